@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the sanitizer test build and runs every test through CTest.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/deps.sh"
+tonvela_install_deps
+
+build="${TONVELA_TEST_BUILD:-$root/build/test}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DTONVELA_SANITIZE=ON -DTONVELA_TESTS=ON -DTONVELA_BENCH=ON
+cmake --build "$build" --parallel "$(nproc)"
+
+export QT_QPA_PLATFORM=offscreen
+export TONVELA_SCREEN_WIDTH=1280
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"

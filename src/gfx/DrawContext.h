@@ -1,0 +1,110 @@
+#pragma once
+// The operations score objects draw with. They keep the meaning of the classic
+// device-context calls the object drawings are defined in:
+//  - aliased and pixel-exact: MoveTo/LineTo (end pixel not painted), Polyline,
+//    Rectangle and Ellipse (outline with the current pen, inside with the current brush,
+//    right and bottom bounds excluded), Arc (counter-clockwise from the start ray to the
+//    end ray), DrawGlyph (one UTF-16 code unit at the top-left of a box, clipped to it);
+//  - anti-aliased, used on screen only: AaLine, AaArc (angles in degrees, clockwise),
+//    AaFillEllipse. They always draw in opaque black.
+// The pen, brush, mix mode and text background are context state; every Select/Set call
+// returns the previous value so that a drawing routine can put back what it found.
+
+#include <cstdint>
+#include <span>
+
+#include "Geometry.h"
+#include "MuFont.h"
+
+namespace tonvela {
+
+using Rgb = std::uint32_t;  // 0x00RRGGBB
+inline constexpr Rgb RGB_BLACK = 0x000000;
+inline constexpr Rgb RGB_WHITE = 0xFFFFFF;
+inline constexpr Rgb MakeRgb(int r, int g, int b) {
+    return (static_cast<Rgb>(r & 0xFF) << 16) | (static_cast<Rgb>(g & 0xFF) << 8) | static_cast<Rgb>(b & 0xFF);
+}
+
+struct Pen {
+    bool null = false;  // a null pen draws nothing
+    int width = 1;
+    Rgb color = RGB_BLACK;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+struct Brush {
+    bool null = false;  // a null brush leaves the inside of shapes alone
+    Rgb color = RGB_BLACK;
+    friend bool operator==(const Brush&, const Brush&) = default;
+};
+
+enum class MixMode { Copy, Xor };
+enum class TextBackground { Transparent, Opaque };
+
+class DrawContext {
+public:
+    virtual ~DrawContext() = default;
+
+    virtual Pen SelectPen(const Pen& pen) = 0;
+    virtual Brush SelectBrush(const Brush& brush) = 0;
+    virtual MixMode SetMixMode(MixMode mode) = 0;
+    virtual TextBackground SetTextBackground(TextBackground mode) = 0;
+
+    virtual void MoveTo(Point p) = 0;
+    virtual void LineTo(Point p) = 0;
+    virtual void Polyline(std::span<const Point> points) = 0;
+    virtual void Rectangle(const Rect& box) = 0;
+    virtual void Ellipse(const Rect& box) = 0;
+    virtual void Arc(const Rect& box, Point start, Point end) = 0;
+    virtual void FillRect(const Rect& box, Rgb color) = 0;
+    virtual void DrawGlyph(char16_t unit, const Rect& box, const CMuFont& font) = 0;
+
+    virtual void AaLine(Point from, Point to, float width) = 0;
+    virtual void AaArc(const Rect& box, float startDegrees, float sweepDegrees, float width) = 0;
+    virtual void AaFillEllipse(const Rect& box) = 0;
+
+    // Convenience: MoveTo then LineTo.
+    void Line(Point from, Point to) {
+        MoveTo(from);
+        LineTo(to);
+    }
+};
+
+// Selects a pen for the lifetime of the scope and puts the previous one back.
+class PenScope {
+public:
+    PenScope(DrawContext& dc, const Pen& pen) : dc_(dc), previous_(dc.SelectPen(pen)) {}
+    ~PenScope() { dc_.SelectPen(previous_); }
+    PenScope(const PenScope&) = delete;
+    PenScope& operator=(const PenScope&) = delete;
+
+private:
+    DrawContext& dc_;
+    Pen previous_;
+};
+
+class BrushScope {
+public:
+    BrushScope(DrawContext& dc, const Brush& brush) : dc_(dc), previous_(dc.SelectBrush(brush)) {}
+    ~BrushScope() { dc_.SelectBrush(previous_); }
+    BrushScope(const BrushScope&) = delete;
+    BrushScope& operator=(const BrushScope&) = delete;
+
+private:
+    DrawContext& dc_;
+    Brush previous_;
+};
+
+class MixModeScope {
+public:
+    MixModeScope(DrawContext& dc, MixMode mode) : dc_(dc), previous_(dc.SetMixMode(mode)) {}
+    ~MixModeScope() { dc_.SetMixMode(previous_); }
+    MixModeScope(const MixModeScope&) = delete;
+    MixModeScope& operator=(const MixModeScope&) = delete;
+
+private:
+    DrawContext& dc_;
+    MixMode previous_;
+};
+
+}  // namespace tonvela

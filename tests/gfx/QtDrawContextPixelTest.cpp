@@ -1,0 +1,154 @@
+// Pixel rules of the Qt drawing context that the score drawings rely on.
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "gfx/QtDrawContext.h"
+
+namespace tonvela {
+namespace {
+
+constexpr QRgb WHITE = 0xFFFFFFFF;
+
+QImage Paint(const std::function<void(DrawContext&)>& draw, int size = 40) {
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FontCache fonts;
+    QPainter painter(&image);
+    {
+        QtDrawContext dc(painter, fonts);
+        draw(dc);
+    }
+    painter.end();
+    return image;
+}
+
+bool Painted(const QImage& image, int x, int y) { return image.pixel(x, y) != WHITE; }
+
+// Every painted pixel lies inside [left, right) x [top, bottom).
+::testing::AssertionResult PaintedOnlyInside(const QImage& image, const Rect& box) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Painted(image, x, y) && (x < box.left || x >= box.right || y < box.top || y >= box.bottom))
+                return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") painted outside the box";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(QtDrawContextPixels, LineLeavesItsEndPixelUnpainted) {
+    struct Case {
+        Point from, to, lastPainted, end;
+    };
+    const Case cases[] = {
+        {{2, 5}, {10, 5}, {9, 5}, {10, 5}},    // horizontal
+        {{5, 2}, {5, 30}, {5, 29}, {5, 30}},   // vertical
+        {{2, 2}, {8, 8}, {7, 7}, {8, 8}},      // diagonal
+        {{20, 9}, {12, 9}, {13, 9}, {12, 9}},  // right to left
+    };
+    for (const Case& c : cases) {
+        const QImage image = Paint([&](DrawContext& dc) { dc.Line(c.from, c.to); });
+        EXPECT_TRUE(Painted(image, c.from.x, c.from.y)) << c.from.x << "," << c.from.y;
+        EXPECT_TRUE(Painted(image, c.lastPainted.x, c.lastPainted.y)) << c.lastPainted.x << "," << c.lastPainted.y;
+        EXPECT_FALSE(Painted(image, c.end.x, c.end.y)) << c.end.x << "," << c.end.y;
+    }
+}
+
+TEST(QtDrawContextPixels, RectangleCoversLeftToRightMinusOne) {
+    const Rect box{2, 3, 10, 12};
+    const QImage outline = Paint([&](DrawContext& dc) {
+        dc.SelectBrush(Brush{.null = true});
+        dc.Rectangle(box);
+    });
+    EXPECT_TRUE(PaintedOnlyInside(outline, box));
+    for (int y = box.top; y < box.bottom; ++y) {
+        EXPECT_TRUE(Painted(outline, box.left, y));
+        EXPECT_TRUE(Painted(outline, box.right - 1, y));
+    }
+    for (int x = box.left; x < box.right; ++x) {
+        EXPECT_TRUE(Painted(outline, x, box.top));
+        EXPECT_TRUE(Painted(outline, x, box.bottom - 1));
+    }
+    EXPECT_FALSE(Painted(outline, 5, 7)) << "a null brush leaves the inside alone";
+
+    const QImage filled = Paint([&](DrawContext& dc) { dc.Rectangle(box); });
+    EXPECT_TRUE(PaintedOnlyInside(filled, box));
+    EXPECT_TRUE(Painted(filled, 5, 7));
+}
+
+TEST(QtDrawContextPixels, EllipseAndArcStayInTheirBox) {
+    const Rect box{4, 6, 20, 18};
+    const QImage ellipse = Paint([&](DrawContext& dc) { dc.Ellipse(box); });
+    EXPECT_TRUE(PaintedOnlyInside(ellipse, box));
+    EXPECT_TRUE(Painted(ellipse, 12, 12)) << "filled with the black brush";
+    EXPECT_TRUE(Painted(ellipse, box.left, 12)) << "touches the left side";
+
+    const QImage arc = Paint([&](DrawContext& dc) { dc.Arc(box, {box.right, 12}, {box.left, 12}); });
+    EXPECT_TRUE(PaintedOnlyInside(arc, box));
+    EXPECT_TRUE(Painted(arc, 12, box.top)) << "counter-clockwise from the right passes the top";
+    EXPECT_FALSE(Painted(arc, 12, box.bottom - 1)) << "and not the bottom";
+}
+
+TEST(QtDrawContextPixels, XorOutlineDrawnTwiceRestoresTheImage) {
+    QImage image(40, 40, QImage::Format_RGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) image.setPixel(x, y, qRgb(x * 6, y * 6, (x * y) & 0xFF));
+    const QImage original = image.copy();
+    FontCache fonts;
+    auto toggle = [&] {
+        QPainter painter(&image);
+        QtDrawContext dc(painter, fonts);
+        PenScope pen(dc, Pen{.width = 1, .color = RGB_WHITE});
+        BrushScope brush(dc, Brush{.null = true});
+        MixModeScope mix(dc, MixMode::Xor);
+        dc.Rectangle({3, 4, 30, 25});
+    };
+    toggle();
+    EXPECT_NE(image, original);
+    EXPECT_EQ(image.pixel(3, 10), original.pixel(3, 10) ^ 0x00FFFFFF);
+    toggle();
+    EXPECT_EQ(image, original);
+}
+
+TEST(QtDrawContextPixels, GlyphIsClippedToItsBox) {
+    const Rect box{5, 5, 9, 35};  // far narrower than a "W" 30 pixels high
+    const QImage image = Paint([&](DrawContext& dc) { dc.DrawGlyph(u'W', box, CMuFont{30, DEFAULT_FACE}); });
+    EXPECT_TRUE(PaintedOnlyInside(image, box));
+    bool any = false;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) any = any || Painted(image, x, y);
+    EXPECT_TRUE(any) << "the part inside the box is drawn";
+}
+
+TEST(QtDrawContextPixels, OpaqueGlyphCellCoversWhatWasDrawnBefore) {
+    const Rect box{5, 5, 35, 35};
+    auto draw = [&](TextBackground background) {
+        return Paint([&](DrawContext& dc) {
+            dc.Line({0, 7}, {40, 7});  // passes the top of the cell, above any stroke of "."
+            dc.SetTextBackground(background);
+            dc.DrawGlyph(u'.', box, CMuFont{30, DEFAULT_FACE});
+        });
+    };
+    const QImage screen = draw(TextBackground::Transparent);
+    const QImage paper = draw(TextBackground::Opaque);
+    EXPECT_TRUE(Painted(screen, 6, 7));
+    EXPECT_FALSE(Painted(paper, 6, 7)) << "the white cell covers the line";
+    EXPECT_TRUE(Painted(paper, 2, 7)) << "outside the box the line stays";
+}
+
+TEST(QtDrawContextPixels, SelectCallsReturnWhatWasSelected) {
+    Paint([](DrawContext& dc) {
+        const Pen thick{.width = 3};
+        const Pen before = dc.SelectPen(thick);
+        EXPECT_EQ(dc.SelectPen(before), thick);
+        const Brush none{.null = true};
+        const Brush brushBefore = dc.SelectBrush(none);
+        EXPECT_EQ(dc.SelectBrush(brushBefore), none);
+        EXPECT_EQ(dc.SetMixMode(MixMode::Xor), MixMode::Copy);
+        EXPECT_EQ(dc.SetMixMode(MixMode::Copy), MixMode::Xor);
+    });
+}
+
+}  // namespace
+}  // namespace tonvela
