@@ -1,5 +1,6 @@
 #pragma once
-// The application object: the one owner of program-wide state (the font cache).
+// The application object: the one owner of program-wide state (the font cache, the main
+// frame and the open documents).
 
 #include <QApplication>
 
@@ -11,6 +12,9 @@ class Application : public QApplication {
     Q_OBJECT
 public:
     Application(int& argc, char** argv);
+
+    // Start-up: the main frame, then the command line (a new score, or the named file).
+    int Run();
 
     FontCache& Fonts() { return fonts_; }
 

@@ -1,11 +1,10 @@
-#include <QMainWindow>
+#include <optional>
 
 #include "app/Application.h"
+#include "app/ConvertCommand.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> code = tonvela::RunCommandLineTool(argc, argv)) return *code;
     tonvela::Application app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tonvela"));
-    window.showMaximized();
-    return app.exec();
+    return app.Run();
 }

@@ -1,0 +1,27 @@
+#pragma once
+// Score files on disk: reading and writing through QFile and QSaveFile, with failures
+// turned into the program's messages. Shared by the document manager and the command line.
+
+#include <QString>
+
+#include <memory>
+
+#include "document/VantoDoc.h"
+
+namespace tonvela {
+
+struct LoadResult {
+    std::unique_ptr<CVantoDoc> document;  // null on failure
+    QString error;                        // the message to show; empty on success
+};
+
+// Reads the score file at `path`. On success the document has the file's path and title
+// and is not modified; on failure nothing of what was read is kept.
+LoadResult LoadScoreFile(const QString& path);
+
+// Writes `document` to `path`: everything is written, then the target is replaced. On
+// success the document takes the path and title and is no longer modified; on failure the
+// old file is untouched, the document stays modified, and the message is returned.
+QString SaveScoreFile(CVantoDoc& document, const QString& path);
+
+}  // namespace tonvela
