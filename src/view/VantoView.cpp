@@ -1,14 +1,181 @@
 #include "view/VantoView.h"
 
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "gfx/QtDrawContext.h"
+#include "view/PageRenderer.h"
+#include "view/ScreenMetrics.h"
+
 namespace tonvela {
 
 CVantoView::CVantoView(std::shared_ptr<CVantoDoc> document, FontCache& fonts, QWidget* parent)
-    : QAbstractScrollArea(parent), document_(std::move(document)), fonts_(fonts) {}
+    : QAbstractScrollArea(parent), document_(std::move(document)), fonts_(fonts) {
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
 
-CVantoView::~CVantoView() = default;
+    // The page width follows the screen: rebuild when the usable screen area changes.
+    auto watch = [this](QScreen* screen) {
+        if (screen)
+            connect(screen, &QScreen::availableGeometryChanged, this, &CVantoView::OnScreenChanged,
+                    Qt::UniqueConnection);
+    };
+    watch(QGuiApplication::primaryScreen());
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        OnScreenChanged();
+    });
 
-bool CVantoView::UpdateCommand(int, CommandState&) const { return false; }
-bool CVantoView::ExecuteCommand(int) { return false; }
+    RebuildCanvas();
+    RedrawCanvas();
+}
+
+CVantoView::~CVantoView() { selection.clear(); }
+
+void CVantoView::OnScreenChanged() {
+    RebuildCanvas();
+    RedrawCanvas();
+}
+
+void CVantoView::RebuildCanvas() {
+    geometry_ = PageGeometry::Compute(ScreenWidth(), zoom_, document_->pageCount);
+    UpdateScrollBars();
+    pages_.Reset(geometry_.pageWidth, geometry_.pageHeight);
+    LayoutAll(*document_, geometry_.pageWidth);
+}
+
+void CVantoView::RedrawCanvas() {
+    pages_.MarkAllStale();
+    surfaceDirty_ = QRegion();
+    ComposeSurface(QRegion(surface_.rect()));
+    viewport()->repaint();
+}
+
+void CVantoView::UpdateScrollBars() {
+    const QSize client = viewport()->size();
+    const int totalHeight = geometry_.TotalHeight();
+    horizontalScrollBar()->setRange(0, std::max(0, geometry_.pageWidth - client.width()));
+    horizontalScrollBar()->setPageStep(std::max(1, client.width()));
+    horizontalScrollBar()->setSingleStep(std::max(1, geometry_.pageWidth / 100));
+    verticalScrollBar()->setRange(0, std::max(0, totalHeight - client.height()));
+    verticalScrollBar()->setPageStep(std::max(1, client.height()));
+    verticalScrollBar()->setSingleStep(std::max(1, totalHeight / 100));
+}
+
+void CVantoView::GetPageExtent(int& pageWidth, int& totalHeight) const {
+    pageWidth = geometry_.pageWidth;
+    totalHeight = geometry_.TotalHeight();
+}
+
+Rect CVantoView::GetPageRect() const {
+    const QSize client = viewport()->size();
+    Rect r{0, 0, geometry_.pageWidth, geometry_.TotalHeight()};
+    const int dx = client.width() > r.right ? (client.width() - r.right) / 2 : 0;
+    const int dy = client.height() > r.bottom ? (client.height() - r.bottom) / 2 : 0;
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+Point CVantoView::GetScrollPosition() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+Point CVantoView::ClientToPage(Point c) const {
+    const Rect r = GetPageRect();
+    const Point s = GetScrollPosition();
+    return {c.x + s.x - r.left, c.y + s.y - r.top};
+}
+
+Point CVantoView::PageToClient(Point p) const {
+    const Rect r = GetPageRect();
+    const Point s = GetScrollPosition();
+    return {p.x - s.x + r.left, p.y - s.y + r.top};
+}
+
+void CVantoView::DrawObjectFrame(const CMuObj& obj, DrawContext& dc, int dx, int dy) {
+    PenScope pen(dc, Pen{.width = 1, .color = RGB_WHITE});
+    BrushScope brush(dc, Brush{.null = true});
+    MixModeScope mix(dc, MixMode::Xor);
+    const Rect& r = obj.rect;
+    dc.Rectangle({r.left - 1 + dx, r.top - 1 + dy, r.right + 1 + dx, r.bottom + 1 + dy});
+}
+
+void CVantoView::DrawSelectionFrames(int dx, int dy, DrawContext& dc) const {
+    const Rect r = GetPageRect();
+    const Point s = GetScrollPosition();
+    for (const CMuObj* obj : selection) DrawObjectFrame(*obj, dc, r.left - s.x + dx, r.top - s.y + dy);
+}
+
+void CVantoView::ComposeSurface(const QRegion& region) {
+    if (surface_.isNull() || region.isEmpty()) return;
+    // Another view of the document may have laid the objects out at its own page width.
+    LayoutAll(*document_, geometry_.pageWidth);
+
+    QPainter painter(&surface_);
+    painter.setClipRegion(region);
+    const int clientWidth = surface_.width();
+    const int clientHeight = surface_.height();
+    const int totalHeight = geometry_.TotalHeight();
+    const Rect r = GetPageRect();
+    const Point s = GetScrollPosition();
+    const QColor margin(100, 100, 100);
+    if (clientWidth > geometry_.pageWidth) {
+        painter.fillRect(QRect(0, 0, r.left, clientHeight), margin);
+        painter.fillRect(QRect(r.right, 0, clientWidth - r.right, clientHeight), margin);
+    }
+    if (clientHeight > totalHeight) {
+        painter.fillRect(QRect(r.left, 0, geometry_.pageWidth, r.top), margin);
+        painter.fillRect(QRect(r.left, r.bottom, geometry_.pageWidth, clientHeight - r.bottom), margin);
+    }
+
+    // The pages that the region shows, rendered where stale.
+    const QRect bounds = region.boundingRect().intersected(surface_.rect());
+    const int originX = r.left - s.x;
+    const int originY = r.top - s.y;
+    const int h = geometry_.pageHeight;
+    const int first = std::max(0, (bounds.top() - originY) / h);
+    const int last = std::min(geometry_.pageCount - 1, std::max(0, bounds.bottom() - originY) / h);
+    const auto render = [this](QImage& image, int page) {
+        RenderPage(image, *document_, geometry_, page, showGrid_, fonts_);
+    };
+    for (int k = first; k <= last && !bounds.isEmpty(); ++k)
+        painter.drawImage(QPoint(originX, originY + k * h), pages_.Get(k, render));
+    const int visibleFirst = std::max(0, -originY / h);
+    const int visibleLast = std::min(geometry_.pageCount - 1, std::max(0, clientHeight - 1 - originY) / h);
+    pages_.Trim(visibleFirst - 1, visibleLast + 1);
+
+    QtDrawContext dc(painter, fonts_);
+    DrawSelectionFrames(0, 0, dc);
+}
+
+void CVantoView::paintEvent(QPaintEvent* event) {
+    if (surface_.size() != viewport()->size()) {
+        surface_ = QImage(viewport()->size(), QImage::Format_RGB32);
+        surfaceDirty_ = QRegion(surface_.rect());
+    }
+    if (!surfaceDirty_.isEmpty()) ComposeSurface(std::exchange(surfaceDirty_, QRegion()));
+    QPainter painter(viewport());
+    for (const QRect& rect : event->region()) painter.drawImage(rect, surface_, rect);
+}
+
+void CVantoView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+    surface_ = QImage(viewport()->size(), QImage::Format_RGB32);
+    surfaceDirty_ = QRegion(surface_.rect());
+    ComposeSurface(std::exchange(surfaceDirty_, QRegion()));
+}
+
+void CVantoView::scrollContentsBy(int, int) {
+    surfaceDirty_ = QRegion(surface_.rect());
+    viewport()->update();
+}
+
 void CVantoView::AddText(const std::u16string&, const std::u16string&) {}
 void CVantoView::SetFace(const std::u16string&) {}
 

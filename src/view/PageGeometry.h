@@ -1,0 +1,35 @@
+#pragma once
+// Page geometry of a view: pages are pageWidth device pixels wide, PAGE_ASPECT times as
+// tall, stacked top to bottom without gaps.
+
+#include <cstdint>
+
+#include "gfx/DrawContext.h"
+
+namespace tonvela {
+
+inline constexpr double PAGE_ASPECT = 1.4315126;
+inline constexpr double ZOOM_DEFAULT = 0.8;
+inline constexpr double ZOOM_STEP = 0.2;
+inline constexpr double ZOOM_MIN = 0.2;
+inline constexpr double ZOOM_MAX = 2.0;
+inline constexpr double BASE_FONT_FRACTION = 0.025;
+inline constexpr int GRID_STEP = 10;
+inline constexpr Rgb PAGE_BACKGROUND = MakeRgb(255, 255, 255);
+inline constexpr Rgb GRID_COLOUR = MakeRgb(220, 220, 220);
+inline constexpr Rgb MARGIN_COLOUR = MakeRgb(100, 100, 100);
+
+struct PageGeometry {
+    int pageWidth = 1;
+    int pageHeight = 1;
+    // The pages the view shows: the document's count, but never so many that the stack
+    // would leave the range of device coordinates.
+    int pageCount = 1;
+
+    int TotalHeight() const { return pageHeight * pageCount; }
+    int BaseFontHeight() const;
+
+    static PageGeometry Compute(int screenWidth, double zoom, std::int32_t documentPageCount);
+};
+
+}  // namespace tonvela

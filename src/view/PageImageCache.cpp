@@ -1,0 +1,47 @@
+#include "view/PageImageCache.h"
+
+namespace tonvela {
+
+void PageImageCache::Reset(int width, int height) {
+    images_.clear();
+    lru_.clear();
+    width_ = width;
+    height_ = height;
+}
+
+void PageImageCache::MarkAllStale() {
+    for (auto& [page, entry] : images_) entry.stale = true;
+}
+
+const QImage& PageImageCache::Get(int page, const Renderer& render) {
+    auto [it, inserted] = images_.try_emplace(page);
+    Entry& entry = it->second;
+    if (inserted) {
+        lru_.push_front(page);
+        entry.lru = lru_.begin();
+        entry.image = QImage(width_, height_, QImage::Format_RGB32);
+    } else {
+        lru_.splice(lru_.begin(), lru_, entry.lru);
+    }
+    if (entry.stale && !entry.image.isNull()) {
+        render(entry.image, page);
+        entry.stale = false;
+    }
+    return entry.image;
+}
+
+void PageImageCache::Trim(int keepFirst, int keepLast) {
+    for (auto it = lru_.end(); it != lru_.begin() && Bytes() > budget_;) {
+        --it;
+        const int page = *it;
+        if (page >= keepFirst && page <= keepLast) continue;
+        images_.erase(page);
+        it = lru_.erase(it);
+    }
+}
+
+std::size_t PageImageCache::Bytes() const {
+    return images_.size() * static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+}
+
+}  // namespace tonvela
