@@ -1,0 +1,105 @@
+// The page view on long scores: a full redraw, the repaint after a one-object change on a
+// short and a long score with the same visible content, and the memory of page images.
+#include <QApplication>
+#include <QFrame>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include "model/Cloning.h"
+#include "model/KindTable.h"
+#include "model/MuChar.h"
+#include "view/PageRenderer.h"
+#include "view/VantoView.h"
+
+namespace {
+
+using namespace tonvela;
+
+// `perPage` objects on each of `pages` pages: rows of digits with a symbol of every kind.
+std::shared_ptr<CVantoDoc> MakeScore(int pages, int perPage) {
+    auto document = std::make_shared<CVantoDoc>();
+    document->pageCount = pages;
+    for (int page = 0; page < pages; ++page)
+        for (int i = 0; i < perPage; ++i) {
+            const int kind = i % 3 == 0 ? (i / 3) % KIND_COUNT : 0;
+            std::unique_ptr<CMuObj> obj = CreateByKind(kind);
+            obj->x = 0.02 + 0.03 * (i % 30);
+            obj->y = page * PAGE_ASPECT + 0.02 + 0.04 * (i / 30);
+            if (auto* glyph = dynamic_cast<CMuChar*>(obj.get()); glyph && kind == 0)
+                glyph->glyph = static_cast<char16_t>(u'1' + i % 7);
+            document->objects.Append(std::move(obj));
+        }
+    return document;
+}
+
+struct View {
+    FontCache fonts;
+    std::unique_ptr<CVantoView> view;
+    View(std::shared_ptr<CVantoDoc> document, int width, int height) {
+        view = std::make_unique<CVantoView>(std::move(document), fonts);
+        view->setFrameShape(QFrame::NoFrame);
+        view->resize(width, height);
+        view->show();
+        QApplication::processEvents();
+    }
+};
+
+void BM_FullRedraw20Pages20000Objects(benchmark::State& state) {
+    const auto document = MakeScore(20, 1000);
+    FontCache fonts;
+    const PageGeometry g = PageGeometry::Compute(1280, ZOOM_DEFAULT, document->pageCount);
+    QImage page(g.pageWidth, g.pageHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        LayoutAll(*document, g.pageWidth);
+        for (int k = 0; k < g.pageCount; ++k) RenderPage(page, *document, g, k, true, fonts);
+    }
+    state.SetItemsProcessed(state.iterations() * 20000);
+}
+BENCHMARK(BM_FullRedraw20Pages20000Objects)->Unit(benchmark::kMillisecond);
+
+// A one-object change on the first page, then the redraw that every applied edit ends with.
+void BM_ChangeToRepaint(benchmark::State& state) {
+    const int pages = static_cast<int>(state.range(0));
+    View shown(MakeScore(pages, 1000), 1200, 900);
+    CMuObj* changed = shown.view->GetDocument().objects[5];
+    for (auto _ : state) {
+        changed->x = changed->x == 0.5 ? 0.6 : 0.5;
+        changed->Layout(shown.view->Geometry().pageWidth);
+        shown.view->RedrawCanvas();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ChangeToRepaint)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Scrolls through a 200-page score at zoom 2.0 and reports the most page-image memory held.
+void BM_PageImageMemoryZoom2(benchmark::State& state) {
+    View shown(MakeScore(200, 50), 1200, 900);
+    CVantoView& view = *shown.view;
+    for (int i = 0; i < 6; ++i) view.ZoomIn();
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        QScrollBar* bar = view.verticalScrollBar();
+        for (int y = 0; y <= bar->maximum(); y += view.Geometry().pageHeight / 2) {
+            bar->setValue(y);
+            QApplication::processEvents();
+            peak = std::max(peak, view.PageImages().Bytes());
+        }
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+    state.counters["zoom"] = view.GetZoom();
+}
+BENCHMARK(BM_PageImageMemoryZoom2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("TONVELA_SCREEN_WIDTH", "1280");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    InstallFaceSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
