@@ -2,8 +2,11 @@
 // The data of one open score: its objects in drawing order and its page count.
 // Views change them through undo records and read them for painting.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "model/MuList.h"
 
@@ -23,10 +26,37 @@ public:
     const std::u16string& GetTitle() const { return title_; }
     void SetTitle(std::u16string title) { title_ = std::move(title); }
 
+    // Appends an object at the end of the drawing order, stamping it on its first entry.
+    CMuObj* Adopt(std::unique_ptr<CMuObj> obj) {
+        if (obj->serial == 0) obj->serial = nextSerial_++;
+        return objects.Append(std::move(obj));
+    }
+    // Whether `obj` is in the document and still the object that carried `serial`.
+    bool Holds(const CMuObj* obj, std::uint64_t serial) const {
+        return obj && objects.Contains(obj) && obj->serial == serial;  // never touch a freed object
+    }
+
+    // Views of the document hear of every change that one of them makes.
+    using Listener = std::function<void()>;
+    void AddListener(const void* key, Listener listener) { listeners_.push_back({key, std::move(listener)}); }
+    void RemoveListener(const void* key) {
+        std::erase_if(listeners_, [key](const auto& entry) { return entry.first == key; });
+    }
+    // Tells every listener but `source` that the objects or the page count changed.
+    void NotifyChanged(const void* source) const {
+        for (const auto& [key, listener] : std::vector(listeners_))
+            if (key != source) listener();
+    }
+
     CMuList objects;       // every score object, in drawing and file order; owned here
     std::int32_t pageCount = 1;
+    // The page width the objects' rects were last laid out at: views showing the document at
+    // other widths lay everything out again before they use a rect.
+    int layoutWidth = 0;
 
 private:
+    std::uint64_t nextSerial_ = 1;
+    std::vector<std::pair<const void*, Listener>> listeners_;
     bool modified_ = false;
     std::filesystem::path path_;
     std::u16string title_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/MuObj.h"
@@ -54,6 +55,9 @@ public:
         for (auto& item : items_) item.reset();
         items_.clear();
     }
+
+    // Hands every object, in order, to the caller and empties the list.
+    std::vector<std::unique_ptr<T>> ReleaseAll() { return std::exchange(items_, {}); }
 
     // The held objects as non-owning pointers, in order.
     std::vector<T*> Refs() const {

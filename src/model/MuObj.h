@@ -39,6 +39,9 @@ public:
     double cy = 0.025;
     std::int32_t kind = 1;
     Rect rect;  // never stored; valid for the page width of the last Layout
+    // Identity stamp the document gives an object when it first enters it; never stored or
+    // copied. It lets undo records tell a live object from a new one at a reused address.
+    std::uint64_t serial = 0;
 
 protected:
     // Sets the kind code and the default size that the kind table gives for `kindCode`.

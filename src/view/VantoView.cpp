@@ -32,11 +32,21 @@ CVantoView::CVantoView(std::shared_ptr<CVantoDoc> document, FontCache& fonts, QW
         OnScreenChanged();
     });
 
+    document_->AddListener(this, [this] { OnDocumentChanged(); });
     RebuildCanvas();
     RedrawCanvas();
 }
 
-CVantoView::~CVantoView() { selection.clear(); }
+CVantoView::~CVantoView() {
+    document_->RemoveListener(this);
+    selection.clear();
+}
+
+void CVantoView::EnsureLayout() {
+    if (document_->layoutWidth == geometry_.pageWidth) return;
+    LayoutAll(*document_, geometry_.pageWidth);
+    document_->layoutWidth = geometry_.pageWidth;
+}
 
 void CVantoView::OnScreenChanged() {
     RebuildCanvas();
@@ -48,6 +58,7 @@ void CVantoView::RebuildCanvas() {
     UpdateScrollBars();
     pages_.Reset(geometry_.pageWidth, geometry_.pageHeight);
     LayoutAll(*document_, geometry_.pageWidth);
+    document_->layoutWidth = geometry_.pageWidth;
 }
 
 void CVantoView::RedrawCanvas() {
@@ -114,7 +125,7 @@ void CVantoView::DrawSelectionFrames(int dx, int dy, DrawContext& dc) const {
 void CVantoView::ComposeSurface(const QRegion& region) {
     if (surface_.isNull() || region.isEmpty()) return;
     // Another view of the document may have laid the objects out at its own page width.
-    LayoutAll(*document_, geometry_.pageWidth);
+    EnsureLayout();
 
     QPainter painter(&surface_);
     painter.setClipRegion(region);
@@ -153,6 +164,11 @@ void CVantoView::ComposeSurface(const QRegion& region) {
     DrawSelectionFrames(0, 0, dc);
 }
 
+void CVantoView::RecomposeSurface() {
+    surfaceDirty_ = QRegion(surface_.rect());
+    viewport()->update();
+}
+
 void CVantoView::paintEvent(QPaintEvent* event) {
     if (surface_.size() != viewport()->size()) {
         surface_ = QImage(viewport()->size(), QImage::Format_RGB32);
@@ -171,12 +187,7 @@ void CVantoView::resizeEvent(QResizeEvent* event) {
     ComposeSurface(std::exchange(surfaceDirty_, QRegion()));
 }
 
-void CVantoView::scrollContentsBy(int, int) {
-    surfaceDirty_ = QRegion(surface_.rect());
-    viewport()->update();
-}
+void CVantoView::scrollContentsBy(int, int) { RecomposeSurface(); }
 
-void CVantoView::AddText(const std::u16string&, const std::u16string&) {}
-void CVantoView::SetFace(const std::u16string&) {}
 
 }  // namespace tonvela

@@ -11,16 +11,24 @@
 #include <memory>
 #include <string>
 
+#include "document/EditTarget.h"
+#include "document/UndoRecords.h"
 #include "document/VantoDoc.h"
 #include "gfx/FontCache.h"
 #include "model/MuList.h"
 #include "view/CommandTarget.h"
 #include "view/PageGeometry.h"
 #include "view/PageImageCache.h"
+#include "view/ScoreClipboard.h"
 
 namespace tonvela {
 
-class CVantoView : public QAbstractScrollArea, public CommandTarget {
+inline constexpr int HISTORY_LIMIT = 100;
+inline constexpr double PASTE_OFFSET = 0.01;
+inline constexpr double TEXT_PITCH = 0.035;
+inline constexpr double TEXT_WRAP_LIMIT = 0.925;
+
+class CVantoView : public QAbstractScrollArea, public CommandTarget, public EditTarget {
     Q_OBJECT
 public:
     CVantoView(std::shared_ptr<CVantoDoc> document, FontCache& fonts, QWidget* parent = nullptr);
@@ -32,15 +40,47 @@ public:
     bool UpdateCommand(int id, CommandState& state) const override;
     bool ExecuteCommand(int id) override;
 
-    // The text-entry bar's actions, routed to the active view.
-    void AddText(const std::u16string& text, const std::u16string& face);
+    // The text-entry bar's actions, routed to the active view. `face` is the face chosen
+    // in the bar; new characters take the default face all the same.
+    void AddText(const std::u16string& text, const std::u16string& face = DEFAULT_FACE);
     void SetFace(const std::u16string& face);
+
+    // The clipboard shared by every view; copy and paste stay disabled without one.
+    void SetClipboard(ScoreClipboard* clipboard) { clipboard_ = clipboard; }
+
+    // Editing commands.
+    void InsertSymbol(int kind);
+    void Undo();
+    void Redo();
+    void Copy();
+    void Paste();
+    void Delete();
+    void SelectAll();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool HasSelection() const { return !selection.empty(); }
+    bool CanPaste() const { return clipboard_ && !clipboard_->objects.empty(); }
+    bool CanCopy() const { return clipboard_ && HasSelection(); }
+
+    // Drops the redo tail, appends the record and trims the history to HISTORY_LIMIT.
+    void PushRecord(std::unique_ptr<CDoObj> record);
+    // Pushes a new record and applies it: the first Redo of every change.
+    void Record(std::unique_ptr<CDoObj> record);
+    const OwningList<CDoObj>& History() const { return history_; }
+    int HistoryIndex() const { return historyIndex_; }
+
+    // EditTarget: what undo records use of the view.
+    CVantoDoc& Document() override { return *document_; }
+    ObjectRefs& Selection() override { return selection; }
+    int PageWidth() override;
+    void FitPageCount() override;
+    void NotifyOtherViews() override;
 
     // Recomputes the page geometry and scroll sizes, drops the page images and lays every
     // object out at the page width. Does not paint.
     void RebuildCanvas();
     // Marks the page images stale and repaints the whole window now.
-    void RedrawCanvas();
+    void RedrawCanvas() override;
     void GetPageExtent(int& pageWidth, int& totalHeight) const;
     // The pages' rectangle in client coordinates: centred on an axis where the window is
     // larger than the pages.
@@ -85,6 +125,14 @@ private:
     void UpdateScrollBars();
     void ComposeSurface(const QRegion& region);
     void OnScreenChanged();
+    // Lays every object out at this view's page width unless it already is.
+    void EnsureLayout();
+    // Another view changed the document.
+    void OnDocumentChanged();
+    // Toggles the selection frames straight on the window surface.
+    void ToggleFramesOnSurface();
+    // Composes the whole surface again from the page images, without re-rendering them.
+    void RecomposeSurface();
 
     std::shared_ptr<CVantoDoc> document_;
     FontCache& fonts_;
@@ -94,6 +142,9 @@ private:
     PageImageCache pages_;
     QImage surface_;
     QRegion surfaceDirty_;
+    OwningList<CDoObj> history_;
+    int historyIndex_ = 0;
+    ScoreClipboard* clipboard_ = nullptr;
 };
 
 }  // namespace tonvela

@@ -1,6 +1,7 @@
 // The view's commands: a table from command id to handler and state queries.
 #include <array>
 
+#include "model/KindTable.h"
 #include "resources/CommandIds.h"
 #include "view/VantoView.h"
 
@@ -11,17 +12,24 @@ namespace {
 struct ViewCommand {
     int id;
     void (CVantoView::*run)();
-    bool (CVantoView::*checked)() const;  // null for commands without a check mark
+    bool (CVantoView::*enabled)() const;  // null: always enabled
+    bool (CVantoView::*checked)() const;  // null: no check mark
 };
 
 // clang-format off
-constexpr std::array<ViewCommand, 6> VIEW_COMMANDS = {{
-    {cmd::ZOOM_IN,         &CVantoView::ZoomIn,        nullptr},
-    {cmd::ZOOM_OUT,        &CVantoView::ZoomOut,       nullptr},
-    {cmd::ZOOM_ORIGINAL,   &CVantoView::ZoomOriginal,  nullptr},
-    {cmd::ZOOM_WHOLE_PAGE, &CVantoView::ZoomWholePage, nullptr},
-    {cmd::ZOOM_FIT_WIDTH,  &CVantoView::ZoomFitWidth,  nullptr},
-    {cmd::TOGGLE_GRID,     &CVantoView::ToggleGrid,    &CVantoView::IsGridShown},
+constexpr std::array<ViewCommand, 12> VIEW_COMMANDS = {{
+    {cmd::ZOOM_IN,         &CVantoView::ZoomIn,        nullptr,                   nullptr},
+    {cmd::ZOOM_OUT,        &CVantoView::ZoomOut,       nullptr,                   nullptr},
+    {cmd::ZOOM_ORIGINAL,   &CVantoView::ZoomOriginal,  nullptr,                   nullptr},
+    {cmd::ZOOM_WHOLE_PAGE, &CVantoView::ZoomWholePage, nullptr,                   nullptr},
+    {cmd::ZOOM_FIT_WIDTH,  &CVantoView::ZoomFitWidth,  nullptr,                   nullptr},
+    {cmd::TOGGLE_GRID,     &CVantoView::ToggleGrid,    nullptr,                   &CVantoView::IsGridShown},
+    {cmd::EDIT_UNDO,       &CVantoView::Undo,          &CVantoView::CanUndo,      nullptr},
+    {cmd::EDIT_REDO,       &CVantoView::Redo,          &CVantoView::CanRedo,      nullptr},
+    {cmd::EDIT_COPY,       &CVantoView::Copy,          &CVantoView::CanCopy,      nullptr},
+    {cmd::EDIT_PASTE,      &CVantoView::Paste,         &CVantoView::CanPaste,     nullptr},
+    {cmd::EDIT_DELETE,     &CVantoView::Delete,        &CVantoView::HasSelection, nullptr},
+    {cmd::EDIT_SELECT_ALL, &CVantoView::SelectAll,     nullptr,                   nullptr},
 }};
 // clang-format on
 
@@ -31,21 +39,38 @@ const ViewCommand* FindCommand(int id) {
     return nullptr;
 }
 
+// The kind that an insert-symbol command creates, or -1.
+int KindOfInsertCommand(int id) {
+    for (const KindInfo& info : AllKinds())
+        if (info.insertCommand != 0 && info.insertCommand == id) return info.kind;
+    return -1;
+}
+
 }  // namespace
 
 bool CVantoView::UpdateCommand(int id, CommandState& state) const {
+    if (KindOfInsertCommand(id) >= 0) {
+        state = CommandState{};
+        return true;
+    }
     const ViewCommand* command = FindCommand(id);
     if (!command) return false;
-    state.enabled = true;
+    state.enabled = !command->enabled || (this->*command->enabled)();
     state.checkable = command->checked != nullptr;
     state.checked = command->checked && (this->*command->checked)();
     return true;
 }
 
 bool CVantoView::ExecuteCommand(int id) {
-    const ViewCommand* command = FindCommand(id);
-    if (!command) return false;
-    (this->*command->run)();
+    if (const int kind = KindOfInsertCommand(id); kind >= 0) {
+        InsertSymbol(kind);
+    } else {
+        const ViewCommand* command = FindCommand(id);
+        if (!command) return false;
+        // A disabled command never runs, however it was invoked.
+        if (command->enabled && !(this->*command->enabled)()) return true;
+        (this->*command->run)();
+    }
     emit CommandStateChanged();
     return true;
 }

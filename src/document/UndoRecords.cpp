@@ -1,0 +1,134 @@
+#include "document/UndoRecords.h"
+
+#include <algorithm>
+
+namespace tonvela {
+
+void CDoObj::SetTargets(const ObjectRefs& objects) {
+    targets = objects;
+    serials.clear();
+    for (const CMuObj* obj : targets) serials.push_back(obj->serial);
+}
+
+bool CDoObj::TargetsInDocument() const {
+    if (targets.empty()) return false;
+    const CVantoDoc& document = view->Document();
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (!document.Holds(targets[i], serials[i])) return false;
+    return true;
+}
+
+void CDoObj::SelectTargets() { view->Selection() = targets; }
+
+void CDoObj::LayOutTargets() {
+    const int pageWidth = view->PageWidth();
+    for (CMuObj* obj : targets) obj->Layout(pageWidth);
+}
+
+void CDoObj::Refresh() {
+    view->FitPageCount();
+    view->RedrawCanvas();
+    view->Document().SetModifiedFlag(true);
+    view->NotifyOtherViews();
+}
+
+void CDoTransfer::PutBack() {
+    CVantoDoc& document = view->Document();
+    for (auto& obj : held) document.Adopt(std::move(obj));
+    held.clear();
+    // An added object is stamped on its first entry; from then on it is known by it.
+    for (std::size_t i = 0; i < targets.size(); ++i) serials[i] = targets[i]->serial;
+}
+
+void CDoTransfer::TakeOut() {
+    CVantoDoc& document = view->Document();
+    for (CMuObj* obj : targets)
+        if (std::unique_ptr<CMuObj> taken = document.objects.Take(obj)) held.push_back(std::move(taken));
+}
+
+void CDoAdd::Hold(std::unique_ptr<CMuObj> obj) {
+    targets.push_back(obj.get());
+    serials.push_back(obj->serial);
+    held.push_back(std::move(obj));
+}
+
+void CDoAdd::Redo() {
+    undone = 0;
+    PutBack();
+    LayOutTargets();
+    SelectTargets();
+    Refresh();
+}
+
+void CDoAdd::Undo() {
+    undone = 1;
+    TakeOut();
+    view->Selection().clear();
+    Refresh();
+}
+
+void CDoDel::Redo() {
+    undone = 0;
+    TakeOut();
+    view->Selection().clear();
+    Refresh();
+}
+
+void CDoDel::Undo() {
+    undone = 1;
+    PutBack();
+    LayOutTargets();
+    SelectTargets();
+    Refresh();
+}
+
+CDoMove::CDoMove(const ObjectRefs& objects, double dxOffset, double dyOffset) : dx(dxOffset), dy(dyOffset) {
+    SetTargets(objects);
+}
+
+void CDoMove::Redo() {
+    undone = 0;
+    MoveBy(dx, dy);
+}
+
+void CDoMove::Undo() {
+    undone = 1;
+    MoveBy(-dx, -dy);
+}
+
+void CDoMove::MoveBy(double ddx, double ddy) {
+    const int pageWidth = view->PageWidth();
+    for (CMuObj* obj : targets) {
+        obj->x += ddx;
+        obj->y += ddy;
+        obj->Layout(pageWidth);
+    }
+    SelectTargets();
+    Refresh();
+}
+
+CDoEdit::CDoEdit(const ObjectRefs& objects) {
+    SetTargets(objects);
+    MakeSnapshots(before, targets);
+}
+
+void CDoEdit::Finish() { MakeSnapshots(after, targets); }
+
+void CDoEdit::Redo() {
+    undone = 0;
+    ApplySnapshots(0);
+}
+
+void CDoEdit::Undo() {
+    undone = 1;
+    ApplySnapshots(1);
+}
+
+void CDoEdit::ApplySnapshots(int fromUndo) {
+    RestoreSnapshots(fromUndo ? before : after, targets);
+    LayOutTargets();
+    SelectTargets();
+    Refresh();
+}
+
+}  // namespace tonvela

@@ -1,0 +1,113 @@
+#pragma once
+// Undo records: every change of a score's content is one record that a view pushes onto
+// its history and applies through Redo. A record owns the objects it keeps out of the
+// document: an addition while undone, a deletion while applied.
+//
+// Several views may change one document, each with its own history. A record therefore
+// applies only while its objects are where it left them: CanRedo and CanUndo answer
+// whether they are, and a view never applies a record that answers no. A record never
+// touches an object it does not own or find alive in the document.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "document/EditTarget.h"
+#include "model/Cloning.h"
+
+namespace tonvela {
+
+class CDoObj {
+public:
+    virtual ~CDoObj() = default;
+    CDoObj(const CDoObj&) = delete;
+    CDoObj& operator=(const CDoObj&) = delete;
+
+    void SetView(EditTarget* target) { view = target; }
+    virtual void Redo() = 0;
+    virtual void Undo() = 0;
+    virtual bool CanRedo() const = 0;
+    virtual bool CanUndo() const = 0;
+
+    const ObjectRefs& Targets() const { return targets; }
+    int undone = 0;
+
+protected:
+    CDoObj() = default;
+    // Takes the targets from the objects the document holds now.
+    void SetTargets(const ObjectRefs& objects);
+    // Whether every target is still in the document as the object it was.
+    bool TargetsInDocument() const;
+    // selection = targets.
+    void SelectTargets();
+    void LayOutTargets();
+    // FitPageCount, RedrawCanvas, the document marked modified, the other views told.
+    void Refresh();
+
+    ObjectRefs targets;
+    std::vector<std::uint64_t> serials;  // the targets' identity stamps, in the same order
+    EditTarget* view = nullptr;
+};
+
+// Adds and deletes move objects between the document and the record.
+class CDoTransfer : public CDoObj {
+protected:
+    // Appends every held target, in order, at the end of the document.
+    void PutBack();
+    // Takes every target out of the document into the record.
+    void TakeOut();
+    bool HoldsAll() const { return held.size() == targets.size() && !targets.empty(); }
+
+    std::vector<std::unique_ptr<CMuObj>> held;  // the targets while out of the document
+};
+
+class CDoAdd : public CDoTransfer {
+public:
+    // The record takes a new object that is not in the document yet.
+    void Hold(std::unique_ptr<CMuObj> obj);
+    void Redo() override;
+    void Undo() override;
+    bool CanRedo() const override { return HoldsAll(); }
+    bool CanUndo() const override { return TargetsInDocument(); }
+};
+
+class CDoDel : public CDoTransfer {
+public:
+    explicit CDoDel(const ObjectRefs& objects) { SetTargets(objects); }
+    void Redo() override;
+    void Undo() override;
+    bool CanRedo() const override { return TargetsInDocument(); }
+    bool CanUndo() const override { return HoldsAll(); }
+};
+
+class CDoMove : public CDoObj {
+public:
+    CDoMove(const ObjectRefs& objects, double dx, double dy);
+    void Redo() override;
+    void Undo() override;
+    bool CanRedo() const override { return TargetsInDocument(); }
+    bool CanUndo() const override { return TargetsInDocument(); }
+    virtual void MoveBy(double ddx, double ddy);
+
+    double dx = 0;
+    double dy = 0;
+};
+
+// An edit of fields: snapshots of the targets before and after the command changed them.
+class CDoEdit : public CDoObj {
+public:
+    // Takes the targets and their `before` snapshots; call before changing anything.
+    explicit CDoEdit(const ObjectRefs& objects);
+    // Takes the `after` snapshots; call once the objects are changed and laid out.
+    void Finish();
+    void Redo() override;
+    void Undo() override;
+    bool CanRedo() const override { return TargetsInDocument(); }
+    bool CanUndo() const override { return TargetsInDocument(); }
+    virtual void ApplySnapshots(int fromUndo);
+
+    SnapshotList before;
+    SnapshotList after;
+};
+
+}  // namespace tonvela

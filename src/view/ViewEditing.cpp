@@ -1,0 +1,132 @@
+// The view's history and the editing commands that record changes: insert, paste,
+// delete, undo and redo, plus copy and select all, which record nothing.
+#include <QPainter>
+
+#include "document/PageFit.h"
+#include "gfx/QtDrawContext.h"
+#include "view/PageRenderer.h"
+#include "view/ScreenMetrics.h"
+#include "view/VantoView.h"
+
+namespace tonvela {
+
+int CVantoView::PageWidth() {
+    EnsureLayout();
+    return geometry_.pageWidth;
+}
+
+void CVantoView::FitPageCount() {
+    EnsureLayout();
+    if (tonvela::FitPageCount(*document_, geometry_.pageHeight)) RebuildCanvas();
+}
+
+void CVantoView::NotifyOtherViews() { document_->NotifyChanged(this); }
+
+void CVantoView::OnDocumentChanged() {
+    // Objects another view removed leave this view's selection.
+    std::erase_if(selection, [this](const CMuObj* obj) { return !document_->objects.Contains(obj); });
+    if (PageGeometry::Compute(ScreenWidth(), zoom_, document_->pageCount).pageCount != geometry_.pageCount)
+        RebuildCanvas();
+    RedrawCanvas();
+    emit CommandStateChanged();
+}
+
+void CVantoView::PushRecord(std::unique_ptr<CDoObj> record) {
+    while (static_cast<int>(history_.size()) > historyIndex_) history_.TakeAt(history_.size() - 1).reset();
+    history_.Append(std::move(record));
+    while (history_.size() > HISTORY_LIMIT) {
+        history_.TakeAt(0).reset();
+        --historyIndex_;
+    }
+}
+
+void CVantoView::Record(std::unique_ptr<CDoObj> record) {
+    record->SetView(this);
+    PushRecord(std::move(record));
+    Redo();
+}
+
+bool CVantoView::CanUndo() const { return historyIndex_ > 0 && history_[historyIndex_ - 1]->CanUndo(); }
+
+bool CVantoView::CanRedo() const {
+    return historyIndex_ < static_cast<int>(history_.size()) && history_[historyIndex_]->CanRedo();
+}
+
+void CVantoView::Undo() {
+    if (!CanUndo()) return;
+    --historyIndex_;
+    history_[historyIndex_]->Undo();
+}
+
+void CVantoView::Redo() {
+    if (!CanRedo()) return;
+    CDoObj* record = history_[historyIndex_];
+    ++historyIndex_;
+    record->Redo();
+}
+
+void CVantoView::InsertSymbol(int kind) {
+    std::unique_ptr<CMuObj> obj = CreateByKind(kind);
+    if (!obj) return;
+    selection.clear();
+    const int pageWidth = PageWidth();
+    const Point scroll = GetScrollPosition();
+    // The new object lies 0.01 page widths inside the top-left corner of the shown part.
+    obj->x += static_cast<double>(scroll.x) / pageWidth;
+    obj->y += static_cast<double>(scroll.y) / pageWidth;
+    obj->Layout(pageWidth);
+    auto record = std::make_unique<CDoAdd>();
+    record->Hold(std::move(obj));
+    Record(std::move(record));
+}
+
+void CVantoView::Copy() {
+    if (!CanCopy()) return;
+    clipboard_->objects.DeleteAll();
+    CloneObjects(clipboard_->objects, selection);
+    clipboard_->source = this;
+}
+
+void CVantoView::Paste() {
+    if (!CanPaste()) return;
+    selection.clear();
+    CMuList clones;
+    CloneObjects(clones, clipboard_->objects);
+    const bool offset = clipboard_->source == this;
+    const int pageWidth = PageWidth();
+    auto record = std::make_unique<CDoAdd>();
+    for (std::unique_ptr<CMuObj>& obj : clones.ReleaseAll()) {
+        if (offset) {
+            obj->x += PASTE_OFFSET;
+            obj->y += PASTE_OFFSET;
+            obj->Layout(pageWidth);
+        }
+        record->Hold(std::move(obj));
+    }
+    if (record->Targets().empty()) return;
+    Record(std::move(record));
+}
+
+void CVantoView::Delete() {
+    if (selection.empty()) return;
+    Record(std::make_unique<CDoDel>(selection));
+}
+
+void CVantoView::ToggleFramesOnSurface() {
+    if (surface_.isNull()) return;
+    {
+        QPainter painter(&surface_);
+        QtDrawContext dc(painter, fonts_);
+        DrawSelectionFrames(0, 0, dc);
+    }
+    viewport()->update();
+}
+
+void CVantoView::SelectAll() {
+    EnsureLayout();
+    ToggleFramesOnSurface();
+    selection = document_->objects.Refs();
+    ToggleFramesOnSurface();
+}
+
+}  // namespace tonvela
