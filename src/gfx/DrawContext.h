@@ -63,6 +63,15 @@ public:
     virtual void AaArc(const Rect& box, float startDegrees, float sweepDegrees, float width) = 0;
     virtual void AaFillEllipse(const Rect& box) = 0;
 
+    // The part of the device that drawing can reach, in drawing coordinates (what GDI calls
+    // the clip box). Routines that repeat a stroke many times skip the repetitions that fall
+    // wholly outside it, so that an absurd box from a damaged file cannot stall drawing.
+    // Unless a context knows better, everything is reachable.
+    virtual Rect ClipBox() const { return UNBOUNDED_BOX; }
+
+    // Beyond every coordinate a laid-out object can produce, yet with a width that fits an int.
+    static constexpr Rect UNBOUNDED_BOX{-(1 << 30) + 1, -(1 << 30) + 1, (1 << 30) - 1, (1 << 30) - 1};
+
     // Convenience: MoveTo then LineTo.
     void Line(Point from, Point to) {
         MoveTo(from);

@@ -12,6 +12,8 @@ namespace tonvela {
 
 namespace {
 
+constexpr long long MAX_EXACT_SPAN = 1LL << 30;
+
 QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
 // GDI+ puts pixel centres on integer coordinates, Qt on half-integers.
@@ -52,9 +54,12 @@ void QtDrawContext::UseAliasedPen() {
         painter_.setPen(Qt::NoPen);
         return;
     }
-    // A 1-pixel pen is cosmetic; flat caps leave the end point of a line unpainted.
-    QPen pen(ToQColor(pen_.color), pen_.width <= 1 ? 0 : pen_.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    painter_.setPen(pen);
+    // A 1-pixel pen is cosmetic; flat caps leave the end point of a line unpainted. A wider
+    // solid pen is geometric, with round ends and joins, as the classic solid pens are.
+    if (pen_.width <= 1)
+        painter_.setPen(QPen(ToQColor(pen_.color), 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    else
+        painter_.setPen(QPen(ToQColor(pen_.color), pen_.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 void QtDrawContext::UseAaPen(float width) {
@@ -69,37 +74,83 @@ void QtDrawContext::UseBrushForFill() {
 
 void QtDrawContext::StrokeSegment(Point from, Point to) {
     if (from == to || pen_.null) return;  // a line to its own start paints nothing
-    if (pen_.width > 1) {
+    const long long spanX = std::abs(static_cast<long long>(to.x) - from.x);
+    const long long spanY = std::abs(static_cast<long long>(to.y) - from.y);
+    // Beyond MAX_EXACT_SPAN the run arithmetic below could overflow; no laid-out object
+    // comes near it, so Qt's own approximation is good enough there.
+    if (pen_.width > 1 || std::max(spanX, spanY) > MAX_EXACT_SPAN) {
+        UseAliasedPen();  // the run painter below leaves the painter without a pen
         painter_.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
         return;
     }
-    // One-pixel lines are rasterised here, whatever their direction, so that the start
-    // pixel is painted and the end pixel is not, exactly as the drawings expect.
-    const QColor color = ToQColor(pen_.color);
-    const int dx = to.x - from.x;
-    const int dy = to.y - from.y;
-    if (dy == 0) {
-        const int left = dx > 0 ? from.x : to.x + 1;
-        painter_.fillRect(QRect(left, from.y, std::abs(dx), 1), color);
-        return;
+    // One-pixel lines are rasterised here, whatever their direction, so that the start pixel
+    // is painted and the end pixel is not, exactly as the drawings expect. Step i (0 <= i <
+    // steps) advances one pixel along the major axis; its minor offset is the nearest pixel to
+    // the ideal line, halves rounded away from the start. Equal minor offsets form a run,
+    // painted as one rectangle, and only the runs inside the clip box are computed, so a line
+    // millions of pixels long costs no more than one across the device.
+    const bool steep = spanY > spanX;
+    const long long dMajor = steep ? static_cast<long long>(to.y) - from.y : static_cast<long long>(to.x) - from.x;
+    const long long dMinor = steep ? static_cast<long long>(to.x) - from.x : static_cast<long long>(to.y) - from.y;
+    const long long steps = std::abs(dMajor);
+    const long long m = std::abs(dMinor);
+    const int majorSign = dMajor > 0 ? 1 : -1;
+    const int minorSign = dMinor >= 0 ? 1 : -1;
+    const long long major0 = steep ? from.y : from.x;
+    const long long minor0 = steep ? from.x : from.y;
+
+    const Rect clip = ClipBox();
+    const long long majorLow = steep ? clip.top : clip.left;
+    const long long majorHigh = steep ? clip.bottom : clip.right;
+    const long long minorLow = steep ? clip.left : clip.top;
+    const long long minorHigh = steep ? clip.right : clip.bottom;
+
+    // Steps whose major coordinate major0 + majorSign * i lies in [majorLow, majorHigh).
+    long long iBegin = 0;
+    long long iEnd = steps;
+    if (majorSign > 0) {
+        iBegin = std::max(iBegin, majorLow - major0);
+        iEnd = std::min(iEnd, majorHigh - major0);
+    } else {
+        iBegin = std::max(iBegin, major0 - majorHigh + 1);
+        iEnd = std::min(iEnd, major0 - majorLow + 1);
     }
-    if (dx == 0) {
-        const int top = dy > 0 ? from.y : to.y + 1;
-        painter_.fillRect(QRect(from.x, top, 1, std::abs(dy)), color);
-        return;
+    if (iBegin >= iEnd) return;
+
+    // The minor offset of step i is k = floor((2mi + steps) / 2steps), so the steps of offset
+    // k are those with steps(2k - 1) <= 2mi < steps(2k + 1).
+    const auto offsetOf = [&](long long i) { return (2 * m * i + steps) / (2 * steps); };
+    const auto firstStepOf = [&](long long k) {
+        if (m == 0) return k == 0 ? 0LL : steps;
+        const long long num = steps * (2 * k - 1);
+        const long long den = 2 * m;
+        return num <= 0 ? 0LL : (num + den - 1) / den;
+    };
+    long long kBegin = offsetOf(iBegin);
+    long long kEnd = offsetOf(iEnd - 1) + 1;
+    if (minorSign > 0) {
+        kBegin = std::max(kBegin, minorLow - minor0);
+        kEnd = std::min(kEnd, minorHigh - minor0);
+    } else {
+        kBegin = std::max(kBegin, minor0 - minorHigh + 1);
+        kEnd = std::min(kEnd, minor0 - minorLow + 1);
     }
-    const int steps = std::max(std::abs(dx), std::abs(dy));
-    points_.clear();
-    for (int i = 0; i < steps; ++i) {
-        // Nearest pixel to the ideal line, rounding half away from the start.
-        const auto along = [&](int d) {
-            const long long num = 2LL * d * i + (d >= 0 ? steps : -steps);
-            return static_cast<int>(num / (2LL * steps));
-        };
-        points_.emplace_back(from.x + along(dx), from.y + along(dy));
+
+    runs_.clear();
+    for (long long k = kBegin; k < kEnd; ++k) {
+        const long long i0 = std::max(iBegin, firstStepOf(k));
+        const long long i1 = std::min(iEnd, firstStepOf(k + 1));
+        if (i0 >= i1) continue;
+        const long long minor = minor0 + minorSign * k;
+        const long long majorFirst = majorSign > 0 ? major0 + i0 : major0 - (i1 - 1);
+        const int length = static_cast<int>(i1 - i0);
+        runs_.push_back(steep ? QRect(static_cast<int>(minor), static_cast<int>(majorFirst), 1, length)
+                              : QRect(static_cast<int>(majorFirst), static_cast<int>(minor), length, 1));
     }
-    painter_.setPen(QPen(color, 0));
-    painter_.drawPoints(points_.data(), static_cast<int>(points_.size()));
+    if (runs_.empty()) return;
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ToQColor(pen_.color));
+    painter_.drawRects(runs_.data(), static_cast<int>(runs_.size()));
 }
 
 void QtDrawContext::MoveTo(Point p) { current_ = p; }
@@ -163,6 +214,27 @@ void QtDrawContext::DrawGlyph(char16_t unit, const Rect& b, const CMuFont& font)
     painter_.setPen(QColor(0, 0, 0));
     painter_.drawText(QPoint(b.left, b.top + entry.ascent), QString(ch));
     painter_.restore();
+}
+
+Rect QtDrawContext::ClipBox() const {
+    const QPaintDevice* device = painter_.device();
+    if (device == nullptr || device->devType() == QInternal::Picture) return UNBOUNDED_BOX;
+    // The device's size in device pixels, over-estimated rather than under when the device
+    // reports logical units; reaching too far only means skipping less.
+    const double scale = std::max(1.0, device->devicePixelRatio());
+    QRectF area(0, 0, device->width() * scale, device->height() * scale);
+    bool invertible = false;
+    const QTransform toLogical = painter_.deviceTransform().inverted(&invertible);
+    if (!invertible) return Rect{};
+    area = toLogical.mapRect(area);
+    if (painter_.hasClipping()) area &= painter_.clipBoundingRect();
+    if (area.isEmpty()) return Rect{};
+    const auto toInt = [](double v) {
+        return static_cast<int>(std::clamp(v, static_cast<double>(UNBOUNDED_BOX.left),
+                                           static_cast<double>(UNBOUNDED_BOX.right)));
+    };
+    return Rect{toInt(std::floor(area.left()) - 1), toInt(std::floor(area.top()) - 1),
+                toInt(std::ceil(area.right()) + 1), toInt(std::ceil(area.bottom()) + 1)};
 }
 
 void QtDrawContext::AaLine(Point from, Point to, float width) {

@@ -39,6 +39,10 @@ public:
     void AaArc(const Rect& box, float startDegrees, float sweepDegrees, float width) override;
     void AaFillEllipse(const Rect& box) override;
 
+    // The device area (and the painter's clip, if any) in drawing coordinates, with a pixel
+    // of slack; a picture, whose extent grows with what is drawn, reaches everywhere.
+    Rect ClipBox() const override;
+
     QPainter& Painter() { return painter_; }
 
 private:
@@ -54,7 +58,7 @@ private:
     MixMode mix_ = MixMode::Copy;
     TextBackground background_ = TextBackground::Transparent;
     Point current_;
-    std::vector<QPoint> points_;  // scratch buffer of the line rasteriser
+    std::vector<QRect> runs_;  // scratch buffer of the line rasteriser
 };
 
 }  // namespace tonvela

@@ -44,6 +44,10 @@ public:
     void AaArc(const Rect& box, float startDegrees, float sweepDegrees, float width) override;
     void AaFillEllipse(const Rect& box) override;
 
+    Rect ClipBox() const override { return clip_; }
+    // Makes the context report a smaller reachable area, as a page image would.
+    void SetClipBox(const Rect& box) { clip_ = box; }
+
     const std::vector<DrawCall>& Calls() const { return calls_; }
     // The calls in text form; with shapesOnly, the state changes (pens, brushes, modes) are left out.
     std::vector<std::string> Log(bool shapesOnly = false) const;
@@ -62,6 +66,7 @@ private:
     Brush brush_;
     MixMode mix_ = MixMode::Copy;
     TextBackground background_ = TextBackground::Transparent;
+    Rect clip_ = UNBOUNDED_BOX;
 };
 
 }  // namespace tonvela

@@ -17,8 +17,12 @@ void CMuChar::Serialize(MuArchive& ar) {
     ar.String(faceName);
 }
 
+// Screen and paper differ only in the text background, which the caller has chosen:
+// transparent on screen, an opaque white cell on paper.
 void CMuChar::Draw(DrawContext& dc, bool) const { DrawGlyph(dc); }
 
+// The character's cell starts at the top-left of the box and is clipped to it, so a glyph
+// wider than its box loses its right part.
 void CMuChar::DrawGlyph(DrawContext& dc) const { dc.DrawGlyph(glyph, rect, CMuFont{fontHeight, faceName}); }
 
 void CMuChar::Layout(int pageWidth) {
