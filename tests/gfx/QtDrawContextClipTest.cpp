@@ -1,0 +1,116 @@
+// The Qt drawing context's clip box, and lines far longer than the device: they must paint
+// on the device exactly what a short piece of the same ideal line paints.
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include "gfx/QtDrawContext.h"
+
+namespace tonvela {
+namespace {
+
+QImage Paint(int width, int height, const std::function<void(DrawContext&)>& draw) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    FontCache fonts;
+    QPainter painter(&image);
+    {
+        QtDrawContext dc(painter, fonts);
+        draw(dc);
+    }
+    painter.end();
+    return image;
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+TEST(QtDrawContextClip, ClipBoxIsTheDeviceInDrawingCoordinates) {
+    struct Case {
+        const char* what;
+        QPoint translation;
+        std::optional<QRect> clip;  // in drawing coordinates
+        Rect reachable;             // what the clip box must contain, give or take two pixels
+    };
+    const Case cases[] = {
+        {"plain image", {0, 0}, std::nullopt, {0, 0, 100, 80}},
+        {"page 3 of a stack", {0, -1000}, std::nullopt, {0, 1000, 100, 1080}},
+        {"shifted right", {30, 0}, std::nullopt, {-30, 0, 70, 80}},
+        {"with a clip", {0, -1000}, QRect(10, 1010, 20, 30), {10, 1010, 30, 1040}},
+    };
+    for (const Case& c : cases) {
+        QImage image(100, 80, QImage::Format_RGB32);
+        FontCache fonts;
+        QPainter painter(&image);
+        painter.translate(c.translation);
+        if (c.clip) painter.setClipRect(*c.clip);
+        QtDrawContext dc(painter, fonts);
+        const Rect box = dc.ClipBox();
+        const Rect& r = c.reachable;
+        EXPECT_TRUE(Contains(box, r)) << c.what;
+        EXPECT_TRUE(Contains({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, box)) << c.what;
+    }
+}
+
+TEST(QtDrawContextClip, PictureReachesEverywhere) {
+    // A picture's extent grows with what is drawn into it, so nothing may be skipped.
+    QPicture picture;
+    FontCache fonts;
+    QPainter painter(&picture);
+    QtDrawContext dc(painter, fonts);
+    EXPECT_EQ(dc.ClipBox(), DrawContext::UNBOUNDED_BOX);
+}
+
+TEST(QtDrawContextClip, LongLinesPaintWhatTheirShortPiecesPaint) {
+    // Each long line runs along the same ideal line as its short piece, and both start on
+    // the same pixel phase, so on the device they must agree pixel for pixel.
+    constexpr int N = 1 << 27;
+    struct Case {
+        const char* what;
+        Point longFrom, longTo, shortFrom, shortTo;
+    };
+    const Case cases[] = {
+        {"shallow", {-2 * N, -N}, {2 * N, N}, {0, 0}, {200, 100}},
+        {"steep", {-N, -3 * N}, {N, 3 * N}, {0, 0}, {40, 120}},
+        {"diagonal backwards", {N, N}, {-N, -N}, {100, 100}, {-1, -1}},
+        {"horizontal", {-N, 7}, {N, 7}, {-1, 7}, {101, 7}},
+        {"vertical", {9, N}, {9, -N}, {9, 101}, {9, -1}},
+    };
+    for (const Case& c : cases) {
+        const QImage longLine = Paint(100, 100, [&](DrawContext& dc) { dc.Line(c.longFrom, c.longTo); });
+        const QImage shortLine = Paint(100, 100, [&](DrawContext& dc) { dc.Line(c.shortFrom, c.shortTo); });
+        EXPECT_NE(shortLine, Paint(100, 100, [](DrawContext&) {})) << c.what << ": the piece shows on the device";
+        EXPECT_EQ(longLine, shortLine) << c.what;
+    }
+}
+
+TEST(QtDrawContextClip, LinesSteeperOrShallowerStayConnected) {
+    // Every column (shallow) or row (steep) between the ends gets exactly one pixel.
+    const Point ends[][2] = {{{3, 4}, {90, 41}}, {{90, 41}, {3, 4}}, {{5, 2}, {30, 97}}, {{30, 97}, {5, 2}}};
+    for (const auto& e : ends) {
+        const QImage image = Paint(100, 100, [&](DrawContext& dc) { dc.Line(e[0], e[1]); });
+        const bool steep = std::abs(e[1].y - e[0].y) > std::abs(e[1].x - e[0].x);
+        const int from = steep ? e[0].y : e[0].x;
+        const int to = steep ? e[1].y : e[1].x;
+        const int step = to > from ? 1 : -1;
+        for (int major = from; major != to; major += step) {
+            int count = 0;
+            for (int minor = 0; minor < 100; ++minor)
+                count += image.pixel(steep ? minor : major, steep ? major : minor) != 0xFFFFFFFF;
+            EXPECT_EQ(count, 1) << e[0].x << "," << e[0].y << " at " << major;
+        }
+        EXPECT_NE(image.pixel(e[0].x, e[0].y), 0xFFFFFFFF) << "the start pixel is painted";
+        EXPECT_EQ(image.pixel(e[1].x, e[1].y), 0xFFFFFFFF) << "the end pixel is not";
+    }
+}
+
+}  // namespace
+}  // namespace tonvela
