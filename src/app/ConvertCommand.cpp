@@ -1,7 +1,156 @@
 #include "app/ConvertCommand.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/FileAccess.h"
+#include "app/ScoreFileIo.h"
+#include "app/ScoreJson.h"
+
 namespace tonvela {
 
-std::optional<int> RunCommandLineTool(int, char**) { return std::nullopt; }
+namespace {
+
+// Exit codes of the command-line tools.
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_FAILED = 1;  // the conversion failed; OUT was not written
+constexpr int EXIT_USAGE = 2;   // the command line was not understood; nothing was read
+
+// OUT that stands for standard output.
+bool IsStandardOutput(const QString& out) { return out == QStringLiteral("-"); }
+
+constexpr const char* HELP_TEXT =
+    "Usage: tonvela [FILE]\n"
+    "       tonvela --convert IN OUT\n"
+    "       tonvela --help\n"
+    "\n"
+    "Without options, starts the score editor and opens FILE if one is given.\n"
+    "\n"
+    "Options:\n"
+    "  --convert IN OUT  Read the score file IN and write it to OUT in the format that\n"
+    "                    OUT's extension names (upper or lower case):\n"
+    "                      .QR604  the score file again, exactly as Save writes it\n"
+    "                      .json   the score as JSON\n"
+    "                      -       JSON on standard output\n"
+    "                    Needs no display and opens no window.\n"
+    "  -h, --help        Show this help and exit.\n"
+    "\n"
+    "JSON output:\n"
+    "  {\"pageCount\": N, \"objects\": [{\"class\", \"kind\", \"x\", \"y\", \"cx\", \"cy\"\n"
+    "  [, \"glyph\", \"face\"]}, ...]}, one object per line in drawing order; \"glyph\" (the\n"
+    "  UTF-16 code unit, as a number) and \"face\" are given for glyph classes only.\n"
+    "  Numbers are written in the shortest form that reads back to the same double.\n"
+    "  JSON has no NaN or infinities: those are written as the strings \"NaN\",\n"
+    "  \"Infinity\" and \"-Infinity\".\n"
+    "\n"
+    "Exit status:\n"
+    "  0  success\n"
+    "  1  the conversion failed: the reason is printed on standard error and OUT is\n"
+    "     left as it was (nothing is written to standard output)\n"
+    "  2  the command line was not understood\n";
+
+void PrintError(const QString& message) {
+    const QByteArray text = message.toUtf8() + '\n';
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+    std::fflush(stderr);
+}
+
+int UsageError(const QString& message) {
+    PrintError(QStringLiteral("tonvela: %1\nTry 'tonvela --help' for more information.").arg(message));
+    return EXIT_USAGE;
+}
+
+// The whole text goes out in one piece, after it is complete, so that a failed conversion
+// writes nothing at all.
+QString WriteStandardOutput(std::string_view text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return FileErrorMessage(errno, QStringLiteral("standard output"));
+    return {};
+}
+
+QString WriteScoreOutput(CVantoDoc& doc, const QString& out) { return SaveScoreFile(doc, out); }
+
+QString WriteJsonOutput(CVantoDoc& doc, const QString& out) {
+    const std::string json = ScoreToJson(doc);
+    if (IsStandardOutput(out)) return WriteStandardOutput(json);
+    return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
+}
+
+// One output format of the conversion. A writer gets the loaded document and OUT as given
+// ("-" for standard output) and returns the message of a failure, empty on
+// success; it must leave OUT untouched when it fails.
+struct OutputFormat {
+    std::string_view extension;  // lower case, with the dot
+    // Formats that draw the score (page images) need a QGuiApplication for fonts and
+    // painting; one is made, on the offscreen platform unless another is chosen, before
+    // such a writer runs.
+    bool needsGui;
+    QString (*write)(CVantoDoc& doc, const QString& out);
+};
+
+constexpr OutputFormat OUTPUT_FORMATS[] = {
+    {".qr604", false, &WriteScoreOutput},
+    {".json", false, &WriteJsonOutput},
+};
+
+// The format for OUT: JSON for standard output, otherwise by extension.
+const OutputFormat* FindOutputFormat(const QString& out) {
+    const QString suffix = IsStandardOutput(out) ? QStringLiteral("json") : QFileInfo(out).suffix();
+    const std::string extension = "." + suffix.toLower().toStdString();
+    for (const OutputFormat& format : OUTPUT_FORMATS)
+        if (format.extension == extension) return &format;
+    return nullptr;
+}
+
+int RunConvert(int argc, char** argv) {
+    if (argc != 4) return UsageError(QStringLiteral("--convert needs two arguments: IN OUT"));
+    const QString in = QFile::decodeName(argv[2]);
+    const QString out = QFile::decodeName(argv[3]);
+    const OutputFormat* format = FindOutputFormat(out);
+    if (!format)
+        return UsageError(
+            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604 or .json, or be - for standard "
+                           "output")
+                .arg(out));
+
+    LoadResult loaded = LoadScoreFile(in);
+    if (!loaded.document) {
+        PrintError(loaded.error);
+        return EXIT_FAILED;
+    }
+
+    std::unique_ptr<QGuiApplication> gui;
+    if (format->needsGui) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        gui = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    if (const QString error = format->write(*loaded.document, out); !error.isEmpty()) {
+        PrintError(error);
+        return EXIT_FAILED;
+    }
+    return EXIT_DONE;
+}
+
+}  // namespace
+
+std::optional<int> RunCommandLineTool(int argc, char** argv) {
+    if (argc < 2) return std::nullopt;
+    const std::string_view option = argv[1];
+    if (option == "--help" || option == "-h") {
+        std::fputs(HELP_TEXT, stdout);
+        std::fflush(stdout);
+        return EXIT_DONE;
+    }
+    if (option == "--convert") return RunConvert(argc, argv);
+    return std::nullopt;
+}
 
 }  // namespace tonvela

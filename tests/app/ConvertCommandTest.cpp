@@ -1,0 +1,231 @@
+// Runs the real tonvela executable with --convert on files in a scratch folder, in an
+// environment without any display or Qt platform setting.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "document/ScoreFileBytes.h"
+
+namespace tonvela {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileBytes;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteText(const fs::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+class ConvertCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tonvela-convert-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+
+    // Runs tonvela with `args` in the scratch folder.
+    Outcome Run(const std::vector<std::string>& args) const {
+        std::vector<std::string> env;
+        for (const char* keep : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char* value = std::getenv(keep)) env.push_back(std::string(keep) + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        std::vector<std::string> argStrings{TONVELA_EXE};
+        argStrings.insert(argStrings.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : argStrings) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        const std::string outPath = (dir_ / ".stdout").string();
+        const std::string errPath = (dir_ / ".stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        Outcome outcome;
+        if (spawned != 0) return outcome;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        outcome.out = ReadText(outPath);
+        outcome.err = ReadText(errPath);
+        fs::remove(outPath);
+        fs::remove(errPath);
+        return outcome;
+    }
+
+    // The files in the folder, by name.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+// A valid file in a form the writer would not produce: odd header word, non-zero reserved
+// words, a DWORD class tag and trailing bytes.
+FileBytes Unusual() {
+    FileBytes f;
+    f.Word(0x0042).Dword(2).Word(3);
+    f.NewClass("CMuChar").Word(0x1111).Dword(0).Double(0.1).Double(0.1).Double(0.0125).Double(0.025);
+    f.Word(0x2222).Word(u'1').UnicodeString(u"新宋体");
+    f.Word(0x7FFF).Dword(0x80000001).CharPayload(0, 0.15, u'2', u"新宋体");
+    f.NewClass("CMuBar").BarPayload(0.2);
+    f.Raw("tail");
+    return f;
+}
+
+FileBytes Canonical() {
+    FileBytes f;
+    f.Header(2, 3);
+    f.NewClass("CMuChar").CharPayload(0, 0.1, u'1', u"新宋体");
+    f.Word(0x8001).CharPayload(0, 0.15, u'2', u"新宋体");
+    f.NewClass("CMuBar").BarPayload(0.2);
+    return f;
+}
+
+TEST_F(ConvertCommand, ScoreFileIsWrittenAgainInCanonicalForm) {
+    WriteText(Path("in.QR604"), AsText(Unusual().bytes));
+    for (const std::string out : {"out.QR604", "lower.qr604", "Mixed.Qr604"}) {
+        const Outcome run = Run({"--convert", "in.QR604", out});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadText(Path(out)), AsText(Canonical().bytes)) << out;
+    }
+}
+
+TEST_F(ConvertCommand, EmptyFileBecomesTheEmptyScore) {
+    WriteText(Path("zero.QR604"), "");
+    const Outcome run = Run({"--convert", "zero.QR604", "out.QR604"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadText(Path("out.QR604")), AsText(FileBytes().Header(1, 0).bytes));
+}
+
+TEST_F(ConvertCommand, JsonToFileAndToStandardOutput) {
+    WriteText(Path("in.QR604"), AsText(Unusual().bytes));
+    const Outcome toFile = Run({"--convert", "in.QR604", "out.JSON"});
+    EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
+    const std::string json = ReadText(Path("out.JSON"));
+    for (const char* part : {"\"pageCount\": 2", "\"class\": \"CMuChar\"", "\"x\": 0.15", "\"glyph\": 50",
+                             "\"face\": \"新宋体\"", "\"class\": \"CMuBar\", \"kind\": 1, \"x\": 0.2"})
+        EXPECT_NE(json.find(part), std::string::npos) << part << " in\n" << json;
+    EXPECT_LT(json.find("\"pageCount\""), json.find("\"objects\""));
+
+    const Outcome toStdout = Run({"--convert", "in.QR604", "-"});
+    EXPECT_EQ(toStdout.exitCode, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out, json);
+    EXPECT_EQ(toStdout.err, "");
+}
+
+TEST_F(ConvertCommand, FailuresReportTheMessageAndLeaveOutAlone) {
+    const std::vector<std::uint8_t> example = Canonical().bytes;
+    WriteText(Path("short.QR604"), AsText({example.begin(), example.begin() + 100}));
+    WriteText(Path("huge.QR604"), AsText(FileBytes().Header(1, 0xFFFFFFFF).NewClass("CMuBar").bytes));
+    FileBytes longString;
+    longString.Header(1, 1).NewClass("CMuChar").BasePart(0, 0, 0, 0, 0).Word(0).Word(0);
+    longString.Byte(0xFF).Word(0xFFFE).Byte(0xFF).Word(0xFFFF).Dword(0xFFFFFFFF).Qword(0x80000000);
+    WriteText(Path("long.QR604"), AsText(longString.bytes));
+    WriteText(Path("good.QR604"), AsText(example));
+    struct Case {
+        std::string in;
+        std::string out;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"short.QR604", "kept.json", "Unexpected file format.\n"},
+        {"short.QR604", "kept.QR604", "Unexpected file format.\n"},
+        {"short.QR604", "-", "Unexpected file format.\n"},
+        {"huge.QR604", "kept.json", "Unexpected file format.\n"},
+        {"long.QR604", "kept.json", "Failed to open document.\n"},
+        {"missing.QR604", "kept.json", "missing.QR604 was not found.\n"},
+        {"no/such.QR604", "kept.json", "no/such.QR604 contains an invalid path.\n"},
+        {"good.QR604", "no/out.json", "no/out.json contains an invalid path.\n"},
+        {"good.QR604", "no/out.QR604", "no/out.QR604 contains an invalid path.\n"},
+    };
+    WriteText(Path("kept.json"), "keep me");
+    WriteText(Path("kept.QR604"), "keep me too");
+    const std::vector<std::string> before = Files();
+    for (const Case& c : cases) {
+        const Outcome run = Run({"--convert", c.in, c.out});
+        EXPECT_EQ(run.exitCode, 1) << c.in << " -> " << c.out;
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadText(Path("kept.json")), "keep me");
+    EXPECT_EQ(ReadText(Path("kept.QR604")), "keep me too");
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(ConvertCommand, UsageErrorsExitWithTwo) {
+    WriteText(Path("good.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("kept.png"), "image");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--convert"},
+        {"--convert", "good.QR604"},
+        {"--convert", "good.QR604", "a.json", "b.json"},
+        {"--convert", "good.QR604", "kept.png"},
+        {"--convert", "good.QR604", "no-extension"},
+    };
+    for (const auto& args : cases) {
+        const Outcome run = Run(args);
+        EXPECT_EQ(run.exitCode, 2) << args.size();
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadText(Path("kept.png")), "image");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"good.QR604", "kept.png"}));
+}
+
+TEST_F(ConvertCommand, HelpListsTheOptions) {
+    for (const char* option : {"--help", "-h"}) {
+        const Outcome run = Run({option});
+        EXPECT_EQ(run.exitCode, 0);
+        for (const char* part : {"--convert IN OUT", ".QR604", ".json", "--help", "\"NaN\"", "\"-Infinity\"",
+                                 "standard output"})
+            EXPECT_NE(run.out.find(part), std::string::npos) << part;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+}  // namespace
+}  // namespace tonvela
