@@ -32,6 +32,12 @@ void CDoObj::Refresh() {
     view->NotifyOtherViews();
 }
 
+ObjectRefs CDoTransfer::Owned() const {
+    ObjectRefs owned;
+    for (const auto& obj : held) owned.push_back(obj.get());
+    return owned;
+}
+
 void CDoTransfer::PutBack() {
     CVantoDoc& document = view->Document();
     for (auto& obj : held) document.Adopt(std::move(obj));

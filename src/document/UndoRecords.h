@@ -30,6 +30,8 @@ public:
     virtual bool CanUndo() const = 0;
 
     const ObjectRefs& Targets() const { return targets; }
+    // The objects this record owns now (those it keeps out of the document).
+    virtual ObjectRefs Owned() const { return {}; }
     int undone = 0;
 
 protected:
@@ -51,6 +53,9 @@ protected:
 
 // Adds and deletes move objects between the document and the record.
 class CDoTransfer : public CDoObj {
+public:
+    ObjectRefs Owned() const override;
+
 protected:
     // Appends every held target, in order, at the end of the document.
     void PutBack();
