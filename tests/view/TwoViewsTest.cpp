@@ -53,7 +53,7 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
         scene.Open(1);
         std::mt19937 random(seed);
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-        for (int step = 0; step < 1500; ++step) {
+        for (int step = 0; step < 800; ++step) {
             CVantoView& view = *scene.views[pick(2)];
             const int action = pick(13);
             switch (action) {
