@@ -173,7 +173,8 @@ ScoreError ReadScore(std::span<const std::uint8_t> bytes, CVantoDoc& doc, std::u
         std::int32_t pageCount = 1;
         ScoreReader ar(bytes);
         ReadObjects(ar, objects, pageCount, indexLimit);
-        doc.objects = std::move(objects);
+        // Through Adopt, so that loaded objects are stamped like every other new entry.
+        for (std::unique_ptr<CMuObj>& obj : objects.ReleaseAll()) doc.Adopt(std::move(obj));
         // The rest of the program relies on at least one page.
         doc.pageCount = std::max(pageCount, 1);
         return ScoreError::None;

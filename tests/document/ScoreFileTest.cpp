@@ -226,6 +226,9 @@ TEST(ScoreFileRead, WorkedExampleReadsBackToTheSameScore) {
     EXPECT_EQ(two->x, 0.15);
     EXPECT_EQ(doc.objects[2]->GetRuntimeClass().name, "CMuBar");
     EXPECT_EQ(doc.objects[2]->cy, 0.03);
+    // Loaded objects enter the document like any other, with their identity stamps.
+    EXPECT_NE(doc.objects[0]->serial, 0u);
+    EXPECT_NE(doc.objects[0]->serial, doc.objects[1]->serial);
     EXPECT_EQ(Write(doc), WORKED_EXAMPLE);
 }
 
