@@ -1,7 +1,9 @@
 #include "FontCache.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QStringList>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +41,13 @@ const FontCache::Entry& FontCache::Get(const CMuFont& font) { return Get(font.fa
 
 const FontCache::Entry& FontCache::Get(const std::u16string& face, int cellHeight) {
     const int height = std::clamp(cellHeight, 1, MAX_CELL_HEIGHT);
+    if (last_ != nullptr && lastKey_.height == height && lastKey_.face == face) return *last_;
     Key key{face, height};
-    if (auto it = entries_.find(key); it != entries_.end()) return it->second;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        lastKey_ = std::move(key);
+        last_ = &it->second;
+        return it->second;
+    }
 
     // The font request names a cell height; Qt sizes fonts by their em. Scale the em so
     // that ascent + descent comes out at the requested cell height.
@@ -50,8 +57,35 @@ const FontCache::Entry& FontCache::Get(const std::u16string& face, int cellHeigh
     const double cell = probe.ascent() + probe.descent();
     if (cell > 0 && std::abs(cell - height) >= 0.5)
         font = MakeFont(qface, static_cast<int>(std::lround(height * height / cell)));
-    Entry entry{font, static_cast<int>(std::lround(QFontMetricsF(font).ascent()))};
-    return entries_.emplace(std::move(key), std::move(entry)).first->second;
+    Entry entry;
+    entry.font = font;
+    entry.ascent = static_cast<int>(std::lround(QFontMetricsF(font).ascent()));
+    lastKey_ = key;
+    last_ = &entries_.emplace(std::move(key), std::move(entry)).first->second;  // nodes never move
+    return *last_;
+}
+
+const FontCache::Glyph& FontCache::Entry::GlyphOf(char16_t unit) const {
+    if (auto it = glyphs_.find(unit); it != glyphs_.end()) return it->second;
+    const QChar ch(unit);
+    const QFontMetrics metrics(font);
+    Glyph glyph{{}, metrics.horizontalAdvance(ch), metrics.boundingRect(ch)};
+    // Shaping is the dear part of drawing text; it is done here once. The layout puts the
+    // baseline at the line's ascent; the runs are moved to put it at 0.
+    QTextLayout layout(QString(ch), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.isValid()) {
+        const QPointF shift(0, -line.ascent());
+        for (QGlyphRun run : layout.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions) p += shift;
+            run.setPositions(positions);
+            glyph.runs.push_back(run);
+        }
+    }
+    return glyphs_.emplace(unit, std::move(glyph)).first->second;
 }
 
 void InstallFaceSubstitutions() {

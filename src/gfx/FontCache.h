@@ -3,6 +3,9 @@
 // never creates a font.
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <string>
@@ -14,10 +17,28 @@ namespace tonvela {
 
 class FontCache {
 public:
+    // What drawing one character needs, measured once per font and character.
+    struct Glyph {
+        // The character shaped once, with the fallback font that supplies it where this
+        // font lacks it; positions relative to the pen position on the baseline.
+        QList<QGlyphRun> runs;
+        int advance = 0;  // width of its cell
+        QRect ink;        // pixels its strokes cover, relative to the pen position on the baseline
+    };
+
     struct Entry {
         QFont font;
         int ascent = 0;  // pixels from the top of the cell to the baseline
+        // The measurements of `unit` in this font.
+        const Glyph& GlyphOf(char16_t unit) const;
+
+    private:
+        mutable std::unordered_map<char16_t, Glyph> glyphs_;  // a cache, filled as characters are drawn
     };
+
+    FontCache() = default;
+    FontCache(const FontCache&) = delete;  // entries are handed out by reference
+    FontCache& operator=(const FontCache&) = delete;
 
     // The font whose character cell (ascent + descent) is `cellHeight` pixels.
     const Entry& Get(const CMuFont& font);
@@ -37,6 +58,9 @@ private:
         }
     };
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    // The last font asked for: runs of glyphs in one font are the rule in a score.
+    Key lastKey_;
+    const Entry* last_ = nullptr;
 };
 
 // Maps the score's default face "新宋体" to the installed Song/Ming faces. Files keep the

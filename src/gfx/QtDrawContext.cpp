@@ -201,19 +201,40 @@ void QtDrawContext::FillRect(const Rect& b, Rgb color) {
 void QtDrawContext::DrawGlyph(char16_t unit, const Rect& b, const CMuFont& font) {
     if (b.Width() <= 0 || b.Height() <= 0) return;
     const FontCache::Entry& entry = fonts_.Get(font);
+    const FontCache::Glyph& glyph = entry.GlyphOf(unit);
     const QRect box(b.left, b.top, b.Width(), b.Height());
-    const QChar ch(unit);
-    painter_.save();
-    painter_.setClipRect(box, Qt::IntersectClip);
-    painter_.setFont(entry.font);
+    const QPoint origin(b.left, b.top + entry.ascent);
+
     if (background_ == TextBackground::Opaque) {
         // An opaque background paints the whole character cell, as far as it lies in the box.
-        const QFontMetrics metrics(entry.font);
-        painter_.fillRect(QRect(b.left, b.top, metrics.horizontalAdvance(ch), font.height), Qt::white);
+        const QRect cell(b.left, b.top, glyph.advance, std::max(font.height, 1));
+        painter_.fillRect(cell & box, QColor(255, 255, 255));
     }
-    painter_.setPen(QColor(0, 0, 0));
-    painter_.drawText(QPoint(b.left, b.top + entry.ascent), QString(ch));
-    painter_.restore();
+    // The glyph runs carry their fonts; the pen gives the colour. Setting the pen is not
+    // free, and glyphs usually come in runs; a pen set by anyone else compares unequal.
+    if (!(painter_.pen() == textPen_)) {
+        painter_.setPen(QColor(0, 0, 0));
+        textPen_ = painter_.pen();
+    }
+
+    // Most characters lie well inside their box and need no clipping; the ink rectangle,
+    // with a pixel for anti-aliased edges, tells.
+    const QRect ink = glyph.ink.translated(origin).adjusted(-1, -1, 1, 1);
+    const auto draw = [&] {
+        for (const QGlyphRun& run : glyph.runs) painter_.drawGlyphRun(origin, run);
+    };
+    if (box.contains(ink)) {
+        draw();
+    } else if (!painter_.hasClipping()) {
+        painter_.setClipRect(box);
+        draw();
+        painter_.setClipping(false);
+    } else {
+        painter_.save();
+        painter_.setClipRect(box, Qt::IntersectClip);
+        draw();
+        painter_.restore();
+    }
 }
 
 Rect QtDrawContext::ClipBox() const {

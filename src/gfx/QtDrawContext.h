@@ -59,6 +59,7 @@ private:
     TextBackground background_ = TextBackground::Transparent;
     Point current_;
     std::vector<QRect> runs_;  // scratch buffer of the line rasteriser
+    QPen textPen_;  // the pen last set on the painter for text, as the painter holds it
 };
 
 }  // namespace tonvela

@@ -112,5 +112,55 @@ TEST(QtDrawContextClip, LinesSteeperOrShallowerStayConnected) {
     }
 }
 
+TEST(QtDrawContextGlyphs, ShapedOnceGlyphsPaintWhatDrawTextPaints) {
+    // Glyphs are shaped once per font and drawn from the cache; the pixels must be those of
+    // QPainter::drawText at the cell's baseline, for characters the face has and for those a
+    // fallback font supplies.
+    const Rect box{4, 6, 60, 46};
+    for (const std::u16string& face : {std::u16string(DEFAULT_FACE), std::u16string(u"DejaVu Sans")}) {
+        for (char16_t unit : {u'5', u'W', u'S', u'中', u'\u266A', u'\u2295', u'\u25BC', u'\u2198', u'\u2570', u'\u2228'}) {
+            const CMuFont font{40, face};
+            const QImage cached = Paint(64, 52, [&](DrawContext& dc) { dc.DrawGlyph(unit, box, font); });
+            QImage direct(64, 52, QImage::Format_RGB32);
+            direct.fill(Qt::white);
+            {
+                FontCache fonts;
+                const FontCache::Entry& entry = fonts.Get(font);
+                QPainter painter(&direct);
+                painter.setFont(entry.font);
+                painter.setPen(Qt::black);
+                painter.drawText(QPoint(box.left, box.top + entry.ascent), QString(QChar(unit)));
+            }
+            EXPECT_NE(cached, Paint(64, 52, [](DrawContext&) {})) << int(unit);
+            EXPECT_EQ(cached, direct) << int(unit);
+        }
+    }
+}
+
+TEST(QtDrawContextGlyphs, ClippingAGlyphLeavesTheCallersClipAlone) {
+    // A glyph cut by its box, then a line across the whole image: the line must not be
+    // clipped by the glyph's box, and a clip the caller set must still hold.
+    const Rect box{5, 5, 12, 35};
+    for (bool callerClips : {false, true}) {
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        FontCache fonts;
+        QPainter painter(&image);
+        if (callerClips) painter.setClipRect(QRect(0, 0, 50, 40));
+        {
+            QtDrawContext dc(painter, fonts);
+            dc.DrawGlyph(u'W', box, CMuFont{30, DEFAULT_FACE});
+            dc.Line({0, 38}, {60, 38});
+        }
+        painter.end();
+        bool inkPastBox = false;
+        for (int y = 0; y < 37; ++y)
+            for (int x = box.right; x < 60; ++x) inkPastBox = inkPastBox || image.pixel(x, y) != 0xFFFFFFFF;
+        EXPECT_FALSE(inkPastBox) << callerClips;
+        EXPECT_NE(image.pixel(30, 38), 0xFFFFFFFF) << callerClips << ": the line is drawn past the glyph's box";
+        EXPECT_EQ(image.pixel(55, 38) != 0xFFFFFFFF, !callerClips) << "the caller's clip still holds";
+    }
+}
+
 }  // namespace
 }  // namespace tonvela
