@@ -1,6 +1,13 @@
 #include "app/Application.h"
 
-#include <QMainWindow>
+#include <QScreen>
+#include <QSettings>
+
+#include "app/MainFrame.h"
+#include "app/RecentFileList.h"
+#include "app/ResourceText.h"
+#include "app/ShellPrompts.h"
+#include "resources/CommandTable.h"
 
 namespace tonvela {
 
@@ -10,9 +17,17 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 int Application::Run() {
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tonvela"));
-    window.showMaximized();
+    DialogPrompts prompts;
+    RecentFileList recent(
+        std::make_unique<QSettings>(ResText(res::SETTINGS_ORGANISATION), ResText(res::APP_NAME)),
+        res::RECENT_FILE_COUNT);
+    CMainFrame frame(fonts_, prompts, recent);
+    prompts.SetParent(&frame);
+    if (!frame.ProcessCommandLine(arguments().mid(1))) return 1;
+    // Without a window manager a maximise request goes unanswered; sized to the screen
+    // first, the window is as large either way.
+    if (const QScreen* screen = frame.screen()) frame.setGeometry(screen->availableGeometry());
+    frame.showMaximized();
     return exec();
 }
 

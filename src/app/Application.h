@@ -13,7 +13,9 @@ class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
 
-    // Start-up: the main frame, then the command line (a new score, or the named file).
+    // Start-up: the main frame, then the command line (a new score, or the named file),
+    // then the main window shown maximised. A file that cannot be opened ends the program
+    // after its message, before any window shows.
     int Run();
 
     FontCache& Fonts() { return fonts_; }

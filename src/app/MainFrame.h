@@ -1,0 +1,122 @@
+#pragma once
+// The main frame: the program's one top-level window. It carries the menu bar (one set of
+// menus while no score is open, another while one is), the accelerator keys, three
+// movable bands at the top (main toolbar, text-entry bar, symbol toolbar), the status bar
+// with prompts, and the area of score windows. It routes every command first to the
+// text-entry bar, then to the active view, then to its own handlers, and owns the
+// clipboard that all views share.
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "app/CommandRouting.h"
+#include "app/FrameServices.h"
+#include "model/MuList.h"
+
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace tonvela {
+
+class CChildFrame;
+class CMainDlgBar;
+class CVantoView;
+class DocumentManager;
+class FontCache;
+class RecentFileList;
+class ShellPrompts;
+class StatusBar;
+
+class CMainFrame : public QMainWindow, public FrameServices {
+    Q_OBJECT
+public:
+    CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The command line of start-up: no file name opens a new empty score, a file name
+    // opens that file. False when the file could not be opened (its message was shown).
+    bool ProcessCommandLine(const QStringList& arguments);
+
+    // Runs `id` through the routing when it is enabled, then refreshes every command.
+    bool RunCommand(int id);
+    CommandState QueryCommand(int id) const { return router_.Query(id); }
+    // Asks every command for its state and updates its menu item, button and keys.
+    void RefreshCommandStates();
+
+    QAction* Action(int id) const;
+    DocumentManager& Documents() { return *documents_; }
+    CChildFrame* ActiveFrame() const;
+    CVantoView* ActiveView() const;
+    QMdiArea* MdiArea() const { return mdi_; }
+    CMainDlgBar* TextBar() const { return textBar_; }
+    QToolBar* MainToolBar() const { return mainToolBar_; }
+    QToolBar* TextBarBand() const { return textBand_; }
+    QToolBar* SymbolToolBar() const { return symbolToolBar_; }
+    StatusBar* Status() const { return status_; }
+
+    // FrameServices
+    CMuList& Clipboard() override { return clipboard_; }
+    const CVantoView* ClipboardSource() const override;
+    void SetClipboardSource(const CVantoView* view) override;
+    QPrinter& Printer() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateHandlers();
+    QMenu* CreateMenu(std::u16string_view title, std::span<const int> items);
+    void CreateMenus();
+    QToolBar* CreateBand(const QString& name);
+    void CreateToolBars();
+    void WrapBands();
+    void OnFramesChanged();
+    void UpdateMenuBar();
+    void UpdateRecentFileItems();
+    void UpdateWindowList();
+    void UpdateTitle();
+    void OpenRecentFile(int index);
+    void ArrangeIcons();
+    void TileWindows();
+    void ShowAbout();
+    void PrinterSetup();
+
+    FontCache& fonts_;
+    ShellPrompts& prompts_;
+    RecentFileList& recent_;
+
+    CMuList clipboard_;  // clones of the last copy; belongs to no document
+    QPointer<const CVantoView> clipboardSource_;
+    std::unique_ptr<QPrinter> printer_;
+
+    QMdiArea* mdi_ = nullptr;
+    std::unique_ptr<DocumentManager> documents_;
+    CommandHandlers handlers_;
+    CommandRouter router_;
+    std::map<int, QAction*> actions_;
+    QList<QMenu*> noScoreMenus_;
+    QList<QMenu*> scoreMenus_;
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowListItems_;
+    bool scoreMenuShown_ = false;
+
+    QToolBar* mainToolBar_ = nullptr;
+    QToolBar* textBand_ = nullptr;
+    QToolBar* symbolToolBar_ = nullptr;
+    CMainDlgBar* textBar_ = nullptr;
+    StatusBar* status_ = nullptr;
+    bool tearingDown_ = false;
+};
+
+}  // namespace tonvela
