@@ -134,7 +134,8 @@ TEST_F(ScoreFileIo, FailedSavesLeaveTheOldFileAndTheDocumentAsTheyWere) {
     const std::unique_ptr<CVantoDoc> good = SmallScore();
     const Case cases[] = {
         {stray.get(), keep, QStringLiteral("Failed to save document.")},
-        {good.get(), dir_.path(), QStringLiteral("Access to %1 was denied.").arg(QDir::toNativeSeparators(dir_.path()))},
+        {good.get(), dir_.path(),
+         QStringLiteral("Access to %1 was denied.").arg(QDir::toNativeSeparators(dir_.path()))},
         {good.get(), throughFile, QDir::toNativeSeparators(throughFile) + QStringLiteral(" contains an invalid path.")},
     };
     for (const Case& c : cases) {

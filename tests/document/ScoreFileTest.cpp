@@ -241,22 +241,22 @@ TEST(ScoreFileRead, EmptyFileIsAnEmptyOnePageScore) {
 }
 
 TEST(ScoreFileRead, EveryClassRoundTripsWithBitIdenticalFields) {
-    const double specials[] = {std::numeric_limits<double>::quiet_NaN(),
-                               -std::numeric_limits<double>::infinity(),
-                               std::numeric_limits<double>::infinity(),
-                               1e308,
-                               -0.0,
-                               std::numeric_limits<double>::denorm_min(),
-                               std::bit_cast<double>(std::uint64_t{0x7FF4000000000123}),  // signalling NaN
-                               0.1};
+    const double oddValues[] = {std::numeric_limits<double>::quiet_NaN(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::infinity(),
+                                1e308,
+                                -0.0,
+                                std::numeric_limits<double>::denorm_min(),
+                                std::bit_cast<double>(std::uint64_t{0x7FF4000000000123}),  // signalling NaN
+                                0.1};
     CVantoDoc doc;
     doc.pageCount = 0x7FFFFFFF;
     for (std::size_t i = 0; i < AllClassRecords().size(); ++i) {
         std::unique_ptr<CMuObj> obj = AllClassRecords()[i].create();
-        obj->x = specials[i % 8];
-        obj->y = specials[(i + 1) % 8];
-        obj->cx = specials[(i + 2) % 8];
-        obj->cy = specials[(i + 3) % 8];
+        obj->x = oddValues[i % 8];
+        obj->y = oddValues[(i + 1) % 8];
+        obj->cx = oddValues[(i + 2) % 8];
+        obj->cy = oddValues[(i + 3) % 8];
         if (auto* glyph = dynamic_cast<CMuChar*>(obj.get())) {
             glyph->glyph = static_cast<char16_t>(0xD800 + i);  // any code unit, even a lone surrogate
             glyph->faceName = u"Face \U0001D11E " + std::u16string(i * 20, u'\uFFFF');
