@@ -13,6 +13,7 @@
 #include "app/FileAccess.h"
 #include "app/ScoreFileIo.h"
 #include "app/ScoreJson.h"
+#include "app/ScorePng.h"
 
 namespace tonvela {
 
@@ -38,6 +39,8 @@ constexpr const char* HELP_TEXT =
     "                    OUT's extension names (upper or lower case):\n"
     "                      .QR604  the score file again, exactly as Save writes it\n"
     "                      .json   the score as JSON\n"
+    "                      .png    the pages as the editor shows them at the default\n"
+    "                              zoom, grid off, stacked top to bottom\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
     "  -h, --help        Show this help and exit.\n"
@@ -99,6 +102,7 @@ struct OutputFormat {
 constexpr OutputFormat OUTPUT_FORMATS[] = {
     {".qr604", false, &WriteScoreOutput},
     {".json", false, &WriteJsonOutput},
+    {".png", true, &WriteScorePng},
 };
 
 // The format for OUT: JSON for standard output, otherwise by extension.
@@ -117,8 +121,8 @@ int RunConvert(int argc, char** argv) {
     const OutputFormat* format = FindOutputFormat(out);
     if (!format)
         return UsageError(
-            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604 or .json, or be - for standard "
-                           "output")
+            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json or .png, or be - "
+                           "for standard output")
                 .arg(out));
 
     LoadResult loaded = LoadScoreFile(in);

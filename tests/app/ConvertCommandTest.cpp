@@ -55,7 +55,8 @@ protected:
     // Runs tonvela with `args` in the scratch folder.
     Outcome Run(const std::vector<std::string>& args) const {
         std::vector<std::string> env;
-        for (const char* keep : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        for (const char* keep :
+             {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TONVELA_SCREEN_WIDTH"})
             if (const char* value = std::getenv(keep)) env.push_back(std::string(keep) + "=" + value);
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());
@@ -198,12 +199,12 @@ TEST_F(ConvertCommand, FailuresReportTheMessageAndLeaveOutAlone) {
 
 TEST_F(ConvertCommand, UsageErrorsExitWithTwo) {
     WriteText(Path("good.QR604"), AsText(Canonical().bytes));
-    WriteText(Path("kept.png"), "image");
+    WriteText(Path("kept.bmp"), "image");
     const std::vector<std::vector<std::string>> cases = {
         {"--convert"},
         {"--convert", "good.QR604"},
         {"--convert", "good.QR604", "a.json", "b.json"},
-        {"--convert", "good.QR604", "kept.png"},
+        {"--convert", "good.QR604", "kept.bmp"},
         {"--convert", "good.QR604", "no-extension"},
     };
     for (const auto& args : cases) {
@@ -212,15 +213,39 @@ TEST_F(ConvertCommand, UsageErrorsExitWithTwo) {
         EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
-    EXPECT_EQ(ReadText(Path("kept.png")), "image");
-    EXPECT_EQ(Files(), (std::vector<std::string>{"good.QR604", "kept.png"}));
+    EXPECT_EQ(ReadText(Path("kept.bmp")), "image");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"good.QR604", "kept.bmp"}));
+}
+
+// The pages as one picture, without a display: width and height from the PNG header.
+TEST_F(ConvertCommand, PngHoldsEveryPageStacked) {
+    WriteText(Path("in.QR604"), AsText(Canonical().bytes));
+    const Outcome run = Run({"--convert", "in.QR604", "pages.PNG"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string png = ReadText(Path("pages.PNG"));
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{static_cast<unsigned char>(png[at])} << 24) |
+               (std::uint32_t{static_cast<unsigned char>(png[at + 1])} << 16) |
+               (std::uint32_t{static_cast<unsigned char>(png[at + 2])} << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 1024u) << "a 1280-pixel screen at zoom 0.8";
+    EXPECT_EQ(be32(20), 2u * 1465u) << "both pages of the score";
+
+    const std::vector<std::uint8_t> example = Canonical().bytes;
+    WriteText(Path("short.QR604"), AsText({example.begin(), example.begin() + 50}));
+    const Outcome failed = Run({"--convert", "short.QR604", "bad.png"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err, "Unexpected file format.\n");
+    EXPECT_EQ(ReadText(Path("bad.png")), "<missing>");
 }
 
 TEST_F(ConvertCommand, HelpListsTheOptions) {
     for (const char* option : {"--help", "-h"}) {
         const Outcome run = Run({option});
         EXPECT_EQ(run.exitCode, 0);
-        for (const char* part : {"--convert IN OUT", ".QR604", ".json", "--help", "\"NaN\"", "\"-Infinity\"",
+        for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", "--help", "\"NaN\"", "\"-Infinity\"",
                                  "standard output"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
