@@ -1,0 +1,317 @@
+// The main frame: menus that follow the open scores, routing and enabled states, keys,
+// window titles, bands, status bar and the services it offers the views.
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QCollator>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "ShellTestSupport.h"
+#include "app/FrameServices.h"
+#include "app/MainDlgBar.h"
+#include "app/StatusBar.h"
+#include "resources/CommandIds.h"
+#include "view/VantoView.h"
+
+namespace tonvela {
+namespace {
+
+QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The visible items of a menu: their text, "-" for a separator, "(off)" after a disabled one.
+QStringList Items(QMenu* menu) {
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible()) continue;
+        if (action->isSeparator())
+            items.append(QStringLiteral("-"));
+        else
+            items.append(action->text() + (action->isEnabled() ? QString() : QStringLiteral("(off)")));
+    }
+    return items;
+}
+
+QStringList ExpectedItems(const res::MenuDef& def) {
+    QStringList items;
+    for (int id : def.items) items.append(id == res::SEPARATOR ? QStringLiteral("-") : Q(res::FindCommand(id)->menuText));
+    return items;
+}
+
+TEST_F(ShellFrameTest, MenuBarHoldsFileAndViewOnlyWhileNoScoreIsOpen) {
+    const QStringList noScore = {QStringLiteral("文件(&F)"), QStringLiteral("视图(&V)")};
+    QStringList score;
+    for (const res::MenuDef& def : res::ScoreMenu()) score.append(Q(def.title));
+
+    EXPECT_EQ(MenuBarTitles(), noScore);
+    CChildFrame* first = Docs().NewDocument();
+    EXPECT_EQ(MenuBarTitles(), score);
+    Docs().NewDocument();
+    first->close();
+    Settle();
+    EXPECT_EQ(MenuBarTitles(), score);  // one score is still open
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+    EXPECT_EQ(MenuBarTitles(), noScore);
+}
+
+TEST_F(ShellFrameTest, MenusShowTheResourceItemsWithTheEmptyRecentListGreyed) {
+    // Without a score: every menu as the resource lists it; the placeholder is disabled.
+    const auto check = [this](std::span<const res::MenuDef> defs) {
+        for (const res::MenuDef& def : defs) {
+            QMenu* menu = MenuBarMenu(Q(def.title));
+            ASSERT_NE(menu, nullptr) << Q(def.title).toStdString();
+            emit menu->aboutToShow();
+            const QStringList expected = ExpectedItems(def);
+            QStringList texts = Items(menu);
+            // Compare texts; the enabled state of the placeholder is checked on its own.
+            for (QString& t : texts) t.remove(QStringLiteral("(off)"));
+            EXPECT_EQ(texts.mid(0, expected.size()), expected) << Q(def.title).toStdString();
+            // After the resource items only the window menu has more: the list of windows.
+            const QStringList rest = texts.mid(expected.size());
+            if (menu != MenuBarMenu(QStringLiteral("窗口(&W)")) || Docs().DocumentCount() == 0) {
+                EXPECT_TRUE(rest.isEmpty()) << Q(def.title).toStdString();
+            } else {
+                EXPECT_EQ(rest, (QStringList{QStringLiteral("-"), QStringLiteral("&1 我的曲谱1")}));
+            }
+        }
+    };
+    check(res::NoScoreMenu());
+    EXPECT_FALSE(Frame().Action(cmd::FILE_MRU_FIRST)->isEnabled());
+    EXPECT_TRUE(Items(MenuBarMenu(QStringLiteral("文件(&F)"))).contains(QStringLiteral("最近的文件(off)")));
+    Docs().NewDocument();
+    check(res::ScoreMenu());
+}
+
+TEST_F(ShellFrameTest, DisabledCommandRunsNeitherFromItsActionNorItsKeyNorAStaleState) {
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QAction* save = Frame().Action(cmd::FILE_SAVE);
+    ASSERT_FALSE(save->isEnabled());  // no score open
+
+    QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+    save->trigger();
+    EXPECT_FALSE(Frame().RunCommand(cmd::FILE_SAVE));
+    // A button or item left enabled by mistake still does not run it: the routing asks again.
+    save->setEnabled(true);
+    save->trigger();
+    EXPECT_TRUE(prompts_.proposedNames.isEmpty());
+    EXPECT_FALSE(save->isEnabled());  // and the refresh after the attempt puts the state right
+
+    // Cut has keys but no handler: Ctrl+X and Shift+Delete leave the score alone.
+    CChildFrame* frame = Docs().NewDocument();
+    EXPECT_FALSE(Frame().Action(cmd::EDIT_CUT)->isEnabled());
+    QTest::keyClick(&Frame(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(&Frame(), Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_FALSE(frame->Document().IsModified());
+    EXPECT_EQ(Docs().DocumentCount(), 1);
+}
+
+TEST_F(ShellFrameTest, KeysRunTheirCommands) {
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(WindowTitles(), (QStringList{QStringLiteral("我的曲谱1"), QStringLiteral("我的曲谱2")}));
+    ASSERT_EQ(Frame().ActiveFrame()->windowTitle(), QStringLiteral("我的曲谱2"));
+    QTest::keyClick(&Frame(), Qt::Key_F6);
+    EXPECT_EQ(Frame().ActiveFrame()->windowTitle(), QStringLiteral("我的曲谱1"));
+    QTest::keyClick(&Frame(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(Frame().ActiveFrame()->windowTitle(), QStringLiteral("我的曲谱2"));
+}
+
+TEST_F(ShellFrameTest, NewScoresAreNumberedAndExtraWindowsCarryTheirNumber) {
+    EXPECT_EQ(Docs().NewDocument()->windowTitle(), QStringLiteral("我的曲谱1"));
+    EXPECT_EQ(Docs().NewDocument()->windowTitle(), QStringLiteral("我的曲谱2"));
+    ASSERT_TRUE(Frame().RunCommand(cmd::WINDOW_NEW));  // on the active score, 我的曲谱2
+    EXPECT_EQ(WindowTitles(), (QStringList{QStringLiteral("我的曲谱1"), QStringLiteral("我的曲谱2:1"),
+                                           QStringLiteral("我的曲谱2:2")}));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Cordano - 我的曲谱2:2"));
+    // Both windows show the one document.
+    const std::vector<CChildFrame*> both = Docs().FramesOf(Frame().ActiveFrame()->Document());
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0]->View()->DocumentPtr(), both[1]->View()->DocumentPtr());
+
+    Frame().ActiveFrame()->close();
+    Settle();
+    EXPECT_EQ(WindowTitles(), (QStringList{QStringLiteral("我的曲谱1"), QStringLiteral("我的曲谱2")}));
+    // Numbers are not reused once every score is closed.
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Cordano"));
+    EXPECT_EQ(Docs().NewDocument()->windowTitle(), QStringLiteral("我的曲谱3"));
+}
+
+TEST_F(ShellFrameTest, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne) {
+    Docs().NewDocument();
+    Docs().NewDocument();
+    QMenu* window = MenuBarMenu(QStringLiteral("窗口(&W)"));
+    ASSERT_NE(window, nullptr);
+    emit window->aboutToShow();
+    const QStringList items = Items(window);
+    ASSERT_EQ(items.mid(items.size() - 3),
+              (QStringList{QStringLiteral("-"), QStringLiteral("&1 我的曲谱1"), QStringLiteral("&2 我的曲谱2")}));
+    QAction* first = window->actions().at(window->actions().size() - 2);
+    EXPECT_FALSE(first->isChecked());
+    first->trigger();
+    EXPECT_EQ(Frame().ActiveFrame()->windowTitle(), QStringLiteral("我的曲谱1"));
+    // Shown again, the list is rebuilt, not appended to.
+    emit window->aboutToShow();
+    EXPECT_EQ(Items(window).size(), items.size());
+}
+
+TEST_F(ShellFrameTest, TileStacksTwoWindowsWithoutOverlap) {
+    Docs().NewDocument();
+    Docs().NewDocument();
+    ASSERT_TRUE(Frame().RunCommand(cmd::WINDOW_TILE));
+    const QList<QMdiSubWindow*> windows = Frame().MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 2);
+    const QRect area = Frame().MdiArea()->viewport()->rect();
+    EXPECT_EQ(windows[0]->geometry().width(), area.width());
+    EXPECT_EQ(windows[1]->geometry().width(), area.width());
+    EXPECT_FALSE(windows[0]->geometry().intersects(windows[1]->geometry()));
+}
+
+TEST_F(ShellFrameTest, BandsAreMainTextAndSymbolsAtTheTopInThatOrder) {
+    QToolBar* bands[] = {Frame().MainToolBar(), Frame().TextBarBand(), Frame().SymbolToolBar()};
+    for (QToolBar* band : bands) {
+        EXPECT_EQ(Frame().toolBarArea(band), Qt::TopToolBarArea);
+        EXPECT_TRUE(band->isMovable());
+        EXPECT_FALSE(band->isFloatable());
+    }
+    const auto before = [](QToolBar* a, QToolBar* b) {
+        return a->y() < b->y() || (a->y() == b->y() && a->x() < b->x());
+    };
+    EXPECT_TRUE(before(bands[0], bands[1]));
+    EXPECT_TRUE(before(bands[1], bands[2]));
+
+    // The toolbars hold the resource layouts, separators included.
+    const auto layoutOf = [](QToolBar* bar) {
+        std::vector<int> ids;
+        for (QAction* action : bar->actions())
+            ids.push_back(action->isSeparator() ? res::SEPARATOR : action->property("tonvelaCommandId").toInt());
+        return ids;
+    };
+    EXPECT_EQ(layoutOf(bands[0]), std::vector<int>(res::MainToolbar().begin(), res::MainToolbar().end()));
+    EXPECT_EQ(layoutOf(bands[2]), std::vector<int>(res::SymbolToolbar().begin(), res::SymbolToolbar().end()));
+    for (QAction* action : bands[2]->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        }
+    }
+}
+
+TEST_F(ShellFrameTest, ButtonsShowTheirTooltipAndPromptAndNoneWithoutAString) {
+    struct Case {
+        int id;
+        QString tip;
+        QString prompt;
+    };
+    const Case cases[] = {
+        {cmd::FILE_NEW, QStringLiteral("新建"), QStringLiteral("创建新文档")},
+        {cmd::APP_ABOUT, QStringLiteral("关于"), QStringLiteral("显示程序信息、版本号和版权")},
+        {32792, QStringLiteral("重音"), QStringLiteral("重音")},
+        {cmd::ZOOM_IN, QString(), QString()},  // the zoom commands have no prompt string
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QAction* action = Frame().Action(c.id);
+        QToolBar* bar = Frame().MainToolBar()->actions().contains(action) ? Frame().MainToolBar() : Frame().SymbolToolBar();
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(action->statusTip(), c.prompt);
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(button, &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.tip);
+    }
+    QToolTip::hideText();
+}
+
+TEST_F(ShellFrameTest, ViewSwitchesHideTheMainToolbarAndTheStatusBar) {
+    ASSERT_TRUE(Frame().Action(cmd::VIEW_TOOLBAR)->isChecked());
+    ASSERT_TRUE(Frame().RunCommand(cmd::VIEW_TOOLBAR));
+    EXPECT_TRUE(Frame().MainToolBar()->isHidden());
+    EXPECT_FALSE(Frame().SymbolToolBar()->isHidden());  // the switch acts on the first bar only
+    EXPECT_FALSE(Frame().Action(cmd::VIEW_TOOLBAR)->isChecked());
+    Frame().Action(cmd::VIEW_TOOLBAR)->trigger();
+    EXPECT_FALSE(Frame().MainToolBar()->isHidden());
+    EXPECT_TRUE(Frame().Action(cmd::VIEW_TOOLBAR)->isChecked());
+
+    Frame().Action(cmd::VIEW_STATUS_BAR)->trigger();
+    EXPECT_TRUE(Frame().Status()->isHidden());
+    EXPECT_FALSE(Frame().Action(cmd::VIEW_STATUS_BAR)->isChecked());
+}
+
+TEST_F(ShellFrameTest, StatusBarShowsIdleTextAndTheLockStates) {
+    EXPECT_EQ(Frame().Status()->IdlePane()->text(), QStringLiteral("就绪"));
+    struct Case {
+        std::optional<LockKeys> keys;
+        QString caps, num, scroll;
+    };
+    const Case cases[] = {
+        {LockKeys{true, false, false}, QStringLiteral("CAP"), QString(), QString()},
+        {LockKeys{false, true, true}, QString(), QStringLiteral("NUM"), QStringLiteral("SCRL")},
+        {LockKeys{true, true, true}, QStringLiteral("CAP"), QStringLiteral("NUM"), QStringLiteral("SCRL")},
+        {std::nullopt, QString(), QString(), QString()},
+    };
+    StatusBar& status = *Frame().Status();
+    for (const Case& c : cases) {
+        status.ShowLockKeys(c.keys);
+        EXPECT_EQ(status.Indicator(cmd::INDICATOR_CAPS)->text(), c.caps);
+        EXPECT_EQ(status.Indicator(cmd::INDICATOR_NUM)->text(), c.num);
+        EXPECT_EQ(status.Indicator(cmd::INDICATOR_SCRL)->text(), c.scroll);
+    }
+    // The panes keep their width whether lit or not.
+    status.ShowLockKeys(LockKeys{});
+    const int dark = status.Indicator(cmd::INDICATOR_SCRL)->sizeHint().width();
+    status.ShowLockKeys(LockKeys{true, true, true});
+    EXPECT_EQ(status.Indicator(cmd::INDICATOR_SCRL)->sizeHint().width(), dark);
+}
+
+TEST_F(ShellFrameTest, TextBarListsSortedOutlineFamiliesWithTheDefaultFaceChosen) {
+    const QStringList families = CMainDlgBar::FontFamilies();
+    ASSERT_FALSE(families.isEmpty());
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    for (qsizetype i = 1; i < families.size(); ++i)
+        EXPECT_LE(collator.compare(families[i - 1], families[i]), 0) << families[i].toStdString();
+    for (const QString& family : families) EXPECT_FALSE(family.contains(u'@'));
+    EXPECT_TRUE(families.contains(QStringLiteral("新宋体")));
+    EXPECT_TRUE(Frame().TextBar()->FontList()->currentText().startsWith(QStringLiteral("新宋体")));
+}
+
+TEST_F(ShellFrameTest, TextBarButtonStaysEnabledAndDoesNothingWithoutAScore) {
+    CMainDlgBar& bar = *Frame().TextBar();
+    EXPECT_TRUE(bar.AddButton()->isEnabled());
+    EXPECT_EQ(bar.AddButton()->text(), QStringLiteral("加到乐谱"));
+    bar.TextBox()->setText(QStringLiteral("1 2 3"));
+    QTest::mouseClick(bar.AddButton(), Qt::LeftButton);
+    QTest::keyClick(bar.TextBox(), Qt::Key_Return);
+    emit bar.FontList()->activated(0);
+    EXPECT_EQ(Docs().DocumentCount(), 0);
+    EXPECT_EQ(bar.TextBox()->text(), QStringLiteral("1 2 3"));  // the text stays
+}
+
+TEST_F(ShellFrameTest, ViewsReachTheClipboardAndForgetAClosedSource) {
+    CChildFrame* frame = Docs().NewDocument();
+    CVantoView* view = frame->View();
+    FrameServices* services = FindFrameServices(view);
+    ASSERT_EQ(services, static_cast<FrameServices*>(&Frame()));
+    EXPECT_TRUE(services->Clipboard().empty());
+    EXPECT_EQ(services->ClipboardSource(), nullptr);
+    services->SetClipboardSource(view);
+    EXPECT_EQ(services->ClipboardSource(), view);
+    frame->close();
+    Settle();
+    EXPECT_EQ(services->ClipboardSource(), nullptr);  // a later view at the same address is not the copier
+    EXPECT_EQ(FindFrameServices(nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace tonvela
