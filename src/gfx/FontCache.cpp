@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QStringList>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -68,22 +69,28 @@ const FontCache::Entry& FontCache::Get(const std::u16string& face, int cellHeigh
 const FontCache::Glyph& FontCache::Entry::GlyphOf(char16_t unit) const {
     if (auto it = glyphs_.find(unit); it != glyphs_.end()) return it->second;
     const QChar ch(unit);
-    const QFontMetrics metrics(font);
-    Glyph glyph{{}, metrics.horizontalAdvance(ch), metrics.boundingRect(ch)};
+    Glyph glyph{{}, QFontMetrics(font).horizontalAdvance(ch), {}};
     // Shaping is the dear part of drawing text; it is done here once. The layout puts the
-    // baseline at the line's ascent; the runs are moved to put it at 0.
+    // baseline at the line's ascent; the runs are moved to put it at 0. The ink box is
+    // measured on the very glyphs drawn, whichever font supplies them.
     QTextLayout layout(QString(ch), font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
     if (line.isValid()) {
         const QPointF shift(0, -line.ascent());
+        QRectF ink;
         for (QGlyphRun run : layout.glyphRuns()) {
             QList<QPointF> positions = run.positions();
-            for (QPointF& p : positions) p += shift;
+            const QList<quint32> indexes = run.glyphIndexes();
+            for (qsizetype i = 0; i < positions.size(); ++i) {
+                positions[i] += shift;
+                if (i < indexes.size()) ink |= run.rawFont().boundingRect(indexes[i]).translated(positions[i]);
+            }
             run.setPositions(positions);
             glyph.runs.push_back(run);
         }
+        glyph.ink = ink.toAlignedRect();
     }
     return glyphs_.emplace(unit, std::move(glyph)).first->second;
 }
