@@ -118,7 +118,8 @@ TEST(QtDrawContextGlyphs, ShapedOnceGlyphsPaintWhatDrawTextPaints) {
     // fallback font supplies.
     const Rect box{4, 6, 60, 46};
     for (const std::u16string& face : {std::u16string(DEFAULT_FACE), std::u16string(u"DejaVu Sans")}) {
-        for (char16_t unit : {u'5', u'W', u'S', u'中', u'\u266A', u'\u2295', u'\u25BC', u'\u2198', u'\u2570', u'\u2228'}) {
+        for (char16_t unit :
+             {u'5', u'W', u'S', u'中', u'\u266A', u'\u2295', u'\u25BC', u'\u2198', u'\u2570', u'\u2228'}) {
             const CMuFont font{40, face};
             const QImage cached = Paint(64, 52, [&](DrawContext& dc) { dc.DrawGlyph(unit, box, font); });
             QImage direct(64, 52, QImage::Format_RGB32);

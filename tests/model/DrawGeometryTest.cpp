@@ -83,8 +83,8 @@ TEST(GlyphDrawing, EveryGlyphClassDrawsItsCharacterInItsOwnFace) {
             obj->Draw(dc, path == Path::Paper);
             ASSERT_FALSE(dc.Calls().empty()) << info.kind;
             const DrawCall& first = dc.Calls().front();
-            EXPECT_EQ(first.ToString(), "DrawGlyph(" + std::to_string(static_cast<int>(glyph.glyph)) + ",10,20,35,45,25)")
-                << info.kind;
+            const std::string unit = std::to_string(static_cast<int>(glyph.glyph));
+            EXPECT_EQ(first.ToString(), "DrawGlyph(" + unit + ",10,20,35,45,25)") << info.kind;
             EXPECT_EQ(first.face, u"DejaVu Sans") << info.kind;
             if (info.kind != 15) {
                 EXPECT_EQ(dc.Calls().size(), 1u) << info.kind;
@@ -242,9 +242,11 @@ TEST(CurveDrawing, NaturalSign) {
     // rising 3 pixels from left to right. The same on both paths.
     const Log expected = {
         "Polyline(103,200,103,216,106,213)",
-        "MoveTo(103,217)", "LineTo(106,214)", "MoveTo(103,218)", "LineTo(106,215)", "MoveTo(103,219)", "LineTo(106,216)",
+        "MoveTo(103,217)", "LineTo(106,214)", "MoveTo(103,218)", "LineTo(106,215)",
+        "MoveTo(103,219)", "LineTo(106,216)",
         "Polyline(106,224,106,208,103,211)",
-        "MoveTo(106,207)", "LineTo(103,210)", "MoveTo(106,206)", "LineTo(103,209)", "MoveTo(106,205)", "LineTo(103,208)",
+        "MoveTo(106,207)", "LineTo(103,210)", "MoveTo(106,206)", "LineTo(103,209)",
+        "MoveTo(106,205)", "LineTo(103,208)",
     };
     const Example examples[] = {
         {"natural 9x24 on paper", 8, {100, 200, 109, 224}, Path::Paper, expected},
@@ -270,7 +272,8 @@ TEST(CurveDrawing, MordentPeaks) {
         {"mordent 24x8 on paper", 13, {100, 200, 124, 208}, Path::Paper, paper},
         {"mordent 24x8 on screen", 13, {100, 200, 124, 208}, Path::Screen, screen},
         // Narrower than one peak: one peak d = 4 wide, reaching past R = 103.
-        {"mordent 3x8", 13, {100, 200, 103, 208}, Path::Paper, {"MoveTo(100,202)", "LineTo(102,200)", "LineTo(104,202)"}},
+        {"mordent 3x8", 13, {100, 200, 103, 208}, Path::Paper,
+         {"MoveTo(100,202)", "LineTo(102,200)", "LineTo(104,202)"}},
     };
     CheckExamples(examples);
 }
@@ -297,7 +300,8 @@ TEST(DrawingContract, EveryClassLeavesTheContextStateAsItFoundIt) {
                 dc.SetMixMode(MixMode::Xor);
                 dc.SetTextBackground(background);
                 obj->Draw(dc, path == Path::Paper);
-                const std::string what = std::string(obj->GetRuntimeClass().name) + (path == Path::Paper ? " paper" : " screen");
+                const std::string what =
+                    std::string(obj->GetRuntimeClass().name) + (path == Path::Paper ? " paper" : " screen");
                 EXPECT_EQ(dc.CurrentPen(), callerPen) << what;
                 EXPECT_EQ(dc.CurrentBrush(), callerBrush) << what;
                 EXPECT_EQ(dc.CurrentMixMode(), MixMode::Xor) << what;

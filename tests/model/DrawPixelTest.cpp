@@ -86,7 +86,8 @@ TEST(ObjectPixels, GlyphIsClippedAtTheRightEdgeOfItsBox) {
         for (Path path : {Path::Paper, Path::Screen}) {
             const QImage whole = Paint(60, 40, path, [&](DrawContext& dc) { Make(0, wide, unit)->Draw(dc, false); });
             const QImage cut = Paint(60, 40, path, [&](DrawContext& dc) { Make(0, narrow, unit)->Draw(dc, false); });
-            ASSERT_TRUE(AnyPainted(whole, {narrow.right, 0, 60, 40})) << int(unit) << ": the character reaches past the cut";
+            ASSERT_TRUE(AnyPainted(whole, {narrow.right, 0, 60, 40}))
+                << int(unit) << ": the character reaches past the cut";
             EXPECT_FALSE(AnyPainted(cut, {narrow.right, 0, 60, 40})) << int(unit);
             // Left of the cut both pictures are the same.
             for (int y = 0; y < 40; ++y)
