@@ -2,8 +2,12 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <algorithm>
 
 #include "app/ResourceText.h"
 #include "app/ToolbarIcons.h"
@@ -46,13 +50,26 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 
     // The text box is shown, read-only and without a frame, so the box says what it is
     // about; its fourteen lines fit the room the layout gives it.
-    text_ = new QPlainTextEdit(this);
+    text_ = new QTextEdit(this);
     text_->setGeometry(ToQRect(res::ABOUT_TEXT));
     text_->setReadOnly(true);
     text_->setFrameShape(QFrame::NoFrame);
     text_->setFocusPolicy(Qt::NoFocus);
-    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setLineWrapMode(QTextEdit::NoWrap);
+    text_->setAcceptRichText(false);
     text_->setPlainText(AboutText());
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The fourteen lines share the box's height: the CJK faces that stand in for the
+    // dialog face have a wide line spacing that would otherwise push the last lines out.
+    const int lines = text_->document()->blockCount();
+    const int room = res::ABOUT_TEXT.height - 2 * static_cast<int>(text_->document()->documentMargin()) - 2;
+    const int lineHeight = std::min(text_->fontMetrics().lineSpacing(), room / std::max(1, lines));
+    QTextCursor cursor(text_->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setLineHeight(lineHeight, QTextBlockFormat::FixedHeight);
+    cursor.mergeBlockFormat(format);
     QPalette palette = text_->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     text_->setPalette(palette);

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 namespace tonvela {
@@ -19,14 +19,14 @@ public:
     static QString AboutText();
 
     QPushButton* Button() const { return button_; }
-    QPlainTextEdit* TextBox() const { return text_; }
+    QTextEdit* TextBox() const { return text_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QLabel* icon_;
-    QPlainTextEdit* text_;
+    QTextEdit* text_;
     QPushButton* button_;
 };
 

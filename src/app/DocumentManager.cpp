@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -108,7 +109,14 @@ CChildFrame* DocumentManager::CreateFrame(Record& record) {
         QSize area = area_.viewport()->size();
         if (!area_.isVisible())
             if (const QScreen* screen = area_.screen()) area = screen->availableSize() - QSize(0, BARS_ESTIMATE);
-        frame->resize(std::max(320, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
+        const QSize size(std::max(320, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
+        frame->resize(size);
+        // Cascaded below and right of the windows already open, back to the corner when
+        // the next step would leave the area.
+        const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) + 4;
+        int k = static_cast<int>(area_.subWindowList().size()) - 1;
+        if (k * step + size.width() > area.width() || k * step + size.height() > area.height()) k = 0;
+        frame->move(k * step, k * step);
         frame->show();
     }
     area_.setActiveSubWindow(frame);

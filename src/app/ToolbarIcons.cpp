@@ -335,12 +335,14 @@ QIcon ApplicationIcon() {
         p.drawRoundedRect(QRectF(4.5, 1.5, 23, 29), 2, 2);
         p.setPen(QPen(QColor(30, 90, 180), 2));
         p.drawLine(QPointF(8, 9), QPointF(24, 9));
+        // Three notes where they can be read, one where the icon is small.
+        const bool small = size < 32;
         QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(10);
+        font.setPixelSize(small ? 16 : 8);
         font.setBold(true);
         p.setFont(font);
         p.setPen(QColor(30, 30, 30));
-        p.drawText(QRectF(6, 11, 20, 12), Qt::AlignCenter, QStringLiteral("1 2 3"));
+        p.drawText(QRectF(6, 10, 20, 15), Qt::AlignCenter, small ? QStringLiteral("1") : QStringLiteral("1 2 3"));
         p.setPen(QPen(QColor(30, 30, 30), 1.2));
         p.drawLine(QPointF(8, 26), QPointF(24, 26));
         p.end();

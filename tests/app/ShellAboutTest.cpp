@@ -1,7 +1,7 @@
 // The About box: its title, text, sizes, and how it opens and closes.
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 
@@ -31,6 +31,9 @@ TEST(AboutBox, TitleTextAndLayout) {
     // Shown as lines, not as one line with stray carriage returns.
     EXPECT_EQ(about.TextBox()->document()->blockCount(), 14);
     EXPECT_FALSE(about.TextBox()->toPlainText().contains(u'\r'));
+    // All fourteen fit the box: none is cut off at the bottom.
+    about.show();
+    EXPECT_LE(about.TextBox()->document()->size().height(), about.TextBox()->viewport()->height());
 }
 
 TEST(AboutBox, ButtonAndEscapeCloseIt) {
