@@ -7,16 +7,19 @@
 #include "app/RecentFileList.h"
 #include "app/ResourceText.h"
 #include "app/ShellPrompts.h"
+#include "app/ToolbarIcons.h"
 #include "resources/CommandTable.h"
 
 namespace tonvela {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Tonvela"));
+    setDesktopFileName(QStringLiteral("tonvela"));  // packaging/tonvela.desktop
     InstallFaceSubstitutions();
 }
 
 int Application::Run() {
+    setWindowIcon(ApplicationIcon());
     DialogPrompts prompts;
     RecentFileList recent(
         std::make_unique<QSettings>(ResText(res::SETTINGS_ORGANISATION), ResText(res::APP_NAME)),

@@ -47,6 +47,8 @@ struct CloseCase {
     bool error;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveQuestion : public ShellDocumentTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(SaveQuestion, ClosesOnlyWhenTheAnswerAllowsIt) {
@@ -186,6 +188,8 @@ struct CommandLineCase {
     bool ok;
     QStringList titles;
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLine : public ShellDocumentTest, public ::testing::WithParamInterface<CommandLineCase> {};
 
