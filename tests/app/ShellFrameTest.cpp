@@ -102,13 +102,23 @@ TEST_F(ShellFrameTest, DisabledCommandRunsNeitherFromItsActionNorItsKeyNorAStale
     EXPECT_TRUE(prompts_.proposedNames.isEmpty());
     EXPECT_FALSE(save->isEnabled());  // and the refresh after the attempt puts the state right
 
-    // Cut has keys but no handler: Ctrl+X and Shift+Delete leave the score alone.
+    // Cut has keys but no handler: Ctrl+X and Shift+Delete leave the score and its
+    // selection alone, whether the frame or the score window has the keyboard.
     CChildFrame* frame = Docs().NewDocument();
+    CVantoView* view = frame->View();
+    view->AddText(u"12", u"新宋体");
+    frame->Document().SetModifiedFlag(false);
+    const std::size_t objects = frame->Document().objects.size();
+    const std::size_t selected = view->selection.size();
+    ASSERT_GT(selected, 0u);
     EXPECT_FALSE(Frame().Action(cmd::EDIT_CUT)->isEnabled());
-    QTest::keyClick(&Frame(), Qt::Key_X, Qt::ControlModifier);
-    QTest::keyClick(&Frame(), Qt::Key_Delete, Qt::ShiftModifier);
+    for (QWidget* target : {static_cast<QWidget*>(&Frame()), static_cast<QWidget*>(view)}) {
+        QTest::keyClick(target, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_Delete, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(frame->Document().objects.size(), objects);
+    EXPECT_EQ(view->selection.size(), selected);
     EXPECT_FALSE(frame->Document().IsModified());
-    EXPECT_EQ(Docs().DocumentCount(), 1);
 }
 
 TEST_F(ShellFrameTest, KeysRunTheirCommands) {
