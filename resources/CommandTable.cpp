@@ -182,7 +182,8 @@ static_assert(IdsUnique(), "a command id appears twice in the command table");
 std::span<const CommandInfo> Commands() { return COMMANDS; }
 
 const CommandInfo* FindCommand(int id) {
-    const auto it = std::find_if(std::begin(COMMANDS), std::end(COMMANDS), [id](const CommandInfo& c) { return c.id == id; });
+    const auto it =
+        std::find_if(std::begin(COMMANDS), std::end(COMMANDS), [id](const CommandInfo& c) { return c.id == id; });
     return it == std::end(COMMANDS) ? nullptr : &*it;
 }
 

@@ -38,7 +38,8 @@ public:
     using Update = std::function<void(CommandState&)>;
 
     void Add(int id, Action action, Update update = {});
-    void AddRange(int firstId, int lastId, std::function<void(int)> action, std::function<void(int, CommandState&)> update);
+    void AddRange(int firstId, int lastId, std::function<void(int)> action,
+                  std::function<void(int, CommandState&)> update);
 
     bool UpdateCommand(int id, CommandState& state) const override;
     bool ExecuteCommand(int id) override;

@@ -112,10 +112,11 @@ void CMainFrame::CreateActions() {
         else
             action->setToolTip(tip);
         QList<QKeySequence> keys;
-        for (std::string_view key : info.keys)
-            if (!key.empty())
-                keys.append(QKeySequence::fromString(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size())),
-                                                     QKeySequence::PortableText));
+        for (std::string_view key : info.keys) {
+            if (key.empty()) continue;
+            const QString text = QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+            keys.append(QKeySequence::fromString(text, QKeySequence::PortableText));
+        }
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         action->setProperty(COMMAND_ID, info.id);
@@ -480,6 +481,11 @@ const CVantoView* CMainFrame::ClipboardSource() const { return clipboardSource_.
 void CMainFrame::SetClipboardSource(const CVantoView* view) {
     clipboardSource_ = view;
     RefreshCommandStates();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !tearingDown_) RefreshCommandStates();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

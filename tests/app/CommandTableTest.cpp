@@ -112,7 +112,9 @@ const std::pair<const char*, int> KEYS[] = {
 };
 // clang-format on
 
-std::string Show(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())).toStdString(); }
+std::string Show(std::u16string_view s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())).toStdString();
+}
 
 TEST(CommandTable, EveryCommandHasItsQuotedMenuTextAndPrompt) {
     for (const Expected& e : COMMANDS) {
@@ -210,7 +212,8 @@ TEST(CommandTable, EverySymbolButtonInsertsTheKindOfItsCommand) {
     for (int id : res::SymbolToolbar()) {
         if (id == res::SEPARATOR) continue;
         const auto kinds = AllKinds();
-        EXPECT_EQ(std::count_if(kinds.begin(), kinds.end(), [id](const KindInfo& k) { return k.insertCommand == id; }), 1)
+        const auto inserts = [id](const KindInfo& k) { return k.insertCommand == id; };
+        EXPECT_EQ(std::count_if(kinds.begin(), kinds.end(), inserts), 1)
             << id;
     }
 }

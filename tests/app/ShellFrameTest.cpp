@@ -38,7 +38,8 @@ QStringList Items(QMenu* menu) {
 
 QStringList ExpectedItems(const res::MenuDef& def) {
     QStringList items;
-    for (int id : def.items) items.append(id == res::SEPARATOR ? QStringLiteral("-") : Q(res::FindCommand(id)->menuText));
+    for (int id : def.items)
+        items.append(id == res::SEPARATOR ? QStringLiteral("-") : Q(res::FindCommand(id)->menuText));
     return items;
 }
 
@@ -230,7 +231,8 @@ TEST_F(ShellFrameTest, ButtonsShowTheirTooltipAndPromptAndNoneWithoutAString) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         QAction* action = Frame().Action(c.id);
-        QToolBar* bar = Frame().MainToolBar()->actions().contains(action) ? Frame().MainToolBar() : Frame().SymbolToolBar();
+        QToolBar* bar =
+            Frame().MainToolBar()->actions().contains(action) ? Frame().MainToolBar() : Frame().SymbolToolBar();
         auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(action->statusTip(), c.prompt);
