@@ -16,3 +16,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+
+# The optimised build that scripts/run.sh makes must compile too: the optimiser brings
+# warnings of its own.
+release="${TONVELA_RELEASE_BUILD:-$root/build/release}"
+cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTONVELA_TESTS=OFF >/dev/null
+cmake --build "$release" --parallel "$(nproc)" --target tonvela

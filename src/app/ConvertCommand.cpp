@@ -108,9 +108,10 @@ constexpr OutputFormat OUTPUT_FORMATS[] = {
 // The format for OUT: JSON for standard output, otherwise by extension.
 const OutputFormat* FindOutputFormat(const QString& out) {
     const QString suffix = IsStandardOutput(out) ? QStringLiteral("json") : QFileInfo(out).suffix();
-    const std::string extension = "." + suffix.toLower().toStdString();
+    const QString extension = QLatin1Char('.') + suffix.toLower();
     for (const OutputFormat& format : OUTPUT_FORMATS)
-        if (format.extension == extension) return &format;
+        if (extension == QLatin1StringView(format.extension.data(), static_cast<qsizetype>(format.extension.size())))
+            return &format;
     return nullptr;
 }
 
