@@ -10,23 +10,13 @@
 #include <functional>
 #include <optional>
 
+#include "PaintSupport.h"
 #include "gfx/QtDrawContext.h"
 
 namespace tonvela {
 namespace {
 
-QImage Paint(int width, int height, const std::function<void(DrawContext&)>& draw) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    FontCache fonts;
-    QPainter painter(&image);
-    {
-        QtDrawContext dc(painter, fonts);
-        draw(dc);
-    }
-    painter.end();
-    return image;
-}
+using test::Paint;
 
 bool Contains(const Rect& outer, const Rect& inner) {
     return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&

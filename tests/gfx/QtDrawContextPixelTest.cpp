@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "PaintSupport.h"
 #include "gfx/QtDrawContext.h"
 
 namespace tonvela {
@@ -13,18 +14,7 @@ namespace {
 
 constexpr QRgb WHITE = 0xFFFFFFFF;
 
-QImage Paint(const std::function<void(DrawContext&)>& draw, int size = 40) {
-    QImage image(size, size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    FontCache fonts;
-    QPainter painter(&image);
-    {
-        QtDrawContext dc(painter, fonts);
-        draw(dc);
-    }
-    painter.end();
-    return image;
-}
+QImage Paint(const std::function<void(DrawContext&)>& draw) { return test::Paint(40, 40, draw); }
 
 bool Painted(const QImage& image, int x, int y) { return image.pixel(x, y) != WHITE; }
 
