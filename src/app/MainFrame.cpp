@@ -76,6 +76,7 @@ CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& 
 
     connect(documents_.get(), &DocumentManager::FramesChanged, this, &CMainFrame::OnFramesChanged);
     connect(documents_.get(), &DocumentManager::ViewCreated, this, [this](CVantoView* view) {
+        view->SetClipboard(&clipboard_);
         connect(view, &CVantoView::CommandStateChanged, this, &CMainFrame::RefreshCommandStates);
     });
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
@@ -474,13 +475,6 @@ QPrinter& CMainFrame::Printer() {
 void CMainFrame::PrinterSetup() {
     QPageSetupDialog dialog(&Printer(), this);
     dialog.exec();
-}
-
-const CVantoView* CMainFrame::ClipboardSource() const { return clipboardSource_.data(); }
-
-void CMainFrame::SetClipboardSource(const CVantoView* view) {
-    clipboardSource_ = view;
-    RefreshCommandStates();
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

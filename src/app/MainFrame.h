@@ -7,7 +7,6 @@
 // clipboard that all views share.
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <map>
 #include <memory>
@@ -15,10 +14,10 @@
 #include <string_view>
 
 #include "app/CommandRouting.h"
-#include "app/FrameServices.h"
-#include "model/MuList.h"
+#include "view/ScoreClipboard.h"
 
 class QMdiArea;
+class QPrinter;
 class QMenu;
 class QToolBar;
 
@@ -33,7 +32,7 @@ class RecentFileList;
 class ShellPrompts;
 class StatusBar;
 
-class CMainFrame : public QMainWindow, public FrameServices {
+class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent, QWidget* parent = nullptr);
@@ -60,11 +59,10 @@ public:
     QToolBar* SymbolToolBar() const { return symbolToolBar_; }
     StatusBar* Status() const { return status_; }
 
-    // FrameServices
-    CMuList& Clipboard() override { return clipboard_; }
-    const CVantoView* ClipboardSource() const override;
-    void SetClipboardSource(const CVantoView* view) override;
-    QPrinter& Printer() override;
+    // The clipboard every score view copies to and pastes from.
+    const ScoreClipboard& Clipboard() const { return clipboard_; }
+    // The printer that printer set-up configures.
+    QPrinter& Printer();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -97,8 +95,7 @@ private:
     ShellPrompts& prompts_;
     RecentFileList& recent_;
 
-    CMuList clipboard_;  // clones of the last copy; belongs to no document
-    QPointer<const CVantoView> clipboardSource_;
+    ScoreClipboard clipboard_;  // clones of the last copy; belongs to no document
     std::unique_ptr<QPrinter> printer_;
 
     QMdiArea* mdi_ = nullptr;

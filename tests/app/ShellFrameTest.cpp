@@ -12,7 +12,6 @@
 #include <QToolTip>
 
 #include "ShellTestSupport.h"
-#include "app/FrameServices.h"
 #include "app/MainDlgBar.h"
 #include "app/StatusBar.h"
 #include "resources/CommandIds.h"
@@ -310,19 +309,29 @@ TEST_F(ShellFrameTest, TextBarButtonStaysEnabledAndDoesNothingWithoutAScore) {
     EXPECT_EQ(bar.TextBox()->text(), QStringLiteral("1 2 3"));  // the text stays
 }
 
-TEST_F(ShellFrameTest, ViewsReachTheClipboardAndForgetAClosedSource) {
-    CChildFrame* frame = Docs().NewDocument();
-    CVantoView* view = frame->View();
-    FrameServices* services = FindFrameServices(view);
-    ASSERT_EQ(services, static_cast<FrameServices*>(&Frame()));
-    EXPECT_TRUE(services->Clipboard().empty());
-    EXPECT_EQ(services->ClipboardSource(), nullptr);
-    services->SetClipboardSource(view);
-    EXPECT_EQ(services->ClipboardSource(), view);
-    frame->close();
+// Copy in one score and paste into another through the frame's commands: the clipboard
+// is the frame's, shared by every view, and pasting elsewhere keeps the copied place.
+TEST_F(ShellFrameTest, ViewsShareTheFramesClipboard) {
+    CVantoView* first = Docs().NewDocument()->View();
+    first->InsertSymbol(21);
+    Frame().RefreshCommandStates();
+    EXPECT_FALSE(Frame().Action(cmd::EDIT_PASTE)->isEnabled());
+    ASSERT_TRUE(Frame().RunCommand(cmd::EDIT_COPY));
+    EXPECT_EQ(Frame().Clipboard().objects.size(), 1u);
+    EXPECT_EQ(Frame().Clipboard().source, first);
+
+    CChildFrame* second = Docs().NewDocument();
     Settle();
-    EXPECT_EQ(services->ClipboardSource(), nullptr);  // a later view at the same address is not the copier
-    EXPECT_EQ(FindFrameServices(nullptr), nullptr);
+    EXPECT_TRUE(Frame().Action(cmd::EDIT_PASTE)->isEnabled());
+    ASSERT_TRUE(Frame().RunCommand(cmd::EDIT_PASTE));
+    const CVantoDoc& pasted = second->View()->GetDocument();
+    ASSERT_EQ(pasted.objects.size(), 1u);
+    EXPECT_EQ(pasted.objects[0]->x, 0.01) << "no offset outside the copying view";
+
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+    EXPECT_EQ(Frame().Clipboard().objects.size(), 1u) << "closing the scores leaves the clipboard";
+    EXPECT_EQ(Frame().Clipboard().source, nullptr);
 }
 
 }  // namespace
