@@ -18,8 +18,9 @@ int Overhang(const Rect& r) { return std::max(r.Width(), r.Height()) / 2 + 4; }
 
 }  // namespace
 
-void LayoutAll(const CVantoDoc& document, int pageWidth) {
+void LayoutAll(CVantoDoc& document, int pageWidth) {
     for (const auto& obj : document.objects) obj->Layout(pageWidth);
+    document.layoutWidth = pageWidth;
 }
 
 void RenderPage(QImage& image, const CVantoDoc& document, const PageGeometry& g, int page, bool showGrid,
@@ -41,6 +42,8 @@ void RenderPage(QImage& image, const CVantoDoc& document, const PageGeometry& g,
     }
     if (page > 0) dc.Line({0, top}, {g.pageWidth, top});  // the separator above this page
 
+    // What every drawing expects to find on screen: a black one-pixel pen, a black brush
+    // and a transparent text background.
     dc.SetTextBackground(TextBackground::Transparent);
     dc.SelectPen(Pen{});
     dc.SelectBrush(Brush{});
@@ -52,7 +55,7 @@ void RenderPage(QImage& image, const CVantoDoc& document, const PageGeometry& g,
     }
 }
 
-QImage RenderScoreImage(const CVantoDoc& document, const PageGeometry& g, bool showGrid, FontCache& fonts) {
+QImage RenderScoreImage(CVantoDoc& document, const PageGeometry& g, bool showGrid, FontCache& fonts) {
     const qsizetype bytes = static_cast<qsizetype>(g.pageWidth) * g.TotalHeight();
     if (bytes <= 0 || bytes > std::numeric_limits<int>::max()) return {};
     QImage score(g.pageWidth, g.TotalHeight(), QImage::Format_Grayscale8);

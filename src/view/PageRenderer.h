@@ -15,11 +15,11 @@ namespace tonvela {
 void RenderPage(QImage& image, const CVantoDoc& document, const PageGeometry& geometry, int page, bool showGrid,
                 FontCache& fonts);
 
-// Lays out every object of the document at `pageWidth`.
-void LayoutAll(const CVantoDoc& document, int pageWidth);
+// Lays out every object of the document at `pageWidth` and records that width.
+void LayoutAll(CVantoDoc& document, int pageWidth);
 
 // All pages stacked top to bottom in one grey-scale image, as a view paints them; a null
 // image when the score is too large for one image.
-QImage RenderScoreImage(const CVantoDoc& document, const PageGeometry& geometry, bool showGrid, FontCache& fonts);
+QImage RenderScoreImage(CVantoDoc& document, const PageGeometry& geometry, bool showGrid, FontCache& fonts);
 
 }  // namespace tonvela

@@ -43,9 +43,7 @@ CVantoView::~CVantoView() {
 }
 
 void CVantoView::EnsureLayout() {
-    if (document_->layoutWidth == geometry_.pageWidth) return;
-    LayoutAll(*document_, geometry_.pageWidth);
-    document_->layoutWidth = geometry_.pageWidth;
+    if (document_->layoutWidth != geometry_.pageWidth) LayoutAll(*document_, geometry_.pageWidth);
 }
 
 void CVantoView::OnScreenChanged() {
@@ -57,8 +55,9 @@ void CVantoView::RebuildCanvas() {
     geometry_ = PageGeometry::Compute(ScreenWidth(), zoom_, document_->pageCount);
     UpdateScrollBars();
     pages_.Reset(geometry_.pageWidth, geometry_.pageHeight);
-    LayoutAll(*document_, geometry_.pageWidth);
-    document_->layoutWidth = geometry_.pageWidth;
+    // Every change of an object lays it out again at the page width of the moment, so the
+    // objects need a new layout only when that width is not the one they last had.
+    EnsureLayout();
 }
 
 void CVantoView::RedrawCanvas() {
@@ -134,7 +133,7 @@ void CVantoView::ComposeSurface(const QRegion& region) {
     const int totalHeight = geometry_.TotalHeight();
     const Rect r = GetPageRect();
     const Point s = GetScrollPosition();
-    const QColor margin(100, 100, 100);
+    const QColor margin = QColor::fromRgb(MARGIN_COLOUR);
     if (clientWidth > geometry_.pageWidth) {
         painter.fillRect(QRect(0, 0, r.left, clientHeight), margin);
         painter.fillRect(QRect(r.right, 0, clientWidth - r.right, clientHeight), margin);
@@ -169,12 +168,16 @@ void CVantoView::RecomposeSurface() {
     viewport()->update();
 }
 
-void CVantoView::paintEvent(QPaintEvent* event) {
+void CVantoView::ComposeDirtySurface() {
     if (surface_.size() != viewport()->size()) {
         surface_ = QImage(viewport()->size(), QImage::Format_RGB32);
         surfaceDirty_ = QRegion(surface_.rect());
     }
     if (!surfaceDirty_.isEmpty()) ComposeSurface(std::exchange(surfaceDirty_, QRegion()));
+}
+
+void CVantoView::paintEvent(QPaintEvent* event) {
+    ComposeDirtySurface();
     QPainter painter(viewport());
     for (const QRect& rect : event->region()) painter.drawImage(rect, surface_, rect);
 }
@@ -182,12 +185,9 @@ void CVantoView::paintEvent(QPaintEvent* event) {
 void CVantoView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
-    surface_ = QImage(viewport()->size(), QImage::Format_RGB32);
-    surfaceDirty_ = QRegion(surface_.rect());
-    ComposeSurface(std::exchange(surfaceDirty_, QRegion()));
+    ComposeDirtySurface();
 }
 
 void CVantoView::scrollContentsBy(int, int) { RecomposeSurface(); }
-
 
 }  // namespace tonvela

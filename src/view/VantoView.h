@@ -133,6 +133,8 @@ private:
     void ToggleFramesOnSurface();
     // Composes the whole surface again from the page images, without re-rendering them.
     void RecomposeSurface();
+    // Fits the surface to the client area and composes what is marked dirty.
+    void ComposeDirtySurface();
 
     std::shared_ptr<CVantoDoc> document_;
     FontCache& fonts_;

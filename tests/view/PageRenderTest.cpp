@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ViewFixture.h"
 #include "view/PageRenderer.h"
 
 namespace tonvela {
@@ -43,16 +44,7 @@ TEST(PageRender, GridOfTenPixelStepsAcrossPageBoundaries) {
     EXPECT_EQ(Grey(score, 5, 366), BLACK) << "the separator is drawn over the grid";
 }
 
-// An object that counts how often it is drawn.
-class CountingObject : public CMuObj {
-public:
-    void Draw(DrawContext& dc, bool printing) const override {
-        ++draws;
-        EXPECT_FALSE(printing);
-        dc.Rectangle(rect);
-    }
-    mutable int draws = 0;
-};
+using test::CountingObject;
 
 TEST(PageRender, EachPageDrawsOnlyTheObjectsThatReachIt) {
     CVantoDoc document;

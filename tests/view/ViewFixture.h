@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFrame>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "model/LineObjects.h"
@@ -39,6 +41,17 @@ struct ShownView {
     }
 
     QRgb SurfacePixel(int x, int y) const { return view->Surface().pixel(x, y) & 0xFFFFFF; }
+};
+
+// An object that fills its box and counts how often it is drawn on screen.
+class CountingObject : public CMuObj {
+public:
+    void Draw(DrawContext& dc, bool printing) const override {
+        ++draws;
+        EXPECT_FALSE(printing);
+        dc.Rectangle(rect);
+    }
+    mutable int draws = 0;
 };
 
 }  // namespace tonvela::test

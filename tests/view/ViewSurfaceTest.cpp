@@ -85,12 +85,7 @@ TEST(ViewSurface, SelectionFramesAreXorOutlinesOneOutsideTheBox) {
     EXPECT_EQ(surface.pixel(r.left - 1, r.top + 3) & 0xFFFFFF, WHITE);
 }
 
-// An object that counts how often it is drawn.
-class CountingObject : public CMuObj {
-public:
-    void Draw(DrawContext&, bool) const override { ++draws; }
-    mutable int draws = 0;
-};
+using test::CountingObject;
 
 TEST(ViewSurface, ScrollingCopiesPageImagesWithoutDrawingObjects) {
     test::ShownView shown(600, 400, 3);
