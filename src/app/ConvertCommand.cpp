@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -79,8 +78,6 @@ QString WriteStandardOutput(std::string_view text) {
     return {};
 }
 
-QString WriteScoreOutput(CVantoDoc& doc, const QString& out) { return SaveScoreFile(doc, out); }
-
 QString WriteJsonOutput(CVantoDoc& doc, const QString& out) {
     const std::string json = ScoreToJson(doc);
     if (IsStandardOutput(out)) return WriteStandardOutput(json);
@@ -100,7 +97,7 @@ struct OutputFormat {
 };
 
 constexpr OutputFormat OUTPUT_FORMATS[] = {
-    {".qr604", false, &WriteScoreOutput},
+    {".qr604", false, &SaveScoreFile},
     {".json", false, &WriteJsonOutput},
     {".png", true, &WriteScorePng},
 };

@@ -43,30 +43,35 @@ int SaveErrorCause(int error, QFileDevice::FileError qtError, const QString& pat
     }
 }
 
+// Several causes share one message: the messages name what the user can do something
+// about, not the system call's own reason.
+const char* FileErrorPattern(int error) {
+    switch (error) {
+    case ENOENT: return "%1 was not found.";
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return "%1 contains an invalid path.";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return "Access to %1 was denied.";
+    case ETXTBSY:
+    case EBUSY:
+    case EAGAIN: return "A sharing violation occurred while accessing %1.";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "Disk full while accessing %1.";
+    default: return "An unknown error occurred while accessing %1.";
+    }
+}
+
 }  // namespace
 
 QString FileErrorMessage(int error, const QString& path) {
     // A missing file in an existing folder is "not found"; a missing folder on the way
     // means the path itself is wrong.
     if (error == ENOENT && !QFileInfo(path).absoluteDir().exists()) error = ENOTDIR;
-    const QString name = QDir::toNativeSeparators(path);
-    switch (error) {
-    case ENOENT: return QStringLiteral("%1 was not found.").arg(name);
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return QStringLiteral("%1 contains an invalid path.").arg(name);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return QStringLiteral("Access to %1 was denied.").arg(name);
-    case ETXTBSY:
-    case EBUSY:
-    case EAGAIN: return QStringLiteral("A sharing violation occurred while accessing %1.").arg(name);
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return QStringLiteral("Disk full while accessing %1.").arg(name);
-    default: return QStringLiteral("An unknown error occurred while accessing %1.").arg(name);
-    }
+    return QString::fromLatin1(FileErrorPattern(error)).arg(QDir::toNativeSeparators(path));
 }
 
 QString ReadWholeFile(const QString& path, std::vector<std::uint8_t>& bytes) {

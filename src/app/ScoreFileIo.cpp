@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "app/FileAccess.h"
-#include "document/ScoreFile.h"
 
 namespace tonvela {
 
 namespace {
-
-QString ScoreMessage(ScoreError error) {
-    const std::string_view text = ScoreErrorText(error);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The document remembers where it came from: the absolute path, and as its title the file
 // name alone, as window captions show it.
@@ -29,20 +23,25 @@ void TakeFileIdentity(CVantoDoc& document, const QString& path) {
 
 }  // namespace
 
+QString ScoreErrorMessage(ScoreError error) {
+    const std::string_view text = ScoreErrorText(error);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 LoadResult LoadScoreFile(const QString& path) {
     try {
         std::vector<std::uint8_t> bytes;
         if (QString error = ReadWholeFile(path, bytes); !error.isEmpty()) return {nullptr, error};
         auto document = std::make_unique<CVantoDoc>();
         if (const ScoreError error = ReadScore(bytes, *document); error != ScoreError::None)
-            return {nullptr, ScoreMessage(error)};
+            return {nullptr, ScoreErrorMessage(error)};
         TakeFileIdentity(*document, path);
         document->SetModifiedFlag(false);
         return {std::move(document), {}};
     } catch (const std::bad_alloc&) {
-        return {nullptr, ScoreMessage(ScoreError::ReadFailed)};
+        return {nullptr, ScoreErrorMessage(ScoreError::ReadFailed)};
     } catch (const std::length_error&) {
-        return {nullptr, ScoreMessage(ScoreError::ReadFailed)};
+        return {nullptr, ScoreErrorMessage(ScoreError::ReadFailed)};
     }
 }
 
@@ -50,13 +49,13 @@ QString SaveScoreFile(CVantoDoc& document, const QString& path) {
     try {
         std::vector<std::uint8_t> bytes;
         if (const ScoreError error = WriteScore(document, bytes); error != ScoreError::None)
-            return ScoreMessage(error);
+            return ScoreErrorMessage(error);
         if (QString error = WriteWholeFile(path, bytes); !error.isEmpty()) return error;
         TakeFileIdentity(document, path);
         document.SetModifiedFlag(false);
         return {};
     } catch (const std::bad_alloc&) {
-        return ScoreMessage(ScoreError::WriteFailed);
+        return ScoreErrorMessage(ScoreError::WriteFailed);
     }
 }
 

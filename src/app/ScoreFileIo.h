@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "document/ScoreFile.h"
 #include "document/VantoDoc.h"
 
 namespace tonvela {
@@ -14,6 +15,9 @@ struct LoadResult {
     std::unique_ptr<CVantoDoc> document;  // null on failure
     QString error;                        // the message to show; empty on success
 };
+
+// The message shown for `error`; empty for ScoreError::None.
+QString ScoreErrorMessage(ScoreError error);
 
 // Reads the score file at `path`. On success the document has the file's path and title
 // and is not modified; on failure nothing of what was read is kept.

@@ -4,6 +4,7 @@
 #include <QImageWriter>
 
 #include "app/FileAccess.h"
+#include "app/ScoreFileIo.h"
 #include "view/PageRenderer.h"
 #include "view/ScreenMetrics.h"
 
@@ -19,7 +20,7 @@ QString WriteScorePng(CVantoDoc& document, const QString& out) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(image)) return QStringLiteral("Failed to save document.");
+    if (!writer.write(image)) return ScoreErrorMessage(ScoreError::WriteFailed);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.constData());
     return WriteWholeFile(out, {bytes, static_cast<std::size_t>(png.size())});
 }

@@ -8,24 +8,28 @@ namespace {
 
 constexpr std::uint64_t LONGEST_STRING = 0x7FFFFFFF;
 
+// Files are little-endian whatever the host is, so integers go byte by byte.
+template <typename T>
+void PutLittleEndian(ScoreWriter& ar, T value) {
+    std::uint8_t bytes[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    ar.PutBytes(bytes);
+}
+
+template <typename T>
+T FromLittleEndian(std::span<const std::uint8_t> bytes) {
+    T value = 0;
+    for (std::size_t i = sizeof(T); i-- > 0;) value = static_cast<T>((value << 8) | bytes[i]);
+    return value;
+}
+
 }  // namespace
 
-void ScoreWriter::PutWord(std::uint16_t value) {
-    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
-    PutBytes(bytes);
-}
+void ScoreWriter::PutWord(std::uint16_t value) { PutLittleEndian(*this, value); }
 
-void ScoreWriter::PutDword(std::uint32_t value) {
-    std::uint8_t bytes[4];
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    PutBytes(bytes);
-}
+void ScoreWriter::PutDword(std::uint32_t value) { PutLittleEndian(*this, value); }
 
-void ScoreWriter::PutQword(std::uint64_t value) {
-    std::uint8_t bytes[8];
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    PutBytes(bytes);
-}
+void ScoreWriter::PutQword(std::uint64_t value) { PutLittleEndian(*this, value); }
 
 void ScoreWriter::Double(double& value) { PutQword(std::bit_cast<std::uint64_t>(value)); }
 
@@ -65,24 +69,11 @@ std::span<const std::uint8_t> ScoreReader::Take(std::uint64_t count) {
     return taken;
 }
 
-std::uint16_t ScoreReader::GetWord() {
-    const auto b = Take(2);
-    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
-}
+std::uint16_t ScoreReader::GetWord() { return FromLittleEndian<std::uint16_t>(Take(2)); }
 
-std::uint32_t ScoreReader::GetDword() {
-    const auto b = Take(4);
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | b[static_cast<std::size_t>(i)];
-    return value;
-}
+std::uint32_t ScoreReader::GetDword() { return FromLittleEndian<std::uint32_t>(Take(4)); }
 
-std::uint64_t ScoreReader::GetQword() {
-    const auto b = Take(8);
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i) value = (value << 8) | b[static_cast<std::size_t>(i)];
-    return value;
-}
+std::uint64_t ScoreReader::GetQword() { return FromLittleEndian<std::uint64_t>(Take(8)); }
 
 void ScoreReader::Double(double& value) { value = std::bit_cast<double>(GetQword()); }
 

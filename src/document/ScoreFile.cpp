@@ -142,6 +142,22 @@ void ReadObjects(ScoreReader& ar, CMuList& objects, std::int32_t& pageCount, std
     }
 }
 
+// Runs `body` and turns what it throws into the error to report: an archive failure gives
+// its own, running out of memory (or past a container's size) gives `outOfMemory`.
+template <typename Body>
+ScoreError CatchFailures(ScoreError outOfMemory, Body&& body) {
+    try {
+        body();
+        return ScoreError::None;
+    } catch (const ScoreFailure& failure) {
+        return failure.error;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory;
+    } catch (const std::length_error&) {
+        return outOfMemory;
+    }
+}
+
 }  // namespace
 
 std::string_view ScoreErrorText(ScoreError error) {
@@ -167,8 +183,7 @@ ScoreError ReadScore(std::span<const std::uint8_t> bytes, CVantoDoc& doc, std::u
     doc.pageCount = 1;
     if (bytes.empty()) return ScoreError::None;  // an empty file is a new, empty score
 
-    ScoreError error = ScoreError::None;
-    try {
+    const ScoreError error = CatchFailures(ScoreError::ReadFailed, [&] {
         CMuList objects;
         std::int32_t pageCount = 1;
         ScoreReader ar(bytes);
@@ -177,37 +192,26 @@ ScoreError ReadScore(std::span<const std::uint8_t> bytes, CVantoDoc& doc, std::u
         for (std::unique_ptr<CMuObj>& obj : objects.ReleaseAll()) doc.Adopt(std::move(obj));
         // The rest of the program relies on at least one page.
         doc.pageCount = std::max(pageCount, 1);
-        return ScoreError::None;
-    } catch (const ScoreFailure& failure) {
-        error = failure.error;
-    } catch (const std::bad_alloc&) {
-        error = ScoreError::ReadFailed;
-    } catch (const std::length_error&) {
-        error = ScoreError::ReadFailed;
+    });
+    if (error != ScoreError::None) {
+        doc.objects.DeleteAll();
+        doc.pageCount = 1;
     }
-    doc.objects.DeleteAll();
-    doc.pageCount = 1;
     return error;
 }
 
 ScoreError WriteScore(const CVantoDoc& doc, std::vector<std::uint8_t>& bytes, std::uint32_t indexLimit) {
     bytes.clear();
-    ScoreError error = ScoreError::None;
-    try {
+    const ScoreError error = CatchFailures(ScoreError::WriteFailed, [&] {
         // Most records are 40 to 56 bytes; a good guess saves most regrowth of the buffer.
         bytes.reserve(16 + doc.objects.size() * 48);
         ScoreWriter ar(bytes);
         WriteObjects(doc, ar, indexLimit);
-        return ScoreError::None;
-    } catch (const ScoreFailure& failure) {
-        error = failure.error;
-    } catch (const std::bad_alloc&) {
-        error = ScoreError::WriteFailed;
-    } catch (const std::length_error&) {
-        error = ScoreError::WriteFailed;
+    });
+    if (error != ScoreError::None) {
+        bytes.clear();
+        bytes.shrink_to_fit();
     }
-    bytes.clear();
-    bytes.shrink_to_fit();
     return error;
 }
 

@@ -44,12 +44,17 @@ void CDoTransfer::PutBack() {
     held.clear();
     // An added object is stamped on its first entry; from then on it is known by it.
     for (std::size_t i = 0; i < targets.size(); ++i) serials[i] = targets[i]->serial;
+    LayOutTargets();
+    SelectTargets();
+    Refresh();
 }
 
 void CDoTransfer::TakeOut() {
     CVantoDoc& document = view->Document();
     for (CMuObj* obj : targets)
         if (std::unique_ptr<CMuObj> taken = document.objects.Take(obj)) held.push_back(std::move(taken));
+    view->Selection().clear();
+    Refresh();
 }
 
 void CDoAdd::Hold(std::unique_ptr<CMuObj> obj) {
@@ -61,31 +66,21 @@ void CDoAdd::Hold(std::unique_ptr<CMuObj> obj) {
 void CDoAdd::Redo() {
     undone = 0;
     PutBack();
-    LayOutTargets();
-    SelectTargets();
-    Refresh();
 }
 
 void CDoAdd::Undo() {
     undone = 1;
     TakeOut();
-    view->Selection().clear();
-    Refresh();
 }
 
 void CDoDel::Redo() {
     undone = 0;
     TakeOut();
-    view->Selection().clear();
-    Refresh();
 }
 
 void CDoDel::Undo() {
     undone = 1;
     PutBack();
-    LayOutTargets();
-    SelectTargets();
-    Refresh();
 }
 
 CDoMove::CDoMove(const ObjectRefs& objects, double dxOffset, double dyOffset) : dx(dxOffset), dy(dyOffset) {
@@ -122,16 +117,16 @@ void CDoEdit::Finish() { MakeSnapshots(after, targets); }
 
 void CDoEdit::Redo() {
     undone = 0;
-    ApplySnapshots(0);
+    ApplySnapshots(after);
 }
 
 void CDoEdit::Undo() {
     undone = 1;
-    ApplySnapshots(1);
+    ApplySnapshots(before);
 }
 
-void CDoEdit::ApplySnapshots(int fromUndo) {
-    RestoreSnapshots(fromUndo ? before : after, targets);
+void CDoEdit::ApplySnapshots(const SnapshotList& snapshots) {
+    RestoreSnapshots(snapshots, targets);
     LayOutTargets();
     SelectTargets();
     Refresh();

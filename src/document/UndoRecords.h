@@ -57,9 +57,9 @@ public:
     ObjectRefs Owned() const override;
 
 protected:
-    // Appends every held target, in order, at the end of the document.
+    // Appends every held target, in order, at the end of the document, and selects them.
     void PutBack();
-    // Takes every target out of the document into the record.
+    // Takes every target out of the document into the record; nothing stays selected.
     void TakeOut();
     bool HoldsAll() const { return held.size() == targets.size() && !targets.empty(); }
 
@@ -92,10 +92,12 @@ public:
     void Undo() override;
     bool CanRedo() const override { return TargetsInDocument(); }
     bool CanUndo() const override { return TargetsInDocument(); }
-    virtual void MoveBy(double ddx, double ddy);
 
     double dx = 0;
     double dy = 0;
+
+private:
+    void MoveBy(double ddx, double ddy);
 };
 
 // An edit of fields: snapshots of the targets before and after the command changed them.
@@ -109,10 +111,12 @@ public:
     void Undo() override;
     bool CanRedo() const override { return TargetsInDocument(); }
     bool CanUndo() const override { return TargetsInDocument(); }
-    virtual void ApplySnapshots(int fromUndo);
 
     SnapshotList before;
     SnapshotList after;
+
+private:
+    void ApplySnapshots(const SnapshotList& snapshots);
 };
 
 }  // namespace tonvela

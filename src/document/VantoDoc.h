@@ -42,7 +42,8 @@ public:
     void RemoveListener(const void* key) {
         std::erase_if(listeners_, [key](const auto& entry) { return entry.first == key; });
     }
-    // Tells every listener but `source` that the objects or the page count changed.
+    // Tells every listener but `source` that the objects or the page count changed. Runs
+    // over a copy, since a listener may add or remove listeners while it runs.
     void NotifyChanged(const void* source) const {
         for (const auto& [key, listener] : std::vector(listeners_))
             if (key != source) listener();

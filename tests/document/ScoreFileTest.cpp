@@ -391,11 +391,7 @@ TEST(ScoreFileRead, SingleByteFacesAreGbkAndComeBackAsUnicode) {
         CVantoDoc doc;
         ASSERT_EQ(ReadScore(CharWithFace(face), doc), ScoreError::None);
         EXPECT_EQ(static_cast<const CMuChar*>(doc.objects[0])->faceName, c.expected);
-
-        FileBytes canonical;
-        canonical.Header(1, 1).NewClass("CMuChar").BasePart(0, 0.1, 0.1, 0.0125, 0.025).Word(0).Word(u'1');
-        canonical.UnicodeString(c.expected);
-        EXPECT_EQ(Write(doc), canonical.bytes);
+        EXPECT_EQ(Write(doc), CharWithFace(FileBytes().UnicodeString(c.expected).bytes));
     }
 }
 
