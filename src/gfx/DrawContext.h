@@ -79,41 +79,23 @@ public:
     }
 };
 
-// Selects a pen for the lifetime of the scope and puts the previous one back.
-class PenScope {
+// Sets one piece of context state for the lifetime of the scope and puts the previous
+// value back, so that a drawing routine leaves the context as it found it.
+template <class T, auto Set>
+class StateScope {
 public:
-    PenScope(DrawContext& dc, const Pen& pen) : dc_(dc), previous_(dc.SelectPen(pen)) {}
-    ~PenScope() { dc_.SelectPen(previous_); }
-    PenScope(const PenScope&) = delete;
-    PenScope& operator=(const PenScope&) = delete;
+    StateScope(DrawContext& dc, const T& value) : dc_(dc), previous_((dc.*Set)(value)) {}
+    ~StateScope() { (dc_.*Set)(previous_); }
+    StateScope(const StateScope&) = delete;
+    StateScope& operator=(const StateScope&) = delete;
 
 private:
     DrawContext& dc_;
-    Pen previous_;
+    T previous_;
 };
 
-class BrushScope {
-public:
-    BrushScope(DrawContext& dc, const Brush& brush) : dc_(dc), previous_(dc.SelectBrush(brush)) {}
-    ~BrushScope() { dc_.SelectBrush(previous_); }
-    BrushScope(const BrushScope&) = delete;
-    BrushScope& operator=(const BrushScope&) = delete;
-
-private:
-    DrawContext& dc_;
-    Brush previous_;
-};
-
-class MixModeScope {
-public:
-    MixModeScope(DrawContext& dc, MixMode mode) : dc_(dc), previous_(dc.SetMixMode(mode)) {}
-    ~MixModeScope() { dc_.SetMixMode(previous_); }
-    MixModeScope(const MixModeScope&) = delete;
-    MixModeScope& operator=(const MixModeScope&) = delete;
-
-private:
-    DrawContext& dc_;
-    MixMode previous_;
-};
+using PenScope = StateScope<Pen, &DrawContext::SelectPen>;
+using BrushScope = StateScope<Brush, &DrawContext::SelectBrush>;
+using MixModeScope = StateScope<MixMode, &DrawContext::SetMixMode>;
 
 }  // namespace tonvela

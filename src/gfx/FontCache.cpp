@@ -30,7 +30,7 @@ QFont MakeFont(const QString& face, int pixelSize) {
 
 }  // namespace
 
-QString ToQString(const std::u16string& s) {
+QString ToQString(std::u16string_view s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -40,10 +40,10 @@ std::u16string FromQString(const QString& s) {
 
 const FontCache::Entry& FontCache::Get(const CMuFont& font) { return Get(font.faceName, font.height); }
 
-const FontCache::Entry& FontCache::Get(const std::u16string& face, int cellHeight) {
+const FontCache::Entry& FontCache::Get(std::u16string_view face, int cellHeight) {
     const int height = std::clamp(cellHeight, 1, MAX_CELL_HEIGHT);
     if (last_ != nullptr && lastKey_.height == height && lastKey_.face == face) return *last_;
-    Key key{face, height};
+    Key key{std::u16string(face), height};
     if (auto it = entries_.find(key); it != entries_.end()) {
         lastKey_ = std::move(key);
         last_ = &it->second;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "MuFont.h"
@@ -42,7 +43,7 @@ public:
 
     // The font whose character cell (ascent + descent) is `cellHeight` pixels.
     const Entry& Get(const CMuFont& font);
-    const Entry& Get(const std::u16string& face, int cellHeight);
+    const Entry& Get(std::u16string_view face, int cellHeight);
 
     std::size_t Size() const { return entries_.size(); }
 
@@ -67,7 +68,7 @@ private:
 // face name they were written with; only its rendering is substituted. Call once at start-up.
 void InstallFaceSubstitutions();
 
-QString ToQString(const std::u16string& s);
+QString ToQString(std::u16string_view s);
 std::u16string FromQString(const QString& s);
 
 }  // namespace tonvela

@@ -2,8 +2,6 @@
 // Integer device geometry shared by the model and every drawing context.
 
 #include <cmath>
-#include <cstdint>
-#include <limits>
 
 namespace tonvela {
 

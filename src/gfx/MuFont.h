@@ -5,6 +5,7 @@
 // pitch, Swiss family. A drawing context realises it through its font cache.
 
 #include <string>
+#include <string_view>
 
 namespace tonvela {
 
@@ -12,7 +13,8 @@ inline constexpr char16_t DEFAULT_FACE[] = u"新宋体";
 
 struct CMuFont {
     int height = 0;             // character cell height in device pixels
-    std::u16string faceName;
+    // Not owned: a font is the argument of one drawing call, so drawing a glyph copies no string.
+    std::u16string_view faceName;
     friend bool operator==(const CMuFont&, const CMuFont&) = default;
 };
 

@@ -27,6 +27,18 @@ double RayAngle(const Rect& box, Point p) {
     return std::atan2(-(p.y - cy), p.x - cx) * 180.0 / std::numbers::pi;
 }
 
+// Narrows the indexes [begin, end) to those whose coordinate origin + sign * index lies
+// in [low, high).
+void KeepWithin(long long& begin, long long& end, long long origin, int sign, long long low, long long high) {
+    if (sign > 0) {
+        begin = std::max(begin, low - origin);
+        end = std::min(end, high - origin);
+    } else {
+        begin = std::max(begin, origin - high + 1);
+        end = std::min(end, origin - low + 1);
+    }
+}
+
 }  // namespace
 
 QtDrawContext::QtDrawContext(QPainter& painter, FontCache& fonts) : painter_(painter), fonts_(fonts) {
@@ -105,16 +117,10 @@ void QtDrawContext::StrokeSegment(Point from, Point to) {
     const long long minorLow = steep ? clip.left : clip.top;
     const long long minorHigh = steep ? clip.right : clip.bottom;
 
-    // Steps whose major coordinate major0 + majorSign * i lies in [majorLow, majorHigh).
+    // Steps whose major coordinate lies in the clip box.
     long long iBegin = 0;
     long long iEnd = steps;
-    if (majorSign > 0) {
-        iBegin = std::max(iBegin, majorLow - major0);
-        iEnd = std::min(iEnd, majorHigh - major0);
-    } else {
-        iBegin = std::max(iBegin, major0 - majorHigh + 1);
-        iEnd = std::min(iEnd, major0 - majorLow + 1);
-    }
+    KeepWithin(iBegin, iEnd, major0, majorSign, majorLow, majorHigh);
     if (iBegin >= iEnd) return;
 
     // The minor offset of step i is k = floor((2mi + steps) / 2steps), so the steps of offset
@@ -128,13 +134,7 @@ void QtDrawContext::StrokeSegment(Point from, Point to) {
     };
     long long kBegin = offsetOf(iBegin);
     long long kEnd = offsetOf(iEnd - 1) + 1;
-    if (minorSign > 0) {
-        kBegin = std::max(kBegin, minorLow - minor0);
-        kEnd = std::min(kEnd, minorHigh - minor0);
-    } else {
-        kBegin = std::max(kBegin, minor0 - minorHigh + 1);
-        kEnd = std::min(kEnd, minor0 - minorLow + 1);
-    }
+    KeepWithin(kBegin, kEnd, minor0, minorSign, minorLow, minorHigh);
 
     runs_.clear();
     for (long long k = kBegin; k < kEnd; ++k) {

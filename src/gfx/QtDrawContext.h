@@ -43,8 +43,6 @@ public:
     // of slack; a picture, whose extent grows with what is drawn, reaches everywhere.
     Rect ClipBox() const override;
 
-    QPainter& Painter() { return painter_; }
-
 private:
     void UseAliasedPen();
     void UseAaPen(float width);

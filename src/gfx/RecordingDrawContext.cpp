@@ -13,6 +13,7 @@ constexpr std::array<const char*, 15> OP_NAMES = {
     "MoveTo", "LineTo", "Polyline", "Rectangle", "Ellipse", "Arc", "FillRect", "DrawGlyph",
     "AaLine", "AaArc", "AaFillEllipse",
 };
+static_assert(OP_NAMES.size() == static_cast<std::size_t>(DrawOp::AaFillEllipse) + 1, "one name per DrawOp");
 
 bool IsStateChange(DrawOp op) { return op <= DrawOp::SetTextBackground; }
 
