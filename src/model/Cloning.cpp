@@ -25,7 +25,7 @@ std::unique_ptr<CMuObj> CreateByKind(int kind) {
 void CopyByKind(CMuObj& target, const CMuObj& source, int kind) {
     if (!IsValidKind(kind)) return;
     const CMuChar* glyphSource = AsGlyph(source);
-    if (KindInfoOf(kind).isGlyph && glyphSource && AsGlyph(target)) {
+    if (KindInfoOf(kind).IsGlyph() && glyphSource && AsGlyph(target)) {
         static_cast<CMuChar&>(target).CopyFromChar(*glyphSource);
         return;
     }

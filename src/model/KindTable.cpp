@@ -9,36 +9,36 @@ namespace {
 
 // clang-format off
 constexpr std::array<KindInfo, KIND_COUNT> KINDS = {{
-    // kind class              cx          cy          glyph    insert  glyph class
-    { 0, ClassId::Char,     0.025,      0.025,      0,       0,      true  },
-    { 1, ClassId::Bar,      0.00625,    0.03,       0,       32782,  false },
-    { 2, ClassId::Line,     0.05,       0.00625,    0,       32783,  false },
-    { 3, ClassId::Fadein,   0.025,      0.0125,     0,       32797,  false },
-    { 4, ClassId::Fadeout,  0.025,      0.0125,     0,       32798,  false },
-    { 5, ClassId::Legato,   0.05,       0.0125,     0,       32784,  false },
-    { 6, ClassId::LLegato,  0.05,       0.0125,     0,       32785,  false },
-    { 7, ClassId::RLegato,  0.05,       0.0125,     0,       32786,  false },
-    { 8, ClassId::Nature,   0.0125,     0.0125,     0,       32790,  false },
-    { 9, ClassId::Hold,     0.0125,     0.0125,     0,       32791,  false },
-    {10, ClassId::Accent,   0.0125,     0.0125,     u'\u25BC', 32792, true  },
-    {11, ClassId::Gliss,    1.0 / 60,   1.0 / 60,   u'\u2198', 32794, true  },
-    {12, ClassId::Glissu,   1.0 / 60,   1.0 / 60,   u'\u2197', 32795, true  },
-    {13, ClassId::Mordent,  0.0125,     1.0 / 120,  0,       32796,  false },
-    {14, ClassId::Beyond,   0.025,      0.025,      u'\u2295', 32799, true  },
-    {15, ClassId::Repeat,   0.0125,     0.025,      u'S',    32800,  true  },
-    {16, ClassId::Breath,   0.0125,     0.0125,     u'\u2228', 32793, true  },
-    {17, ClassId::Lloop,    0.025,      0.03,       0,       32787,  false },
-    {18, ClassId::Rloop,    0.025,      0.03,       0,       32788,  false },
-    {19, ClassId::Bracket,  0.025,      0.125,      0,       32801,  false },
-    {20, ClassId::End,      0.025,      0.03,       0,       32789,  false },
-    {21, ClassId::Dot,      0.0125,     0.0125,     0,       32780,  false },
-    {22, ClassId::Cornell,  0.025 / 1.7, 0.025 / 1.7, u'\u2570', 32802, true },
-    {23, ClassId::Cornelr,  0.025 / 1.7, 0.025 / 1.7, u'\u256F', 32803, true },
-    {24, ClassId::Note,     0.025,      0.025,      u'\u266A', 32804, true  },
-    {25, ClassId::Holdline, 0.0125,     1.0 / 120,  0,       32781,  false },
-    {26, ClassId::Para,     0.05,       0.0125,     0,       32816,  false },
-    {27, ClassId::Paral,    0.05,       0.0125,     0,       32817,  false },
-    {28, ClassId::Parar,    0.05,       0.0125,     0,       32818,  false },
+    // kind class              cx          cy          glyph    insert
+    { 0, ClassId::Char,     0.025,      0.025,      0,       0},
+    { 1, ClassId::Bar,      0.00625,    0.03,       0,       32782},
+    { 2, ClassId::Line,     0.05,       0.00625,    0,       32783},
+    { 3, ClassId::Fadein,   0.025,      0.0125,     0,       32797},
+    { 4, ClassId::Fadeout,  0.025,      0.0125,     0,       32798},
+    { 5, ClassId::Legato,   0.05,       0.0125,     0,       32784},
+    { 6, ClassId::LLegato,  0.05,       0.0125,     0,       32785},
+    { 7, ClassId::RLegato,  0.05,       0.0125,     0,       32786},
+    { 8, ClassId::Nature,   0.0125,     0.0125,     0,       32790},
+    { 9, ClassId::Hold,     0.0125,     0.0125,     0,       32791},
+    {10, ClassId::Accent,   0.0125,     0.0125,     u'\u25BC', 32792},
+    {11, ClassId::Gliss,    1.0 / 60,   1.0 / 60,   u'\u2198', 32794},
+    {12, ClassId::Glissu,   1.0 / 60,   1.0 / 60,   u'\u2197', 32795},
+    {13, ClassId::Mordent,  0.0125,     1.0 / 120,  0,       32796},
+    {14, ClassId::Beyond,   0.025,      0.025,      u'\u2295', 32799},
+    {15, ClassId::Repeat,   0.0125,     0.025,      u'S',    32800},
+    {16, ClassId::Breath,   0.0125,     0.0125,     u'\u2228', 32793},
+    {17, ClassId::Lloop,    0.025,      0.03,       0,       32787},
+    {18, ClassId::Rloop,    0.025,      0.03,       0,       32788},
+    {19, ClassId::Bracket,  0.025,      0.125,      0,       32801},
+    {20, ClassId::End,      0.025,      0.03,       0,       32789},
+    {21, ClassId::Dot,      0.0125,     0.0125,     0,       32780},
+    {22, ClassId::Cornell,  0.025 / 1.7, 0.025 / 1.7, u'\u2570', 32802},
+    {23, ClassId::Cornelr,  0.025 / 1.7, 0.025 / 1.7, u'\u256F', 32803},
+    {24, ClassId::Note,     0.025,      0.025,      u'\u266A', 32804},
+    {25, ClassId::Holdline, 0.0125,     1.0 / 120,  0,       32781},
+    {26, ClassId::Para,     0.05,       0.0125,     0,       32816},
+    {27, ClassId::Paral,    0.05,       0.0125,     0,       32817},
+    {28, ClassId::Parar,    0.05,       0.0125,     0,       32818},
 }};
 // clang-format on
 
@@ -59,5 +59,9 @@ const KindInfo& KindInfoOf(int kind) {
 }
 
 std::span<const KindInfo> AllKinds() { return KINDS; }
+
+bool KindInfo::IsGlyph() const {
+    return IsDerivedFrom(ClassRecordOf(classId), ClassRecordOf(ClassId::Char));
+}
 
 }  // namespace tonvela

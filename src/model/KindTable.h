@@ -17,7 +17,9 @@ struct KindInfo {
     double defaultHeight;
     char16_t glyph;     // 0 unless the class draws a fixed character
     int insertCommand;  // 0 for plain characters, which the text-entry bar makes
-    bool isGlyph;       // a CMuChar or a class derived from it
+    // Whether the class is CMuChar or derives from it; read off the class records so the
+    // two tables cannot disagree.
+    bool IsGlyph() const;
 };
 
 bool IsValidKind(int kind);

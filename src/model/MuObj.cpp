@@ -39,8 +39,9 @@ bool CMuObj::CanSizeHeight() const { return GetRuntimeClass().traits.canSizeHeig
 bool CMuObj::KeepsAspect() const { return GetRuntimeClass().traits.keepsAspect; }
 
 void CMuObj::GetMinSize(double& minWidth, double& minHeight) const {
-    minWidth = GetRuntimeClass().traits.minWidth;
-    minHeight = GetRuntimeClass().traits.minHeight;
+    const ClassTraits& traits = GetRuntimeClass().traits;
+    minWidth = traits.minWidth;
+    minHeight = traits.minHeight;
 }
 
 void CMuObj::Layout(int pageWidth) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "model/Cloning.h"
@@ -68,6 +69,7 @@ TEST(KindTable, EveryKindCreatesItsClassWithItsDefaults) {
         EXPECT_EQ(obj->rect, Rect{});
         const auto* glyph = dynamic_cast<const CMuChar*>(obj.get());
         EXPECT_EQ(glyph != nullptr, std::string(row.baseName) == "CMuChar" || row.kind == 0);
+        EXPECT_EQ(KindInfoOf(row.kind).IsGlyph(), glyph != nullptr) << "CopyByKind relies on it";
         if (glyph) {
             EXPECT_EQ(glyph->glyph, row.glyph);
             EXPECT_EQ(glyph->faceName, u"新宋体");
