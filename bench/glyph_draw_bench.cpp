@@ -44,11 +44,16 @@ std::vector<std::unique_ptr<CMuChar>> MakeGlyphs() {
     return glyphs;
 }
 
+QImage BlankPage() {
+    QImage page(PAGE_WIDTH, PAGE_HEIGHT, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    return page;
+}
+
 void BM_GlyphObjectsThroughFontCache(benchmark::State& state) {
     const auto glyphs = MakeGlyphs();
     const bool paper = state.range(0) != 0;
-    QImage page(PAGE_WIDTH, PAGE_HEIGHT, QImage::Format_RGB32);
-    page.fill(Qt::white);
+    QImage page = BlankPage();
     FontCache fonts;
     for (auto _ : state) {
         QPainter painter(&page);
@@ -64,8 +69,7 @@ BENCHMARK(BM_GlyphObjectsThroughFontCache)->Arg(0)->Arg(1)->ArgName("paper")->Un
 void BM_PlainPainterLoop(benchmark::State& state) {
     const auto glyphs = MakeGlyphs();
     const bool opaque = state.range(0) != 0;
-    QImage page(PAGE_WIDTH, PAGE_HEIGHT, QImage::Format_RGB32);
-    page.fill(Qt::white);
+    QImage page = BlankPage();
     FontCache fonts;
     const FontCache::Entry& prepared = fonts.Get(DEFAULT_FACE, 25);
     for (auto _ : state) {

@@ -23,4 +23,7 @@ inline QImage Paint(int width, int height, const std::function<void(DrawContext&
     return image;
 }
 
+// Whether anything was painted on the white image at (x, y).
+inline bool Painted(const QImage& image, int x, int y) { return image.pixel(x, y) != 0xFFFFFFFF; }
+
 }  // namespace tonvela::test

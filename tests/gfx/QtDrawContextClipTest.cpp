@@ -17,6 +17,7 @@ namespace tonvela {
 namespace {
 
 using test::Paint;
+using test::Painted;
 
 bool Contains(const Rect& outer, const Rect& inner) {
     return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
@@ -94,11 +95,11 @@ TEST(QtDrawContextClip, LinesSteeperOrShallowerStayConnected) {
         for (int major = from; major != to; major += step) {
             int count = 0;
             for (int minor = 0; minor < 100; ++minor)
-                count += image.pixel(steep ? minor : major, steep ? major : minor) != 0xFFFFFFFF;
+                count += Painted(image, steep ? minor : major, steep ? major : minor);
             EXPECT_EQ(count, 1) << e[0].x << "," << e[0].y << " at " << major;
         }
-        EXPECT_NE(image.pixel(e[0].x, e[0].y), 0xFFFFFFFF) << "the start pixel is painted";
-        EXPECT_EQ(image.pixel(e[1].x, e[1].y), 0xFFFFFFFF) << "the end pixel is not";
+        EXPECT_TRUE(Painted(image, e[0].x, e[0].y)) << "the start pixel is painted";
+        EXPECT_FALSE(Painted(image, e[1].x, e[1].y)) << "the end pixel is not";
     }
 }
 
@@ -146,10 +147,10 @@ TEST(QtDrawContextGlyphs, ClippingAGlyphLeavesTheCallersClipAlone) {
         painter.end();
         bool inkPastBox = false;
         for (int y = 0; y < 37; ++y)
-            for (int x = box.right; x < 60; ++x) inkPastBox = inkPastBox || image.pixel(x, y) != 0xFFFFFFFF;
+            for (int x = box.right; x < 60; ++x) inkPastBox = inkPastBox || Painted(image, x, y);
         EXPECT_FALSE(inkPastBox) << callerClips;
-        EXPECT_NE(image.pixel(30, 38), 0xFFFFFFFF) << callerClips << ": the line is drawn past the glyph's box";
-        EXPECT_EQ(image.pixel(55, 38) != 0xFFFFFFFF, !callerClips) << "the caller's clip still holds";
+        EXPECT_TRUE(Painted(image, 30, 38)) << callerClips << ": the line is drawn past the glyph's box";
+        EXPECT_EQ(Painted(image, 55, 38), !callerClips) << "the caller's clip still holds";
     }
 }
 

@@ -12,11 +12,9 @@
 namespace tonvela {
 namespace {
 
-constexpr QRgb WHITE = 0xFFFFFFFF;
+using test::Painted;
 
 QImage Paint(const std::function<void(DrawContext&)>& draw) { return test::Paint(40, 40, draw); }
-
-bool Painted(const QImage& image, int x, int y) { return image.pixel(x, y) != WHITE; }
 
 // Every painted pixel lies inside [left, right) x [top, bottom).
 ::testing::AssertionResult PaintedOnlyInside(const QImage& image, const Rect& box) {

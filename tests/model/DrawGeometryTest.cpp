@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "gfx/RecordingDrawContext.h"
-#include "model/Cloning.h"
 #include "model/CurveObjects.h"
+#include "model/DrawSupport.h"
 #include "model/GlyphObjects.h"
 #include "model/KindTable.h"
 #include "model/LineObjects.h"
@@ -21,15 +21,8 @@ namespace tonvela {
 namespace {
 
 using Log = std::vector<std::string>;
-
-enum class Path { Paper, Screen };
-
-std::unique_ptr<CMuObj> Make(int kind, const Rect& rect) {
-    std::unique_ptr<CMuObj> obj = CreateByKind(kind);
-    obj->rect = rect;
-    if (auto* glyph = dynamic_cast<CMuChar*>(obj.get())) glyph->fontHeight = rect.Height();
-    return obj;
-}
+using test::Make;
+using test::Path;
 
 Log Draw(const CMuObj& obj, Path path) {
     RecordingDrawContext dc;
@@ -73,7 +66,7 @@ TEST(GlyphDrawing, SegnoAddsSlashAndDotsWithThePathsOwnRadius) {
 
 TEST(GlyphDrawing, EveryGlyphClassDrawsItsCharacterInItsOwnFace) {
     for (const KindInfo& info : AllKinds()) {
-        if (!info.isGlyph) continue;
+        if (!info.IsGlyph()) continue;
         auto obj = Make(info.kind, {10, 20, 35, 45});
         auto& glyph = dynamic_cast<CMuChar&>(*obj);
         if (info.kind == 0) glyph.glyph = u'中';

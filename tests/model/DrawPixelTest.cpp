@@ -12,60 +12,44 @@
 #include <memory>
 #include <string>
 
-#include "gfx/QtDrawContext.h"
+#include "gfx/PaintSupport.h"
 #include "model/Cloning.h"
+#include "model/DrawSupport.h"
 #include "model/KindTable.h"
-#include "model/LineObjects.h"
 #include "model/MuChar.h"
 
 namespace tonvela {
 namespace {
 
-constexpr QRgb WHITE = 0xFFFFFFFF;
-
-enum class Path { Paper, Screen };
+using test::Make;
+using test::Painted;
+using test::Path;
 
 // Paints on a white image the way the view (screen) and the print path (paper) do: black
 // pen and brush, transparent text background on screen, opaque on paper.
 QImage Paint(int width, int height, Path path, const std::function<void(DrawContext&)>& draw) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    FontCache fonts;
-    QPainter painter(&image);
-    {
-        QtDrawContext dc(painter, fonts);
+    return test::Paint(width, height, [&](DrawContext& dc) {
         dc.SetTextBackground(path == Path::Paper ? TextBackground::Opaque : TextBackground::Transparent);
         draw(dc);
-    }
-    painter.end();
-    return image;
+    });
 }
 
-bool Painted(const QImage& image, int x, int y) { return image.pixel(x, y) != WHITE; }
-
-bool AnyPainted(const QImage& image, const Rect& box) {
+// Whether any pixel of `image` inside `box` passes `test`.
+template <class Test>
+bool AnyPixel(const QImage& image, const Rect& box, Test test) {
     for (int y = std::max(box.top, 0); y < std::min(box.bottom, image.height()); ++y)
         for (int x = std::max(box.left, 0); x < std::min(box.right, image.width()); ++x)
-            if (Painted(image, x, y)) return true;
+            if (test(x, y)) return true;
     return false;
+}
+
+bool AnyPainted(const QImage& image, const Rect& box) {
+    return AnyPixel(image, box, [&](int x, int y) { return Painted(image, x, y); });
 }
 
 // Ink, as opposed to white paper and the pale frames of the picture of every kind.
 bool AnyDark(const QImage& image, const Rect& box) {
-    for (int y = std::max(box.top, 0); y < std::min(box.bottom, image.height()); ++y)
-        for (int x = std::max(box.left, 0); x < std::min(box.right, image.width()); ++x)
-            if (qGray(image.pixel(x, y)) < 160) return true;
-    return false;
-}
-
-std::unique_ptr<CMuObj> Make(int kind, const Rect& rect, char16_t glyph = 0) {
-    std::unique_ptr<CMuObj> obj = CreateByKind(kind);
-    obj->rect = rect;
-    if (auto* g = dynamic_cast<CMuChar*>(obj.get())) {
-        g->fontHeight = rect.Height();
-        if (glyph != 0) g->glyph = glyph;
-    }
-    return obj;
+    return AnyPixel(image, box, [&](int x, int y) { return qGray(image.pixel(x, y)) < 160; });
 }
 
 TEST(ObjectPixels, BarLineOnePixelWideCoversRowsTopToBottomMinusOneOfColumnLeft) {
@@ -84,8 +68,11 @@ TEST(ObjectPixels, GlyphIsClippedAtTheRightEdgeOfItsBox) {
         const Rect wide{5, 5, 45, 35};
         const Rect narrow{5, 5, 20, 35};
         for (Path path : {Path::Paper, Path::Screen}) {
-            const QImage whole = Paint(60, 40, path, [&](DrawContext& dc) { Make(0, wide, unit)->Draw(dc, false); });
-            const QImage cut = Paint(60, 40, path, [&](DrawContext& dc) { Make(0, narrow, unit)->Draw(dc, false); });
+            const auto paintIn = [&](const Rect& box) {
+                return Paint(60, 40, path, [&](DrawContext& dc) { Make(0, box, unit)->Draw(dc, path == Path::Paper); });
+            };
+            const QImage whole = paintIn(wide);
+            const QImage cut = paintIn(narrow);
             ASSERT_TRUE(AnyPainted(whole, {narrow.right, 0, 60, 40}))
                 << int(unit) << ": the character reaches past the cut";
             EXPECT_FALSE(AnyPainted(cut, {narrow.right, 0, 60, 40})) << int(unit);
