@@ -11,11 +11,7 @@ void CDoObj::SetTargets(const ObjectRefs& objects) {
 }
 
 bool CDoObj::TargetsInDocument() const {
-    if (targets.empty()) return false;
-    const CVantoDoc& document = view->Document();
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        if (!document.Holds(targets[i], serials[i])) return false;
-    return true;
+    return !targets.empty() && view->Document().HoldsAll(targets, serials);
 }
 
 void CDoObj::SelectTargets() { view->Selection() = targets; }

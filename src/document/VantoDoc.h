@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,12 @@ public:
         if (obj->serial == 0) obj->serial = nextSerial_++;
         return objects.Append(std::move(obj));
     }
-    // Whether `obj` is in the document and still the object that carried `serial`.
-    bool Holds(const CMuObj* obj, std::uint64_t serial) const {
-        return obj && objects.Contains(obj) && obj->serial == serial;  // never touch a freed object
-    }
+    // Whether every object is in the document and still the object that carried its
+    // serial. Pointers are matched before any object is read, so a freed one is never
+    // touched; large lists are matched through a set, not one scan of the score each.
+    bool HoldsAll(std::span<CMuObj* const> objs, std::span<const std::uint64_t> serials) const;
+    // Removes from `refs` every object the document does not hold.
+    void KeepHeld(ObjectRefs& refs) const;
 
     // Views of the document hear of every change that one of them makes.
     using Listener = std::function<void()>;

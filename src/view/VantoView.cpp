@@ -55,9 +55,7 @@ void CVantoView::RebuildCanvas() {
     geometry_ = PageGeometry::Compute(ScreenWidth(), zoom_, document_->pageCount);
     UpdateScrollBars();
     pages_.Reset(geometry_.pageWidth, geometry_.pageHeight);
-    // Every change of an object lays it out again at the page width of the moment, so the
-    // objects need a new layout only when that width is not the one they last had.
-    EnsureLayout();
+    LayoutAll(*document_, geometry_.pageWidth);
 }
 
 void CVantoView::RedrawCanvas() {

@@ -24,7 +24,7 @@ void CVantoView::NotifyOtherViews() { document_->NotifyChanged(this); }
 
 void CVantoView::OnDocumentChanged() {
     // Objects another view removed leave this view's selection.
-    std::erase_if(selection, [this](const CMuObj* obj) { return !document_->objects.Contains(obj); });
+    document_->KeepHeld(selection);
     if (PageGeometry::Compute(ScreenWidth(), zoom_, document_->pageCount).pageCount != geometry_.pageCount)
         RebuildCanvas();
     RedrawCanvas();
