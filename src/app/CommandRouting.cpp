@@ -2,9 +2,13 @@
 
 namespace tonvela {
 
-CommandTarget* CommandRouter::FindHandler(int id, CommandState& state) const {
-    std::vector<CommandTarget*> chain;
+CommandRouter::Chain CommandRouter::CurrentChain() const {
+    Chain chain;
     chain_(chain);
+    return chain;
+}
+
+CommandTarget* CommandRouter::FindHandler(int id, const Chain& chain, CommandState& state) {
     for (CommandTarget* target : chain) {
         if (target == nullptr) continue;
         CommandState s;
@@ -16,9 +20,9 @@ CommandTarget* CommandRouter::FindHandler(int id, CommandState& state) const {
     return nullptr;
 }
 
-CommandState CommandRouter::Query(int id) const {
+CommandState CommandRouter::Query(int id, const Chain& chain) {
     CommandState state;
-    if (FindHandler(id, state) == nullptr) state.enabled = false;
+    if (FindHandler(id, chain, state) == nullptr) state.enabled = false;
     return state;
 }
 
@@ -26,7 +30,7 @@ bool CommandRouter::Execute(int id) {
     // Asked again here, not taken from the last refresh: a key or a stale button must not
     // run a command that its handler has disabled since.
     CommandState state;
-    CommandTarget* target = FindHandler(id, state);
+    CommandTarget* target = FindHandler(id, CurrentChain(), state);
     if (target == nullptr || !state.enabled) return false;
     return target->ExecuteCommand(id);
 }

@@ -13,19 +13,25 @@ namespace tonvela {
 
 class CommandRouter {
 public:
-    // Fills the chain in routing order; called for every query and every command, because
-    // the active view changes between them.
-    using ChainBuilder = std::function<void(std::vector<CommandTarget*>& chain)>;
+    using Chain = std::vector<CommandTarget*>;
+    // Fills the chain in routing order; called for every command and query, because the
+    // active view changes between them.
+    using ChainBuilder = std::function<void(Chain& chain)>;
 
     explicit CommandRouter(ChainBuilder chain) : chain_(std::move(chain)) {}
 
+    // The targets in routing order as they stand now. A refresh asks every command against
+    // one chain rather than building it again per command.
+    Chain CurrentChain() const;
+
     // The state of `id`; disabled when no target handles it.
-    CommandState Query(int id) const;
+    CommandState Query(int id) const { return Query(id, CurrentChain()); }
+    static CommandState Query(int id, const Chain& chain);
     // Carries out `id` when its handler enables it; false when nothing ran.
     bool Execute(int id);
 
 private:
-    CommandTarget* FindHandler(int id, CommandState& state) const;
+    static CommandTarget* FindHandler(int id, const Chain& chain, CommandState& state);
 
     ChainBuilder chain_;
 };

@@ -33,10 +33,6 @@ QString SameFileKey(const QString& path) {
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-std::filesystem::path ToFsPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
 }  // namespace
 
 DocumentManager::DocumentManager(QMdiArea& area, FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent)
@@ -155,13 +151,10 @@ CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
         prompts_.ShowError(loaded.error.isEmpty() ? QStringLiteral("Failed to open document.") : loaded.error);
         return nullptr;
     }
+    // The loaded document already carries its path and title and is unmodified.
     auto record = std::make_unique<Record>();
     record->document = std::shared_ptr<CVantoDoc>(std::move(loaded.document));
-    CVantoDoc& doc = *record->document;
-    if (doc.GetPathName().empty()) doc.SetPathName(ToFsPath(QFileInfo(path).absoluteFilePath()));
-    if (doc.GetTitle().empty()) doc.SetTitle(FromQString(QFileInfo(path).fileName()));
-    doc.SetModifiedFlag(false);
-    recent_.Add(PathOf(doc));
+    recent_.Add(PathOf(*record->document));
     Record& added = *records_.emplace_back(std::move(record));
     return CreateFrame(added);
 }
@@ -186,13 +179,8 @@ bool DocumentManager::DoSave(CVantoDoc& doc, bool askName) {
         prompts_.ShowError(error);
         return false;
     }
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (PathOf(doc) != absolute) {
-        doc.SetPathName(ToFsPath(absolute));
-        doc.SetTitle(FromQString(QFileInfo(absolute).fileName()));
-    }
-    doc.SetModifiedFlag(false);
-    recent_.Add(absolute);
+    // Saved, the document has taken the file's path and title and is unmodified.
+    recent_.Add(PathOf(doc));
     if (const Record* record = RecordOf(doc)) UpdateTitles(*record);
     emit FramesChanged();
     return true;

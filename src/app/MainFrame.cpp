@@ -11,7 +11,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -136,21 +136,29 @@ QAction* CMainFrame::Action(int id) const {
 }
 
 bool CMainFrame::RunCommand(int id) {
-    const bool ran = router_.Execute(id);
-    if (!tearingDown_) RefreshCommandStates();
+    bool ran = false;
+    {
+        // The view and the document manager report their changes while the command runs;
+        // one refresh after it covers them all.
+        const QScopedValueRollback running(commandRunning_, true);
+        ran = router_.Execute(id);
+    }
+    RefreshCommandStates();
     return ran;
 }
 
 void CMainFrame::RefreshCommandStates() {
-    if (tearingDown_) return;
+    if (tearingDown_ || commandRunning_) return;
     UpdateRecentFileItems();
+    const CommandRouter::Chain chain = router_.CurrentChain();
     for (const auto& [id, action] : actions_) {
-        const CommandState state = router_.Query(id);
+        const CommandState state = CommandRouter::Query(id, chain);
         action->setEnabled(state.enabled);
         if (action->isCheckable() != state.checkable) action->setCheckable(state.checkable);
         if (state.checkable) action->setChecked(state.checked);
     }
-    if (textBar_ != nullptr) textBar_->AddButton()->setEnabled(router_.Query(res::TEXT_BAR_ADD.id).enabled);
+    if (textBar_ != nullptr)
+        textBar_->AddButton()->setEnabled(CommandRouter::Query(res::TEXT_BAR_ADD.id, chain).enabled);
 }
 
 CChildFrame* CMainFrame::ActiveFrame() const { return documents_ ? documents_->ActiveFrame() : nullptr; }
@@ -271,11 +279,10 @@ void CMainFrame::UpdateWindowList() {
         item->deleteLater();
     }
     windowListItems_.clear();
-    const QList<QMdiSubWindow*> windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    const std::vector<CChildFrame*> open = documents_->Frames();
     std::vector<CChildFrame*> frames;
-    for (QMdiSubWindow* window : windows) {
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         auto* frame = qobject_cast<CChildFrame*>(window);
-        const std::vector<CChildFrame*> open = documents_->Frames();
         if (frame != nullptr && std::find(open.begin(), open.end(), frame) != open.end()) frames.push_back(frame);
     }
     if (frames.empty()) return;
@@ -310,31 +317,27 @@ QToolBar* CMainFrame::CreateBand(const QString& name) {
 }
 
 void CMainFrame::CreateToolBars() {
-    mainToolBar_ = CreateBand(QStringLiteral("mainToolBar"));
-    for (int id : res::MainToolbar()) {
-        if (id == res::SEPARATOR) {
-            mainToolBar_->addSeparator();
-            continue;
+    const auto fill = [this](QToolBar* band, std::span<const int> layout, const auto& iconOf) {
+        for (int id : layout) {
+            if (id == res::SEPARATOR) {
+                band->addSeparator();
+                continue;
+            }
+            QAction* action = Action(id);
+            if (action->icon().isNull()) action->setIcon(iconOf(id));
+            band->addAction(action);
         }
-        QAction* action = Action(id);
-        if (action->icon().isNull()) action->setIcon(MainToolbarIcon(id, *style()));
-        mainToolBar_->addAction(action);
-    }
+    };
+
+    mainToolBar_ = CreateBand(QStringLiteral("mainToolBar"));
+    fill(mainToolBar_, res::MainToolbar(), [this](int id) { return MainToolbarIcon(id, *style()); });
 
     textBand_ = CreateBand(QStringLiteral("textEntryBar"));
     textBar_ = new CMainDlgBar([this] { return ActiveView(); }, [this](int id) { RunCommand(id); }, textBand_);
     textBand_->addWidget(textBar_);
 
     symbolToolBar_ = CreateBand(QStringLiteral("symbolToolBar"));
-    for (int id : res::SymbolToolbar()) {
-        if (id == res::SEPARATOR) {
-            symbolToolBar_->addSeparator();
-            continue;
-        }
-        QAction* action = Action(id);
-        if (action->icon().isNull()) action->setIcon(SymbolToolbarIcon(id, fonts_));
-        symbolToolBar_->addAction(action);
-    }
+    fill(symbolToolBar_, res::SymbolToolbar(), [this](int id) { return SymbolToolbarIcon(id, fonts_); });
 
     // A command without a tooltip string shows none, rather than its menu text.
     for (QToolBar* bar : {mainToolBar_, symbolToolBar_})

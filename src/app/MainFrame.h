@@ -42,7 +42,7 @@ public:
     // opens that file. False when the file could not be opened (its message was shown).
     bool ProcessCommandLine(const QStringList& arguments);
 
-    // Runs `id` through the routing when it is enabled, then refreshes every command.
+    // Runs `id` through the routing when it is enabled, then refreshes every command once.
     bool RunCommand(int id);
     CommandState QueryCommand(int id) const { return router_.Query(id); }
     // Asks every command for its state and updates its menu item, button and keys.
@@ -115,6 +115,7 @@ private:
     CMainDlgBar* textBar_ = nullptr;
     StatusBar* status_ = nullptr;
     bool tearingDown_ = false;
+    bool commandRunning_ = false;  // refreshes wait for the one after the command
 };
 
 }  // namespace tonvela

@@ -6,7 +6,7 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <cmath>
+#include <memory>
 
 #include "gfx/QtDrawContext.h"
 #include "model/Cloning.h"
@@ -22,22 +22,31 @@ namespace {
 constexpr int W = res::TOOLBAR_BUTTON_WIDTH;
 constexpr int H = res::TOOLBAR_BUTTON_HEIGHT;
 
-// Draws `paint` on a W by H canvas at 1x and 2x, so that the button stays sharp on dense
-// screens.
+// A button image at 1x and 2x, so that the button stays sharp on dense screens:
+// `paint(painter, scale)` fills a transparent pixmap of W by H times `scale`.
 template <class Paint>
-QIcon DrawnIcon(Paint paint) {
+QIcon IconAtScales(Paint paint) {
     QIcon icon;
     for (int scale : {1, 2}) {
         QPixmap pixmap(W * scale, H * scale);
         pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scale, scale);
-        paint(p);
-        p.end();
+        {
+            QPainter p(&pixmap);
+            paint(p, scale);
+        }
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// Draws `paint` anti-aliased on a W by H canvas, scaled up for the 2x image.
+template <class Paint>
+QIcon DrawnIcon(Paint paint) {
+    return IconAtScales([&paint](QPainter& p, int scale) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        paint(p);
+    });
 }
 
 const QColor INK(40, 40, 40);
@@ -64,6 +73,14 @@ void Bar(QPainter& p, QRectF r) {
     p.setPen(QPen(INK, 1));
     p.setBrush(ACCENT);
     p.drawRect(r);
+}
+
+// A thin guide line with two bars: the alignment and same-size commands.
+void GuideAndBars(QPainter& p, QLineF guide, QRectF a, QRectF b) {
+    p.setPen(QPen(INK, 1));
+    p.drawLine(guide);
+    Bar(p, a);
+    Bar(p, b);
 }
 
 void Magnifier(QPainter& p) {
@@ -148,28 +165,16 @@ void PaintCommand(QPainter& p, int id) {
         CurvedArrow(p, false);
         break;
     case cmd::ALIGN_LEFT:
-        p.setPen(QPen(INK, 1));
-        p.drawLine(QPointF(1.5, 1), QPointF(1.5, 14));
-        Bar(p, QRectF(2.5, 2.5, 11, 4));
-        Bar(p, QRectF(2.5, 8.5, 6, 4));
+        GuideAndBars(p, QLineF(1.5, 1, 1.5, 14), QRectF(2.5, 2.5, 11, 4), QRectF(2.5, 8.5, 6, 4));
         break;
     case cmd::ALIGN_RIGHT:
-        p.setPen(QPen(INK, 1));
-        p.drawLine(QPointF(14.5, 1), QPointF(14.5, 14));
-        Bar(p, QRectF(2.5, 2.5, 11, 4));
-        Bar(p, QRectF(7.5, 8.5, 6, 4));
+        GuideAndBars(p, QLineF(14.5, 1, 14.5, 14), QRectF(2.5, 2.5, 11, 4), QRectF(7.5, 8.5, 6, 4));
         break;
     case cmd::ALIGN_TOP:
-        p.setPen(QPen(INK, 1));
-        p.drawLine(QPointF(1, 1.5), QPointF(15, 1.5));
-        Bar(p, QRectF(2.5, 2.5, 4, 10));
-        Bar(p, QRectF(9.5, 2.5, 4, 6));
+        GuideAndBars(p, QLineF(1, 1.5, 15, 1.5), QRectF(2.5, 2.5, 4, 10), QRectF(9.5, 2.5, 4, 6));
         break;
     case cmd::ALIGN_BOTTOM:
-        p.setPen(QPen(INK, 1));
-        p.drawLine(QPointF(1, 13.5), QPointF(15, 13.5));
-        Bar(p, QRectF(2.5, 2.5, 4, 10));
-        Bar(p, QRectF(9.5, 6.5, 4, 6));
+        GuideAndBars(p, QLineF(1, 13.5, 15, 13.5), QRectF(2.5, 2.5, 4, 10), QRectF(9.5, 6.5, 4, 6));
         break;
     case cmd::DISTRIBUTE_HORIZONTAL:
         Bar(p, QRectF(0.5, 4.5, 3, 6));
@@ -182,16 +187,10 @@ void PaintCommand(QPainter& p, int id) {
         Bar(p, QRectF(5.5, 11.5, 4, 3));
         break;
     case cmd::SAME_WIDTH:
-        Bar(p, QRectF(2.5, 1.5, 11, 4));
-        Bar(p, QRectF(2.5, 9.5, 11, 4));
-        p.setPen(QPen(INK, 1));
-        p.drawLine(QPointF(2.5, 7.5), QPointF(13.5, 7.5));
+        GuideAndBars(p, QLineF(2.5, 7.5, 13.5, 7.5), QRectF(2.5, 1.5, 11, 4), QRectF(2.5, 9.5, 11, 4));
         break;
     case cmd::SAME_HEIGHT:
-        Bar(p, QRectF(1.5, 2.5, 4, 10));
-        Bar(p, QRectF(10.5, 2.5, 4, 10));
-        p.setPen(QPen(INK, 1));
-        p.drawLine(QPointF(8, 2.5), QPointF(8, 12.5));
+        GuideAndBars(p, QLineF(8, 2.5, 8, 12.5), QRectF(1.5, 2.5, 4, 10), QRectF(10.5, 2.5, 4, 10));
         break;
     case cmd::SAME_SIZE:
         Bar(p, QRectF(1.5, 3.5, 6, 6));
@@ -295,10 +294,11 @@ QIcon SymbolToolbarIcon(int commandId, FontCache& fonts) {
                                   [commandId](const KindInfo& k) { return k.insertCommand == commandId; });
     if (row == kinds.end()) return {};
     const int kind = row->kind;
-    QIcon icon;
-    for (int scale : {1, 2}) {
+    const std::unique_ptr<CMuObj> sample = CreateByKind(kind);
+    if (!sample || !(sample->cx > 0) || !(sample->cy > 0)) return {};
+    return IconAtScales([kind, &fonts](QPainter& painter, int scale) {
+        // A fresh object per scale: its layout belongs to one page width.
         std::unique_ptr<CMuObj> obj = CreateByKind(kind);
-        if (!obj || !(obj->cx > 0) || !(obj->cy > 0)) return {};
         // The page width that makes the object's box fill the button less a one-pixel
         // margin, then the box centred in it.
         const double fitW = (W - 2.0) * scale / obj->cx;
@@ -307,17 +307,9 @@ QIcon SymbolToolbarIcon(int commandId, FontCache& fonts) {
         obj->x = (W * scale - obj->cx * pageWidth) / 2.0 / pageWidth;
         obj->y = (H * scale - obj->cy * pageWidth) / 2.0 / pageWidth;
         obj->Layout(pageWidth);
-
-        QPixmap pixmap(W * scale, H * scale);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            QtDrawContext dc(painter, fonts);
-            obj->Draw(dc, false);
-        }
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+        QtDrawContext dc(painter, fonts);
+        obj->Draw(dc, false);
+    });
 }
 
 QIcon ApplicationIcon() {
@@ -331,9 +323,9 @@ QIcon ApplicationIcon() {
         p.scale(size / 32.0, size / 32.0);
         // A white sheet with a line of numbered notation under a bar.
         p.setPen(QPen(QColor(60, 60, 60), 1.2));
-        p.setBrush(QColor(255, 255, 255));
+        p.setBrush(PAPER);
         p.drawRoundedRect(QRectF(4.5, 1.5, 23, 29), 2, 2);
-        p.setPen(QPen(QColor(30, 90, 180), 2));
+        p.setPen(QPen(ACCENT, 2));
         p.drawLine(QPointF(8, 9), QPointF(24, 9));
         // Three notes where they can be read, one where the icon is small.
         const bool small = size < 32;

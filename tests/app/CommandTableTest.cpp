@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ResourceText.h"
 #include "model/KindTable.h"
 #include "resources/CommandTable.h"
 
@@ -112,9 +113,7 @@ const std::pair<const char*, int> KEYS[] = {
 };
 // clang-format on
 
-std::string Show(std::u16string_view s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())).toStdString();
-}
+std::string Show(std::u16string_view s) { return ResText(s).toStdString(); }
 
 TEST(CommandTable, EveryCommandHasItsQuotedMenuTextAndPrompt) {
     for (const Expected& e : COMMANDS) {

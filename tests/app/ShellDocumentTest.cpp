@@ -33,6 +33,13 @@ protected:
     }
 };
 
+// A table of cases; each case's `name` names its test.
+template <class Case>
+class ShellDocumentCases : public ShellDocumentTest, public ::testing::WithParamInterface<Case> {
+public:
+    static std::string Name(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+};
+
 enum class Route { CloseCommand, CloseWindow, Exit };
 
 struct CloseCase {
@@ -49,7 +56,7 @@ struct CloseCase {
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
-class SaveQuestion : public ShellDocumentTest, public ::testing::WithParamInterface<CloseCase> {};
+using SaveQuestion = ShellDocumentCases<CloseCase>;
 
 TEST_P(SaveQuestion, ClosesOnlyWhenTheAnswerAllowsIt) {
     const CloseCase& c = GetParam();
@@ -108,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"ExitNo", Route::Exit, true, {Answer::No}, {}, true, true, false, false},
         CloseCase{"ExitYes", Route::Exit, true, {Answer::Yes}, GOOD, true, true, true, false},
         CloseCase{"ExitYesButSaveFails", Route::Exit, true, {Answer::Yes}, BAD, true, false, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    SaveQuestion::Name);
 
 TEST_F(ShellDocumentTest, OnlyTheLastWindowOfAModifiedScoreAsks) {
     CChildFrame* first = Docs().NewDocument();
@@ -191,7 +198,7 @@ struct CommandLineCase {
 
 void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 
-class CommandLine : public ShellDocumentTest, public ::testing::WithParamInterface<CommandLineCase> {};
+using CommandLine = ShellDocumentCases<CommandLineCase>;
 
 TEST_P(CommandLine, OpensANewScoreTheNamedFileOrNothing) {
     const CommandLineCase& c = GetParam();
@@ -226,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       {QStringLiteral("good.QR604")}},
                       CommandLineCase{"Missing", {QStringLiteral("%missing")}, false, {}},
                       CommandLineCase{"Damaged", {QStringLiteral("%bad")}, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CommandLine::Name);
 
 TEST_F(ShellDocumentTest, OpeningAnOpenFileActivatesItsWindow) {
     const QString path = MakeScoreFile(QStringLiteral("once.QR604"));

@@ -13,14 +13,13 @@
 
 #include "ShellTestSupport.h"
 #include "app/MainDlgBar.h"
+#include "app/ResourceText.h"
 #include "app/StatusBar.h"
 #include "resources/CommandIds.h"
 #include "view/VantoView.h"
 
 namespace tonvela {
 namespace {
-
-QString Q(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The visible items of a menu: their text, "-" for a separator, "(off)" after a disabled one.
 QStringList Items(QMenu* menu) {
@@ -38,14 +37,14 @@ QStringList Items(QMenu* menu) {
 QStringList ExpectedItems(const res::MenuDef& def) {
     QStringList items;
     for (int id : def.items)
-        items.append(id == res::SEPARATOR ? QStringLiteral("-") : Q(res::FindCommand(id)->menuText));
+        items.append(id == res::SEPARATOR ? QStringLiteral("-") : ResText(res::FindCommand(id)->menuText));
     return items;
 }
 
 TEST_F(ShellFrameTest, MenuBarHoldsFileAndViewOnlyWhileNoScoreIsOpen) {
     const QStringList noScore = {QStringLiteral("文件(&F)"), QStringLiteral("视图(&V)")};
     QStringList score;
-    for (const res::MenuDef& def : res::ScoreMenu()) score.append(Q(def.title));
+    for (const res::MenuDef& def : res::ScoreMenu()) score.append(ResText(def.title));
 
     EXPECT_EQ(MenuBarTitles(), noScore);
     CChildFrame* first = Docs().NewDocument();
@@ -63,18 +62,18 @@ TEST_F(ShellFrameTest, MenusShowTheResourceItemsWithTheEmptyRecentListGreyed) {
     // Without a score: every menu as the resource lists it; the placeholder is disabled.
     const auto check = [this](std::span<const res::MenuDef> defs) {
         for (const res::MenuDef& def : defs) {
-            QMenu* menu = MenuBarMenu(Q(def.title));
-            ASSERT_NE(menu, nullptr) << Q(def.title).toStdString();
+            QMenu* menu = MenuBarMenu(ResText(def.title));
+            ASSERT_NE(menu, nullptr) << ResText(def.title).toStdString();
             emit menu->aboutToShow();
             const QStringList expected = ExpectedItems(def);
             QStringList texts = Items(menu);
             // Compare texts; the enabled state of the placeholder is checked on its own.
             for (QString& t : texts) t.remove(QStringLiteral("(off)"));
-            EXPECT_EQ(texts.mid(0, expected.size()), expected) << Q(def.title).toStdString();
+            EXPECT_EQ(texts.mid(0, expected.size()), expected) << ResText(def.title).toStdString();
             // After the resource items only the window menu has more: the list of windows.
             const QStringList rest = texts.mid(expected.size());
             if (menu != MenuBarMenu(QStringLiteral("窗口(&W)")) || Docs().DocumentCount() == 0) {
-                EXPECT_TRUE(rest.isEmpty()) << Q(def.title).toStdString();
+                EXPECT_TRUE(rest.isEmpty()) << ResText(def.title).toStdString();
             } else {
                 EXPECT_EQ(rest, (QStringList{QStringLiteral("-"), QStringLiteral("&1 我的曲谱1")}));
             }
