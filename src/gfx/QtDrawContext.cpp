@@ -1,5 +1,7 @@
 #include "QtDrawContext.h"
 
+#include "EllipseRaster.h"
+
 #include <QPainterPath>
 
 #include <algorithm>
@@ -147,10 +149,7 @@ void QtDrawContext::StrokeSegment(Point from, Point to) {
         runs_.push_back(steep ? QRect(static_cast<int>(minor), static_cast<int>(majorFirst), 1, length)
                               : QRect(static_cast<int>(majorFirst), static_cast<int>(minor), length, 1));
     }
-    if (runs_.empty()) return;
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(ToQColor(pen_.color));
-    painter_.drawRects(runs_.data(), static_cast<int>(runs_.size()));
+    PaintRuns(pen_.color);
 }
 
 void QtDrawContext::MoveTo(Point p) { current_ = p; }
@@ -177,20 +176,45 @@ void QtDrawContext::Rectangle(const Rect& b) {
 
 void QtDrawContext::Ellipse(const Rect& b) {
     if (b.Width() <= 0 || b.Height() <= 0) return;
-    UseAliasedPen();
-    UseBrushForFill();
-    painter_.drawEllipse(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1));
+    if (pen_.width > 1) {
+        // A wide pen is centred on the outline and reaches beyond the box by half its width.
+        UseAliasedPen();
+        UseBrushForFill();
+        painter_.drawEllipse(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1));
+        return;
+    }
+    const Rect clip = ClipBox();
+    if (!brush_.null) PaintRuns(EllipseFill(b, clip), brush_.color);
+    if (!pen_.null) PaintRuns(EllipseOutline(b, clip), pen_.color);
 }
 
 void QtDrawContext::Arc(const Rect& b, Point start, Point end) {
-    if (b.Width() <= 0 || b.Height() <= 0) return;
-    UseAliasedPen();
-    painter_.setBrush(Qt::NoBrush);
+    if (b.Width() <= 0 || b.Height() <= 0 || pen_.null) return;
     const double a0 = RayAngle(b, start);
     double sweep = RayAngle(b, end) - a0;
     while (sweep <= 0) sweep += 360.0;  // counter-clockwise; equal rays draw the whole ellipse
-    painter_.drawArc(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1), static_cast<int>(std::lround(a0 * 16)),
-                     static_cast<int>(std::lround(sweep * 16)));
+    if (pen_.width > 1) {
+        UseAliasedPen();
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawArc(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1), static_cast<int>(std::lround(a0 * 16)),
+                         static_cast<int>(std::lround(sweep * 16)));
+        return;
+    }
+    PaintRuns(EllipseOutline(b, ClipBox(), ArcSpan{a0, sweep}), pen_.color);
+}
+
+void QtDrawContext::PaintRuns(const std::vector<Rect>& runs, Rgb color) {
+    runs_.clear();
+    for (const Rect& r : runs) runs_.emplace_back(r.left, r.top, r.Width(), r.Height());
+    PaintRuns(color);
+}
+
+void QtDrawContext::PaintRuns(Rgb color) {
+    if (runs_.empty()) return;
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ToQColor(color));
+    painter_.drawRects(runs_.data(), static_cast<int>(runs_.size()));
 }
 
 void QtDrawContext::FillRect(const Rect& b, Rgb color) {
