@@ -20,6 +20,7 @@
 #include "view/PageGeometry.h"
 #include "view/PageImageCache.h"
 #include "view/ScoreClipboard.h"
+#include "view/WheelNotches.h"
 
 namespace tonvela {
 
@@ -108,6 +109,9 @@ public:
     void ZoomWholePage();
     void ZoomFitWidth();
     void ToggleGrid();
+    // Sets the zoom, keeping the page point under the client point `anchor` under it as
+    // far as the scroll range allows.
+    void ZoomAround(double zoom, Point anchor);
 
     ObjectRefs selection;  // refers into the document's objects; owns nothing
 
@@ -119,6 +123,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // With Ctrl the wheel zooms in and out by the zoom commands' steps, around the
+    // pointer; without, it scrolls.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void SetZoom(double zoom);
@@ -147,6 +154,7 @@ private:
     OwningList<CDoObj> history_;
     int historyIndex_ = 0;
     ScoreClipboard* clipboard_ = nullptr;
+    WheelNotches zoomNotches_;
 };
 
 }  // namespace tonvela
