@@ -1,4 +1,4 @@
-// The view on a screen of two device pixels to one logical pixel (run with
+// The view on a screen of two device pixels to one logical pixel (its test main sets
 // QT_SCALE_FACTOR=2): images at device resolution, all geometry in logical pixels.
 #include <QPainter>
 
