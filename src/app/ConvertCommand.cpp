@@ -11,8 +11,8 @@
 
 #include "app/FileAccess.h"
 #include "app/ScoreFileIo.h"
-#include "app/ScoreJson.h"
-#include "app/ScorePng.h"
+#include "export/ScoreJson.h"
+#include "export/ScorePng.h"
 
 namespace tonvela {
 
@@ -86,6 +86,12 @@ QString WriteJsonOutput(CVantoDoc& doc, const QString& out) {
     return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
 }
 
+QString WritePngOutput(CVantoDoc& doc, const QString& out) {
+    QByteArray png;
+    if (QString error = RenderScorePng(doc, png); !error.isEmpty()) return error;
+    return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(png.constData()), static_cast<std::size_t>(png.size())});
+}
+
 // One output format of the conversion. A writer gets the loaded document and OUT as given
 // ("-" for standard output) and returns the message of a failure, empty on
 // success; it must leave OUT untouched when it fails.
@@ -101,7 +107,7 @@ struct OutputFormat {
 constexpr OutputFormat OUTPUT_FORMATS[] = {
     {".qr604", false, &SaveScoreFile},
     {".json", false, &WriteJsonOutput},
-    {".png", true, &WriteScorePng},
+    {".png", true, &WritePngOutput},
 };
 
 // The format for OUT: JSON for standard output, otherwise by extension.

@@ -40,7 +40,6 @@ CVantoView::CVantoView(std::shared_ptr<CVantoDoc> document, FontCache& fonts, QW
 
 CVantoView::~CVantoView() {
     document_->RemoveListener(this);
-    selection.clear();
 }
 
 void CVantoView::EnsureLayout() {
@@ -114,10 +113,15 @@ void CVantoView::DrawObjectFrame(const CMuObj& obj, DrawContext& dc, int dx, int
     dc.Rectangle({r.left - 1 + dx, r.top - 1 + dy, r.right + 1 + dx, r.bottom + 1 + dy});
 }
 
-void CVantoView::DrawSelectionFrames(int dx, int dy, DrawContext& dc) const {
+Point CVantoView::PageOffset() const {
     const Rect r = GetPageRect();
     const Point s = GetScrollPosition();
-    for (const CMuObj* obj : selection) DrawObjectFrame(*obj, dc, r.left - s.x + dx, r.top - s.y + dy);
+    return {r.left - s.x, r.top - s.y};
+}
+
+void CVantoView::DrawSelectionFrames(int dx, int dy, DrawContext& dc) const {
+    const Point offset = PageOffset();
+    for (const CMuObj* obj : selection_) DrawObjectFrame(*obj, dc, offset.x + dx, offset.y + dy);
 }
 
 void CVantoView::ComposeSurface(const QRegion& region) {

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QRegion>
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "document/EditTarget.h"
@@ -59,7 +61,7 @@ public:
     void SelectAll();
     bool CanUndo() const;
     bool CanRedo() const;
-    bool HasSelection() const { return !selection.empty(); }
+    bool HasSelection() const { return !selection_.empty(); }
     bool CanPaste() const { return clipboard_ && !clipboard_->objects.empty(); }
     bool CanCopy() const { return clipboard_ && HasSelection(); }
 
@@ -70,9 +72,20 @@ public:
     const OwningList<CDoObj>& History() const { return history_; }
     int HistoryIndex() const { return historyIndex_; }
 
+    // The selected objects, in selection order; they point into the document's objects.
+    const ObjectRefs& GetSelection() const { return selection_; }
+    // The one way to change the selection: the frames of the objects that leave it and of
+    // those that join it are toggled on the window surface, and enabled states are refreshed.
+    void SetSelection(ObjectRefs refs);
+
+    // The one frame of every edit of the selected objects' fields (resizing, arrange, face):
+    // `change` alters the selected objects and answers whether it changed anything. If it
+    // did, one CDoEdit of the selection is recorded and applied; if not, the objects are put
+    // back as they were before and nothing is recorded. Answers whether it recorded.
+    bool EditSelection(const std::function<bool()>& change);
+
     // EditTarget: what undo records use of the view.
     CVantoDoc& Document() override { return *document_; }
-    ObjectRefs& Selection() override { return selection; }
     int PageWidth() override;
     void FitPageCount() override;
     void NotifyOtherViews() override;
@@ -92,6 +105,8 @@ public:
     static void DrawObjectFrame(const CMuObj& obj, DrawContext& dc, int dx, int dy);
 
     Point GetScrollPosition() const;
+    // Page point + PageOffset() = client point: the page rectangle's top-left less the scroll.
+    Point PageOffset() const;
     Point ClientToPage(Point client) const;
     Point PageToClient(Point page) const;
 
@@ -113,8 +128,6 @@ public:
     // far as the scroll range allows.
     void ZoomAround(double zoom, Point anchor);
 
-    ObjectRefs selection;  // refers into the document's objects; owns nothing
-
 signals:
     // The selection, the history or the document changed: enabled states need a refresh.
     void CommandStateChanged();
@@ -128,6 +141,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Records set the selection to their objects and repaint everything after.
+    ObjectRefs& Selection() override { return selection_; }
     void SetZoom(double zoom);
     void UpdateScrollBars();
     void ComposeSurface(const QRegion& region);
@@ -136,8 +151,8 @@ private:
     void EnsureLayout();
     // Another view changed the document.
     void OnDocumentChanged();
-    // Toggles the selection frames straight on the window surface.
-    void ToggleFramesOnSurface();
+    // Toggles the frames of `objects` straight on the window surface.
+    void ToggleFrames(std::span<CMuObj* const> objects);
     // Composes the whole surface again from the page images, without re-rendering them.
     void RecomposeSurface();
     // Fits the surface to the client area and composes what is marked dirty.
@@ -154,6 +169,7 @@ private:
     OwningList<CDoObj> history_;
     int historyIndex_ = 0;
     ScoreClipboard* clipboard_ = nullptr;
+    ObjectRefs selection_;  // refers into the document's objects; owns nothing
     WheelNotches zoomNotches_;
 };
 

@@ -1,9 +1,6 @@
 // The view's history and the editing commands that record changes: insert, paste,
-// delete, undo and redo, plus copy and select all, which record nothing.
-#include <QPainter>
-
+// delete, undo and redo, plus copy, which records nothing.
 #include "document/PageFit.h"
-#include "gfx/QtDrawContext.h"
 #include "view/PageRenderer.h"
 #include "view/ScreenMetrics.h"
 #include "view/VantoView.h"
@@ -23,8 +20,9 @@ void CVantoView::FitPageCount() {
 void CVantoView::NotifyOtherViews() { document_->NotifyChanged(this); }
 
 void CVantoView::OnDocumentChanged() {
-    // Objects another view removed leave this view's selection.
-    document_->KeepHeld(selection);
+    // Objects another view removed leave this view's selection. They may be freed, so their
+    // frames are not toggled: the whole window is composed again below.
+    document_->KeepHeld(selection_);
     if (PageGeometry::Compute(ScreenWidth(), zoom_, document_->pageCount).pageCount != geometry_.pageCount)
         RebuildCanvas();
     RedrawCanvas();
@@ -68,7 +66,7 @@ void CVantoView::Redo() {
 void CVantoView::InsertSymbol(int kind) {
     std::unique_ptr<CMuObj> obj = CreateByKind(kind);
     if (!obj) return;
-    selection.clear();
+    SetSelection({});
     const int pageWidth = PageWidth();
     const Point scroll = GetScrollPosition();
     // The new object lies 0.01 page widths inside the top-left corner of the shown part.
@@ -83,13 +81,13 @@ void CVantoView::InsertSymbol(int kind) {
 void CVantoView::Copy() {
     if (!CanCopy()) return;
     clipboard_->objects.DeleteAll();
-    CloneObjects(clipboard_->objects, selection);
+    CloneObjects(clipboard_->objects, selection_);
     clipboard_->source = this;
 }
 
 void CVantoView::Paste() {
     if (!CanPaste()) return;
-    selection.clear();
+    SetSelection({});
     CMuList clones;
     CloneObjects(clones, clipboard_->objects);
     const bool offset = clipboard_->source == this;
@@ -108,25 +106,8 @@ void CVantoView::Paste() {
 }
 
 void CVantoView::Delete() {
-    if (selection.empty()) return;
-    Record(std::make_unique<CDoDel>(selection));
-}
-
-void CVantoView::ToggleFramesOnSurface() {
-    if (surface_.isNull()) return;
-    {
-        QPainter painter(&surface_);
-        QtDrawContext dc(painter, fonts_);
-        DrawSelectionFrames(0, 0, dc);
-    }
-    viewport()->update();
-}
-
-void CVantoView::SelectAll() {
-    EnsureLayout();
-    ToggleFramesOnSurface();
-    selection = document_->objects.Refs();
-    ToggleFramesOnSurface();
+    if (selection_.empty()) return;
+    Record(std::make_unique<CDoDel>(selection_));
 }
 
 }  // namespace tonvela

@@ -15,7 +15,7 @@ constexpr double WIDE_WIDTH = 0.025;     // every other character, and every hei
 }  // namespace
 
 void CVantoView::AddText(const std::u16string& text, const std::u16string&) {
-    selection.clear();
+    SetSelection({});
     const int pageWidth = PageWidth();
     const Point scroll = GetScrollPosition();
     const double sx = static_cast<double>(scroll.x) / pageWidth;
@@ -41,30 +41,23 @@ void CVantoView::AddText(const std::u16string& text, const std::u16string&) {
         glyph->Layout(pageWidth);
         record->Hold(std::move(glyph));
     }
-    if (record->Targets().empty()) {
-        RecomposeSurface();  // the emptied selection loses its frames
-        emit CommandStateChanged();
-        return;
-    }
+    if (record->Targets().empty()) return;
     Record(std::move(record));
     emit CommandStateChanged();
 }
 
 void CVantoView::SetFace(const std::u16string& face) {
-    if (selection.empty()) return;
-    auto record = std::make_unique<CDoEdit>(selection);
-    bool changed = false;
-    for (CMuObj* obj : selection) {
-        // Only plain characters take the face; the music glyphs keep theirs.
-        auto* glyph = dynamic_cast<CMuChar*>(obj);
-        if (!glyph || glyph->kind != 0) continue;
-        glyph->faceName = face;
-        changed = true;
-    }
-    if (!changed) return;
-    record->Finish();
-    Record(std::move(record));
-    emit CommandStateChanged();
+    EditSelection([this, &face] {
+        bool changed = false;
+        for (CMuObj* obj : selection_) {
+            // Only plain characters take the face; the music glyphs keep theirs.
+            auto* glyph = dynamic_cast<CMuChar*>(obj);
+            if (!glyph || glyph->kind != 0) continue;
+            glyph->faceName = face;
+            changed = true;
+        }
+        return changed;
+    });
 }
 
 }  // namespace tonvela

@@ -108,7 +108,7 @@ TEST_F(ShellFrameTest, DisabledCommandRunsNeitherFromItsActionNorItsKeyNorAStale
     view->AddText(u"12", u"新宋体");
     frame->Document().SetModifiedFlag(false);
     const std::size_t objects = frame->Document().objects.size();
-    const std::size_t selected = view->selection.size();
+    const std::size_t selected = view->GetSelection().size();
     ASSERT_GT(selected, 0u);
     EXPECT_FALSE(Frame().Action(cmd::EDIT_CUT)->isEnabled());
     for (QWidget* target : {static_cast<QWidget*>(&Frame()), static_cast<QWidget*>(view)}) {
@@ -116,7 +116,7 @@ TEST_F(ShellFrameTest, DisabledCommandRunsNeitherFromItsActionNorItsKeyNorAStale
         QTest::keyClick(target, Qt::Key_Delete, Qt::ShiftModifier);
     }
     EXPECT_EQ(frame->Document().objects.size(), objects);
-    EXPECT_EQ(view->selection.size(), selected);
+    EXPECT_EQ(view->GetSelection().size(), selected);
     EXPECT_FALSE(frame->Document().IsModified());
 }
 

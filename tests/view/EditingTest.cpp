@@ -35,7 +35,7 @@ TEST(History, ANewChangeAfterUndoDropsTheRedoTail) {
     view.InsertSymbol(2);
     view.Undo();
     ASSERT_TRUE(view.CanRedo());
-    EXPECT_TRUE(view.selection.empty()) << "undoing an addition empties the selection";
+    EXPECT_TRUE(view.GetSelection().empty()) << "undoing an addition empties the selection";
     view.InsertSymbol(5);
     EXPECT_FALSE(view.CanRedo());
     EXPECT_EQ(view.History().size(), 2u);
@@ -67,7 +67,7 @@ TEST(InsertSymbol, EveryCommandMakesItsKindSelectedAtTheShownCorner) {
         ASSERT_TRUE(view.ExecuteCommand(info.insertCommand));
         const CMuObj* obj = shown.document->objects.back();
         EXPECT_EQ(obj->kind, info.kind);
-        EXPECT_EQ(view.selection, ObjectRefs{const_cast<CMuObj*>(obj)});
+        EXPECT_EQ(view.GetSelection(), ObjectRefs{const_cast<CMuObj*>(obj)});
         EXPECT_EQ(obj->x, 0.01);
         EXPECT_EQ(obj->y, 0.01 + 1500.0 / 1024);
         EXPECT_GT(obj->y, PAGE_ASPECT) << "on the second page";
@@ -94,7 +94,7 @@ TEST(AddText, RowsOfCharactersWithoutGapsForWhiteSpace) {
             EXPECT_EQ(objects[i]->x, 0.01 + c.cells[i].first * TEXT_PITCH);
             EXPECT_EQ(objects[i]->y, 0.01 + c.cells[i].second * TEXT_PITCH);
         }
-        EXPECT_EQ(shown.view->selection.size(), c.cells.size());
+        EXPECT_EQ(shown.view->GetSelection().size(), c.cells.size());
     }
 }
 
@@ -120,7 +120,7 @@ TEST(AddText, WrapsAfterTwentyEightNarrowCharacters) {
     const std::size_t before = objects.size();
     shown.view->AddText(u" \t ");
     EXPECT_EQ(objects.size(), before);
-    EXPECT_TRUE(shown.view->selection.empty()) << "the selection is emptied all the same";
+    EXPECT_TRUE(shown.view->GetSelection().empty()) << "the selection is emptied all the same";
 }
 
 TEST(AddText, RowsBelowTheLastPageAddPages) {
@@ -152,9 +152,40 @@ TEST(SetFace, OnlyPlainCharactersTakeTheFaceAndUndoRestoresIt) {
     view.Undo();
     EXPECT_EQ(Glyph(objects[0]).faceName, DEFAULT_FACE);
 
-    view.selection = {objects[2]};  // symbols only: nothing recorded
+    view.SetSelection({objects[2]});  // symbols only: nothing recorded
     view.SetFace(u"DejaVu Sans");
     EXPECT_EQ(view.History().size(), records + 2);
+}
+
+TEST(EditSelection, RecordsOnlyAChangeAndOtherwisePutsTheObjectsBack) {
+    test::ShownView shown(400, 300);
+    CVantoView& view = *shown.view;
+    CMuObj* obj = shown.Add<CMuLine>(0.1, 0.1, 0.05, 0.02);
+    view.RebuildCanvas();
+    view.SetSelection({obj});
+    const std::size_t records = view.History().size();
+
+    // A correction that is no change of its own is undone, not left unrecorded.
+    EXPECT_FALSE(view.EditSelection([obj] {
+        obj->cx = 0.5;
+        return false;
+    }));
+    EXPECT_EQ(obj->cx, 0.05);
+    EXPECT_EQ(obj->rect.right - obj->rect.left, 51);
+    EXPECT_EQ(view.History().size(), records);
+    EXPECT_FALSE(shown.document->IsModified());
+
+    EXPECT_TRUE(view.EditSelection([obj] {
+        obj->cx = 0.25;
+        return true;
+    }));
+    EXPECT_EQ(view.History().size(), records + 1);
+    EXPECT_EQ(obj->rect.right - obj->rect.left, 256);
+    EXPECT_TRUE(shown.document->IsModified());
+    view.Undo();
+    EXPECT_EQ(obj->cx, 0.05);
+    view.Redo();
+    EXPECT_EQ(obj->cx, 0.25);
 }
 
 struct ClipboardViews {
@@ -180,7 +211,7 @@ TEST(Clipboard, PasteIntoTheCopyingViewIsOffsetElsewhereNot) {
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[1]->x, 0.02);
     EXPECT_EQ(objects[2]->x, 0.02) << "repeated pastes lie on top of each other";
-    EXPECT_EQ(a.selection, ObjectRefs{objects[2]});
+    EXPECT_EQ(a.GetSelection(), ObjectRefs{objects[2]});
 
     views.second.view->Paste();  // another score
     EXPECT_EQ(views.second.document->objects[0]->x, 0.01);
@@ -218,7 +249,7 @@ TEST(Clipboard, DeleteEverythingShrinksToOnePageAndUndoRestores) {
     a.Undo();
     EXPECT_EQ(views.first.document->objects.size(), text.size());
     EXPECT_EQ(views.first.document->pageCount, 2);
-    EXPECT_EQ(a.selection.size(), text.size());
+    EXPECT_EQ(a.GetSelection().size(), text.size());
 }
 
 TEST(Clipboard, EnabledStatesFollowSelectionAndClipboard) {

@@ -51,7 +51,7 @@ TEST_F(HighDensity, SelectionFramesToggleExactly) {
     view.RedrawCanvas();
     const QImage plain = view.Surface().copy();
 
-    view.selection = {line};
+    view.SetSelection({line});
     view.RedrawCanvas();
     const QImage framed = view.Surface().copy();
     const Rect r = line->rect;
@@ -77,8 +77,7 @@ TEST_F(HighDensity, SelectionFramesToggleExactly) {
     EXPECT_EQ(surface, framed);
 
     // The view's own toggling on its surface does the same.
-    view.selection.clear();
-    view.RedrawCanvas();
+    view.SetSelection({});
     EXPECT_EQ(view.Surface(), plain);
     view.SelectAll();
     EXPECT_EQ(view.Surface(), framed);
@@ -97,7 +96,7 @@ TEST_F(HighDensity, GlyphsAreRenderedAtDeviceResolution) {
     view.AddText(u"8");
     ASSERT_EQ(shown.document->objects.size(), 1u);
     const Rect r = shown.document->objects[0]->rect;
-    view.selection.clear();
+    view.SetSelection({});
     view.RedrawCanvas();
 
     QImage fine = view.Surface().copy(2 * r.left, 2 * r.top, 2 * r.Width(), 2 * r.Height());

@@ -35,7 +35,7 @@ struct Scene {
     for (const auto& view : scene.views) {
         for (const auto& record : view->History())
             for (const CMuObj* obj : record->Owned()) owned.insert(obj);
-        for (const CMuObj* obj : view->selection)
+        for (const CMuObj* obj : view->GetSelection())
             if (!inDocument.count(obj)) return ::testing::AssertionFailure() << "a selection outside the document";
         if (view->HistoryIndex() < 0 || view->HistoryIndex() > static_cast<int>(view->History().size()) ||
             view->History().size() > static_cast<std::size_t>(HISTORY_LIMIT))
@@ -68,9 +68,10 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
                 case 8: view.Redo(); break;
                 case 9: view.SetFace(u"DejaVu Sans"); break;
                 case 10: {  // a click on some objects
-                    view.selection.clear();
+                    ObjectRefs picked;
                     for (const auto& obj : scene.document->objects)
-                        if (pick(3) == 0) view.selection.push_back(obj.get());
+                        if (pick(3) == 0) picked.push_back(obj.get());
+                    view.SetSelection(std::move(picked));
                     break;
                 }
                 case 11: scene.Open(pick(2)); break;  // a window closes and another opens
@@ -90,9 +91,9 @@ TEST(TwoViews, AChangeInOneWindowRefreshesTheOther) {
     CVantoView& b = *scene.views[1];
     a.InsertSymbol(1);
     b.SelectAll();
-    ASSERT_EQ(b.selection.size(), 1u);
+    ASSERT_EQ(b.GetSelection().size(), 1u);
     a.Undo();
-    EXPECT_TRUE(b.selection.empty()) << "the removed object left the other window's selection";
+    EXPECT_TRUE(b.GetSelection().empty()) << "the removed object left the other window's selection";
     EXPECT_EQ(b.HistoryIndex(), 0) << "histories are separate";
     a.Redo();
     b.SelectAll();

@@ -60,7 +60,7 @@ TEST(ViewSurface, SelectionFramesAreXorOutlinesOneOutsideTheBox) {
     const Rect r = line->rect;  // (102, 102, 153, 122) at page width 1024
     EXPECT_EQ(shown.SurfacePixel(r.left - 1, r.top + 3), WHITE) << "no frame while unselected";
 
-    view.selection = {line};
+    view.SetSelection({line});
     view.RedrawCanvas();
     EXPECT_EQ(shown.SurfacePixel(r.left - 1, r.top + 3), BLACK) << "white XOR white";
     EXPECT_EQ(shown.SurfacePixel(r.right, r.bottom), BLACK) << "the frame's far corner";
@@ -83,6 +83,26 @@ TEST(ViewSurface, SelectionFramesAreXorOutlinesOneOutsideTheBox) {
         view.DrawSelectionFrames(0, 0, dc);
     }
     EXPECT_EQ(surface.pixel(r.left - 1, r.top + 3) & 0xFFFFFF, WHITE);
+}
+
+// The window after a selection change equals a fresh paint of the new selection: frames of
+// objects that stay are not drawn twice, those that leave are gone, overlaps included.
+TEST(ViewSurface, SelectionChangesToggleExactlyTheFramesThatChange) {
+    test::ShownView shown(500, 400);
+    CVantoView& view = *shown.view;
+    CMuObj* a = shown.Add<CMuLine>(0.1, 0.1, 0.05, 0.02);
+    CMuObj* b = shown.Add<CMuLine>(0.12, 0.11, 0.05, 0.02);  // overlaps a
+    CMuObj* c = shown.Add<CMuLine>(0.3, 0.2, 0.05, 0.02);
+    view.RebuildCanvas();
+    view.RedrawCanvas();
+    const std::vector<ObjectRefs> steps = {{a}, {a, b}, {b, a}, {c}, {a, b, c}, {}, {b}, {}};
+    for (const ObjectRefs& step : steps) {
+        view.SetSelection(step);
+        const QImage toggled = view.Surface().copy();
+        view.RedrawCanvas();
+        EXPECT_EQ(toggled, view.Surface()) << "after selecting " << step.size() << " objects";
+        EXPECT_EQ(view.GetSelection(), step);
+    }
 }
 
 using test::CountingObject;

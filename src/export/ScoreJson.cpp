@@ -1,4 +1,4 @@
-#include "app/ScoreJson.h"
+#include "export/ScoreJson.h"
 
 #include <charconv>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/ScoreJson.h"
+#include "export/ScoreJson.h"
 #include "model/GlyphObjects.h"
 #include "model/LineObjects.h"
 

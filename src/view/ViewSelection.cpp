@@ -1,0 +1,75 @@
+// The selection's one way in, its frames on the window surface, and the edit transaction
+// that every change of the selected objects' fields goes through.
+#include <QPainter>
+
+#include <unordered_set>
+
+#include "gfx/QtDrawContext.h"
+#include "view/VantoView.h"
+
+namespace tonvela {
+
+namespace {
+
+// The objects of `from` that `other` does not hold, appended to `out` in order.
+void AppendMissing(ObjectRefs& out, const ObjectRefs& from, const ObjectRefs& other) {
+    if (other.empty()) {
+        out.insert(out.end(), from.begin(), from.end());
+        return;
+    }
+    const std::unordered_set<const CMuObj*> held(other.begin(), other.end());
+    for (CMuObj* obj : from)
+        if (!held.contains(obj)) out.push_back(obj);
+}
+
+}  // namespace
+
+void CVantoView::SetSelection(ObjectRefs refs) {
+    if (refs == selection_) return;
+    EnsureLayout();
+    // A frame drawn twice in XOR is gone again, so only the objects that leave the selection
+    // and those that join it are toggled; the others keep the frame they show.
+    ObjectRefs toggled;
+    AppendMissing(toggled, selection_, refs);
+    AppendMissing(toggled, refs, selection_);
+    selection_ = std::move(refs);
+    ToggleFrames(toggled);
+    emit CommandStateChanged();
+}
+
+void CVantoView::ToggleFrames(std::span<CMuObj* const> objects) {
+    if (surface_.isNull() || objects.empty()) return;
+    {
+        QPainter painter(&surface_);
+        QtDrawContext dc(painter, fonts_);
+        const Point offset = PageOffset();
+        for (const CMuObj* obj : objects) DrawObjectFrame(*obj, dc, offset.x, offset.y);
+    }
+    viewport()->update();
+}
+
+bool CVantoView::EditSelection(const std::function<bool()>& change) {
+    if (selection_.empty()) return false;
+    auto record = std::make_unique<CDoEdit>(selection_);
+    const bool changed = change();
+    const int pageWidth = PageWidth();
+    if (!changed) {
+        // Corrections made on the way (a size raised to its minimum) are no change of their
+        // own: the score stays exactly as it was, since nothing is recorded to undo them.
+        RestoreSnapshots(record->before, selection_);
+        for (CMuObj* obj : selection_) obj->Layout(pageWidth);
+        document_->Reindex(selection_);
+        return false;
+    }
+    for (CMuObj* obj : selection_) obj->Layout(pageWidth);
+    record->Finish();
+    Record(std::move(record));
+    emit CommandStateChanged();
+    return true;
+}
+
+void CVantoView::SelectAll() {
+    SetSelection(document_->objects.Refs());
+}
+
+}  // namespace tonvela
