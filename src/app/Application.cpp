@@ -1,13 +1,18 @@
 #include "app/Application.h"
 
+#include <QDir>
 #include <QScreen>
 #include <QSettings>
+
+#include <cstdio>
 
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
 #include "app/ResourceText.h"
 #include "app/ShellPrompts.h"
+#include "app/SingleInstance.h"
 #include "app/ToolbarIcons.h"
+#include "app/WindowTrace.h"
 #include "resources/CommandTable.h"
 
 namespace tonvela {
@@ -18,7 +23,40 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     InstallFaceSubstitutions();
 }
 
+namespace {
+
+void PrintProblem(const QString& message) {
+    const QByteArray text = QStringLiteral("tonvela: %1\n").arg(message).toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+Application::~Application() = default;
+
+std::optional<int> Application::HandOverToRunningEditor() {
+    const std::optional<QStringList> files = FilesToHandOver(arguments().mid(1), QDir::currentPath());
+    if (!files) return std::nullopt;
+    instance_ = std::make_unique<SingleInstance>(LocateEndpoint(SessionIdentity::Current()));
+    switch (instance_->Start(*files)) {
+    case SingleInstance::Outcome::Running:
+        return std::nullopt;
+    case SingleInstance::Outcome::HandedOver:
+        return 0;
+    case SingleInstance::Outcome::NotAnswered:
+        PrintProblem(instance_->Problem());
+        return 1;
+    case SingleInstance::Outcome::Alone:
+        PrintProblem(instance_->Problem() + QStringLiteral("; this editor runs on its own"));
+        instance_.reset();
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 int Application::Run() {
+    if (const std::optional<int> code = HandOverToRunningEditor()) return *code;
     setWindowIcon(ApplicationIcon());
     DialogPrompts prompts;
     RecentFileList recent(
@@ -26,6 +64,8 @@ int Application::Run() {
         res::RECENT_FILE_COUNT);
     CMainFrame frame(fonts_, prompts, recent);
     prompts.SetParent(&frame);
+    TraceWindowsIfAsked(frame);
+    if (instance_) connect(instance_.get(), &SingleInstance::OpenRequested, &frame, &CMainFrame::OpenHandedOverFiles);
     if (!frame.ProcessCommandLine(arguments().mid(1))) return 1;
     // Without a window manager a maximise request goes unanswered; sized to the screen
     // first, the window is as large either way.

@@ -4,24 +4,38 @@
 
 #include <QApplication>
 
+#include <memory>
+#include <optional>
+
 #include "gfx/FontCache.h"
 
 namespace tonvela {
+
+class SingleInstance;
 
 class Application : public QApplication {
     Q_OBJECT
 public:
     Application(int& argc, char** argv);
 
-    // Start-up: the main frame, then the command line (a new score, or the named file),
-    // then the main window shown maximised. A file that cannot be opened ends the program
-    // after its message, before any window shows.
+    ~Application() override;
+
+    // Start-up: a start that only opens files (or a new score) first hands them to the
+    // editor already running for this user and display, and ends. Otherwise the main
+    // frame, then the command line (a new score, or the named files), then the main window
+    // shown maximised. Files that cannot be opened end the program after their messages,
+    // before any window shows.
     int Run();
 
     FontCache& Fonts() { return fonts_; }
 
 private:
+    // The exit code when this start ends after handing over, or found no running editor
+    // it could trust; nothing when it goes on as the editor.
+    std::optional<int> HandOverToRunningEditor();
+
     FontCache fonts_;
+    std::unique_ptr<SingleInstance> instance_;  // listens for the next start while running
 };
 
 }  // namespace tonvela

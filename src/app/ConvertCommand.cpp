@@ -27,11 +27,13 @@ constexpr int EXIT_USAGE = 2;   // the command line was not understood; nothing 
 bool IsStandardOutput(const QString& out) { return out == QStringLiteral("-"); }
 
 constexpr const char* HELP_TEXT =
-    "Usage: tonvela [FILE]\n"
+    "Usage: tonvela [FILE...]\n"
     "       tonvela --convert IN OUT\n"
     "       tonvela --help\n"
     "\n"
-    "Without options, starts the score editor and opens FILE if one is given.\n"
+    "Without options, starts the score editor and opens each FILE given (a new score\n"
+    "when none is). When the editor already runs for this user on this display, the\n"
+    "files open in it instead, its window comes to the front, and this command ends.\n"
     "\n"
     "Options:\n"
     "  --convert IN OUT  Read the score file IN and write it to OUT in the format that\n"

@@ -419,20 +419,30 @@ void CMainFrame::UpdateTitle() {
 }
 
 bool CMainFrame::ProcessCommandLine(const QStringList& arguments) {
-    QString file;
+    QStringList files;
     bool switches = true;
     for (const QString& argument : arguments) {
-        if (switches && argument == QStringLiteral("--")) {
+        if (switches && argument == QStringLiteral("--"))
             switches = false;
-        } else if (switches && argument.startsWith(u'-')) {
+        else if (switches && argument.startsWith(u'-'))
             continue;  // a switch of the toolkit or of another tool; not a file
-        } else {
-            file = argument;
-            break;
-        }
+        else
+            files.append(argument);
     }
-    if (file.isEmpty()) return documents_->NewDocument() != nullptr;
-    return documents_->OpenDocumentFile(file) != nullptr;
+    if (files.isEmpty()) return documents_->NewDocument() != nullptr;
+    // A file manager passes every file chosen: each opens in its own window.
+    bool opened = false;
+    for (const QString& file : files) opened = documents_->OpenDocumentFile(file) != nullptr || opened;
+    return opened;
+}
+
+void CMainFrame::OpenHandedOverFiles(const QStringList& files) {
+    // To the front first, so that a message about a file shows over it.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+    if (files.isEmpty()) documents_->NewDocument();
+    for (const QString& file : files) documents_->OpenDocumentFile(file);
 }
 
 void CMainFrame::OpenRecentFile(int index) {

@@ -39,9 +39,13 @@ public:
     CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // The command line of start-up: no file name opens a new empty score, a file name
-    // opens that file. False when the file could not be opened (its message was shown).
+    // The command line of start-up: no file name opens a new empty score, each file name
+    // opens that file. False when no named file could be opened (their messages were shown).
     bool ProcessCommandLine(const QStringList& arguments);
+    // Files another start of the program handed over: each opens as if chosen with Open
+    // (one already open has its window activated), none opens a new score; the main
+    // window comes to the front.
+    void OpenHandedOverFiles(const QStringList& files);
 
     // Runs `id` through the routing when it is enabled, then refreshes every command once.
     bool RunCommand(int id);

@@ -2,6 +2,7 @@
 // Page geometry of a view: pages are pageWidth device pixels wide, PAGE_ASPECT times as
 // tall, stacked top to bottom without gaps.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "document/VantoDoc.h"
@@ -18,6 +19,11 @@ inline constexpr int GRID_STEP = 10;
 inline constexpr Rgb PAGE_BACKGROUND = MakeRgb(255, 255, 255);
 inline constexpr Rgb GRID_COLOUR = MakeRgb(220, 220, 220);
 inline constexpr Rgb MARGIN_COLOUR = MakeRgb(100, 100, 100);
+
+// The zoom after one step in or out: exact double arithmetic on the current value, clamped
+// to the limits; at a limit the zoom stays.
+inline double ZoomedIn(double zoom) { return zoom < ZOOM_MAX ? std::min(zoom + ZOOM_STEP, ZOOM_MAX) : zoom; }
+inline double ZoomedOut(double zoom) { return zoom > ZOOM_MIN ? std::max(zoom - ZOOM_STEP, ZOOM_MIN) : zoom; }
 
 struct PageGeometry {
     int pageWidth = 1;

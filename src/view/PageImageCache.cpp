@@ -1,12 +1,15 @@
 #include "view/PageImageCache.h"
 
+#include "view/DeviceImage.h"
+
 namespace tonvela {
 
-void PageImageCache::Reset(int width, int height) {
+void PageImageCache::Reset(int width, int height, qreal ratio) {
     images_.clear();
     lru_.clear();
     width_ = width;
     height_ = height;
+    ratio_ = ratio;
 }
 
 void PageImageCache::MarkAllStale() {
@@ -19,7 +22,7 @@ const QImage& PageImageCache::Get(int page, const Renderer& render) {
     if (inserted) {
         lru_.push_front(page);
         entry.lru = lru_.begin();
-        entry.image = QImage(width_, height_, QImage::Format_RGB32);
+        entry.image = DeviceImage(QSize(width_, height_), ratio_);
     } else {
         lru_.splice(lru_.begin(), lru_, entry.lru);
     }
@@ -41,7 +44,9 @@ void PageImageCache::Trim(int keepFirst, int keepLast) {
 }
 
 std::size_t PageImageCache::Bytes() const {
-    return images_.size() * static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+    std::size_t bytes = 0;
+    for (const auto& [page, entry] : images_) bytes += static_cast<std::size_t>(entry.image.sizeInBytes());
+    return bytes;
 }
 
 }  // namespace tonvela

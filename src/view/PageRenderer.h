@@ -10,7 +10,8 @@
 
 namespace tonvela {
 
-// Paints page `page` (counting from 0) into `image`, which must be pageWidth x pageHeight.
+// Paints page `page` (counting from 0) into `image`, which must be pageWidth x pageHeight
+// logical pixels (at any device pixel ratio).
 // The objects must be laid out at the geometry's page width.
 void RenderPage(QImage& image, const CVantoDoc& document, const PageGeometry& geometry, int page, bool showGrid,
                 FontCache& fonts);

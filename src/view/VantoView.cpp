@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "gfx/QtDrawContext.h"
+#include "view/DeviceImage.h"
 #include "view/PageRenderer.h"
 #include "view/ScreenMetrics.h"
 
@@ -53,14 +54,14 @@ void CVantoView::OnScreenChanged() {
 void CVantoView::RebuildCanvas() {
     geometry_ = PageGeometry::Compute(ScreenWidth(), zoom_, document_->pageCount);
     UpdateScrollBars();
-    pages_.Reset(geometry_.pageWidth, geometry_.pageHeight);
+    pages_.Reset(geometry_.pageWidth, geometry_.pageHeight, viewport()->devicePixelRatioF());
     LayoutAll(*document_, geometry_.pageWidth);
 }
 
 void CVantoView::RedrawCanvas() {
     pages_.MarkAllStale();
     surfaceDirty_ = QRegion();
-    ComposeSurface(QRegion(surface_.rect()));
+    ComposeSurface(QRegion(LogicalRect(surface_)));
     viewport()->repaint();
 }
 
@@ -128,10 +129,16 @@ void CVantoView::ComposeSurface(const QRegion& region) {
     // Another view of the document may have laid the objects out at its own page width.
     EnsureLayout();
 
+    // The window may have moved to a screen of another pixel density.
+    const qreal ratio = surface_.devicePixelRatio();
+    if (pages_.DevicePixelRatio() != ratio) pages_.Reset(geometry_.pageWidth, geometry_.pageHeight, ratio);
+
+    // The painter works in logical pixels whatever the surface's device pixel ratio.
     QPainter painter(&surface_);
     painter.setClipRegion(region);
-    const int clientWidth = surface_.width();
-    const int clientHeight = surface_.height();
+    const QRect surfaceRect = LogicalRect(surface_);
+    const int clientWidth = surfaceRect.width();
+    const int clientHeight = surfaceRect.height();
     const int totalHeight = geometry_.TotalHeight();
     const Rect r = GetPageRect();
     const Point s = GetScrollPosition();
@@ -146,7 +153,7 @@ void CVantoView::ComposeSurface(const QRegion& region) {
     }
 
     // The pages that the region shows, rendered where stale.
-    const QRect bounds = region.boundingRect().intersected(surface_.rect());
+    const QRect bounds = region.boundingRect().intersected(surfaceRect);
     const int originX = r.left - s.x;
     const int originY = r.top - s.y;
     const int h = geometry_.pageHeight;
@@ -166,22 +173,27 @@ void CVantoView::ComposeSurface(const QRegion& region) {
 }
 
 void CVantoView::RecomposeSurface() {
-    surfaceDirty_ = QRegion(surface_.rect());
+    surfaceDirty_ = QRegion(LogicalRect(surface_));
     viewport()->update();
 }
 
 void CVantoView::ComposeDirtySurface() {
-    if (surface_.size() != viewport()->size()) {
-        surface_ = QImage(viewport()->size(), QImage::Format_RGB32);
-        surfaceDirty_ = QRegion(surface_.rect());
+    const qreal ratio = viewport()->devicePixelRatioF();
+    if (LogicalRect(surface_).size() != viewport()->size() || surface_.devicePixelRatio() != ratio) {
+        surface_ = DeviceImage(viewport()->size(), ratio);
+        surfaceDirty_ = QRegion(LogicalRect(surface_));
     }
     if (!surfaceDirty_.isEmpty()) ComposeSurface(std::exchange(surfaceDirty_, QRegion()));
 }
 
 void CVantoView::paintEvent(QPaintEvent* event) {
     ComposeDirtySurface();
+    // Device pixel for device pixel: the source rectangle is in the surface's own pixels.
+    const qreal ratio = surface_.devicePixelRatio();
     QPainter painter(viewport());
-    for (const QRect& rect : event->region()) painter.drawImage(rect, surface_, rect);
+    for (const QRect& rect : event->region())
+        painter.drawImage(QRectF(rect), surface_,
+                          QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
 }
 
 void CVantoView::resizeEvent(QResizeEvent* event) {

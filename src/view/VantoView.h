@@ -22,6 +22,7 @@
 #include "view/PageGeometry.h"
 #include "view/PageImageCache.h"
 #include "view/ScoreClipboard.h"
+#include "view/WheelNotches.h"
 
 namespace tonvela {
 
@@ -138,6 +139,9 @@ public:
     void ZoomWholePage();
     void ZoomFitWidth();
     void ToggleGrid();
+    // Sets the zoom, keeping the page point under the client point `anchor` under it as
+    // far as the scroll range allows.
+    void ZoomAround(double zoom, Point anchor);
 
 signals:
     // The selection, the history or the document changed: enabled states need a refresh.
@@ -147,6 +151,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // With Ctrl the wheel zooms in and out by the zoom commands' steps, around the
+    // pointer; without, it scrolls.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // Records set the selection to their objects and repaint everything after.
@@ -178,6 +185,7 @@ private:
     int historyIndex_ = 0;
     ScoreClipboard* clipboard_ = nullptr;
     ObjectRefs selection_;  // refers into the document's objects; owns nothing
+    WheelNotches zoomNotches_;
 };
 
 }  // namespace tonvela

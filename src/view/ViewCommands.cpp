@@ -92,13 +92,9 @@ void CVantoView::SetZoom(double zoom) {
     RedrawCanvas();
 }
 
-void CVantoView::ZoomIn() {
-    if (zoom_ < ZOOM_MAX) SetZoom(std::min(zoom_ + ZOOM_STEP, ZOOM_MAX));
-}
+void CVantoView::ZoomIn() { SetZoom(ZoomedIn(zoom_)); }
 
-void CVantoView::ZoomOut() {
-    if (zoom_ > ZOOM_MIN) SetZoom(std::max(zoom_ - ZOOM_STEP, ZOOM_MIN));
-}
+void CVantoView::ZoomOut() { SetZoom(ZoomedOut(zoom_)); }
 
 void CVantoView::ZoomOriginal() { SetZoom(ZOOM_DEFAULT); }
 

@@ -235,6 +235,35 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"Damaged", {QStringLiteral("%bad")}, false, {}}),
     CommandLine::Name);
 
+TEST_F(ShellDocumentTest, SeveralFilesOnTheCommandLineOpenEachAndFailOnlyWhenNoneOpens) {
+    const QString a = MakeScoreFile(QStringLiteral("a.QR604"));
+    const QString b = MakeScoreFile(QStringLiteral("b.QR604"));
+    const QString missing = TempPath(QStringLiteral("missing.QR604"));
+    EXPECT_TRUE(Frame().ProcessCommandLine({a, missing, b}));
+    EXPECT_EQ(WindowTitles(), (QStringList{QStringLiteral("a.QR604"), QStringLiteral("b.QR604")}));
+    EXPECT_EQ(prompts_.errors, QStringList{LoadScoreFile(missing).error});
+
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+    EXPECT_FALSE(Frame().ProcessCommandLine({missing, TempPath(QStringLiteral("gone.QR604"))}));
+    EXPECT_EQ(prompts_.errors.size(), 3);
+    EXPECT_TRUE(WindowTitles().isEmpty());
+}
+
+TEST_F(ShellDocumentTest, HandedOverFilesOpenAsWithOpenAndNoneMakesANewScore) {
+    const QString a = MakeScoreFile(QStringLiteral("a.QR604"));
+    const QString b = MakeScoreFile(QStringLiteral("b.QR604"));
+    CChildFrame* first = Docs().OpenDocumentFile(a);
+    Frame().OpenHandedOverFiles({b, a});
+    EXPECT_EQ(WindowTitles(), (QStringList{QStringLiteral("a.QR604"), QStringLiteral("b.QR604")}))
+        << "the open score is not opened twice";
+    EXPECT_EQ(Frame().ActiveFrame(), first) << "the last one named is active";
+    EXPECT_EQ(recent_.At(0), a);
+    Frame().OpenHandedOverFiles({});
+    EXPECT_EQ(WindowTitles().size(), 3);
+    EXPECT_EQ(WindowTitles().back(), QStringLiteral("我的曲谱1"));
+}
+
 TEST_F(ShellDocumentTest, OpeningAnOpenFileActivatesItsWindow) {
     const QString path = MakeScoreFile(QStringLiteral("once.QR604"));
     CChildFrame* first = Docs().OpenDocumentFile(path);
