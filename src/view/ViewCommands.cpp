@@ -17,7 +17,7 @@ struct ViewCommand {
 };
 
 // clang-format off
-constexpr std::array<ViewCommand, 12> VIEW_COMMANDS = {{
+constexpr std::array<ViewCommand, 15> VIEW_COMMANDS = {{
     {cmd::ZOOM_IN,         &CVantoView::ZoomIn,        nullptr,                   nullptr},
     {cmd::ZOOM_OUT,        &CVantoView::ZoomOut,       nullptr,                   nullptr},
     {cmd::ZOOM_ORIGINAL,   &CVantoView::ZoomOriginal,  nullptr,                   nullptr},
@@ -30,6 +30,9 @@ constexpr std::array<ViewCommand, 12> VIEW_COMMANDS = {{
     {cmd::EDIT_PASTE,      &CVantoView::Paste,         &CVantoView::CanPaste,     nullptr},
     {cmd::EDIT_DELETE,     &CVantoView::Delete,        &CVantoView::HasSelection, nullptr},
     {cmd::EDIT_SELECT_ALL, &CVantoView::SelectAll,     nullptr,                   nullptr},
+    {cmd::FILE_PRINT,      &CVantoView::Print,         nullptr,                   nullptr},
+    {cmd::FILE_PRINT_DIRECT, &CVantoView::PrintDirect, nullptr,                   nullptr},
+    {cmd::FILE_PRINT_PREVIEW, &CVantoView::PrintPreview, nullptr,                 nullptr},
 }};
 // clang-format on
 
