@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPdfWriter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
 
 #include <stdexcept>
 
 #include "ViewFixture.h"
 #include "document/ScoreFile.h"
+#include "resources/CommandIds.h"
 #include "view/ScorePrinter.h"
 
 namespace tonvela {
@@ -215,6 +222,74 @@ TEST(ScorePrinter, AViewShowsItsObjectsWhereTheyWereAfterPrinting) {
     EXPECT_EQ(bar->rect, onScreen);
     shown.view->RedrawCanvas();
     EXPECT_EQ(shown.view->Surface(), surface);
+}
+
+}  // namespace
+}  // namespace tonvela
+
+namespace tonvela {
+namespace {
+
+// Closes the print dialog that the view opens, accepting or cancelling it.
+void AnswerPrintDialog(bool accept) {
+    QTimer::singleShot(0, [accept] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (accept)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+}
+
+// Printing to a PDF file through the print dialog gives the sheets of the print function; a
+// cancelled dialog prints nothing; either way the view's objects stay where they were.
+TEST(PrintCommand, ThePrintDialogPrintsEveryPageOrNothing) {
+    const QString folder = QDir::temp().filePath(QStringLiteral("tonvela-print-%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(folder);
+    test::ShownView shown(600, 400, 3);
+    auto* bar = shown.Add<CMuBar>(0.1, 2 * PAGE_ASPECT + 0.1, 0.01, 0.1);
+    shown.view->RebuildCanvas();
+    shown.view->RedrawCanvas();
+    const Rect onScreen = bar->rect;
+    for (const bool accept : {false, true}) {
+        const QString file = QDir(folder).filePath(accept ? QStringLiteral("printed.pdf") : QStringLiteral("cancelled.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        shown.view->SetPrinter(&printer);
+        AnswerPrintDialog(accept);
+        EXPECT_TRUE(shown.view->ExecuteCommand(cmd::FILE_PRINT));
+        shown.view->SetPrinter(nullptr);
+        EXPECT_EQ(QFileInfo::exists(file), accept) << file.toStdString();
+        EXPECT_EQ(bar->rect, onScreen);
+        EXPECT_FALSE(shown.document->IsModified());
+    }
+    QFile pdf(QDir(folder).filePath(QStringLiteral("printed.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.readAll().count("/Type /Page\n"), 3) << "one sheet per page";
+    QDir(folder).removeRecursively();
+}
+
+// The preview window shows every page through the print function and closes back to the
+// score as the view showed it.
+TEST(PrintCommand, ThePreviewShowsEveryPage) {
+    test::ShownView shown(600, 400, 3);
+    auto* bar = shown.Add<CMuBar>(0.1, PAGE_ASPECT + 0.1, 0.01, 0.1);
+    shown.view->RebuildCanvas();
+    shown.view->RedrawCanvas();
+    const Rect onScreen = bar->rect;
+    int shownPages = -1;
+    QTimer::singleShot(0, [&shownPages] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) shownPages = preview->pageCount();
+        dialog->reject();
+    });
+    EXPECT_TRUE(shown.view->ExecuteCommand(cmd::FILE_PRINT_PREVIEW));
+    EXPECT_EQ(shownPages, 3);
+    EXPECT_EQ(bar->rect, onScreen);
+    EXPECT_EQ(shown.document->layoutWidth, shown.view->Geometry().pageWidth);
 }
 
 }  // namespace
