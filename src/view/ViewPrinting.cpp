@@ -52,9 +52,11 @@ void CVantoView::RunPrintJob(QPrinter& printer, int first, int last) {
     }
     job.PrintPages(printer, painter, first, last, [&progress](int sheet, int count) {
         if (!progress) return true;
+        // Cancel pressed while the last sheet was printing: that sheet is done, no more.
+        if (progress->wasCanceled()) return false;
         progress->setLabelText(ProgressText(sheet, count));
         progress->setValue(sheet - 1);  // lets the Cancel button be pressed
-        return !progress->wasCanceled();
+        return true;
     });
     painter.end();
 }
