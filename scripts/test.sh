@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer test build and runs every test through CTest.
+# Installs what is missing, builds the sanitizer test build and runs every test through CTest,
+# then builds the release configuration with its tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -17,8 +18,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
-# The optimised build that scripts/run.sh makes must compile too: the optimiser brings
-# warnings of its own.
-release="${TONVELA_RELEASE_BUILD:-$root/build/release}"
-cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTONVELA_TESTS=OFF >/dev/null
-cmake --build "$release" --parallel "$(nproc)" --target tonvela
+# The optimised build must compile too, tests included, as a release build with the default
+# options makes it: the optimiser brings warnings of its own. Built only; the tests ran above.
+# A folder of its own, so that it and the one scripts/run.sh keeps do not reconfigure each other.
+release="${TONVELA_RELEASE_BUILD:-$root/build/release-tests}"
+cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTONVELA_TESTS=ON >/dev/null
+cmake --build "$release" --parallel "$(nproc)"

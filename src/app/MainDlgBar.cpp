@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/ResourceText.h"
 #include "gfx/FontCache.h"
@@ -38,6 +39,19 @@ DialogUnits UnitsOf(const QFont& font) {
     return DialogUnits{std::max(1, (letters / 26 + 1) / 2), std::max(1, metrics.height())};
 }
 
+// The names the toolkit gives the desktop's generic families; each is some other
+// installed family under another name.
+const QLatin1String GENERIC_FAMILIES[] = {QLatin1String("Serif"), QLatin1String("Sans Serif"),
+                                              QLatin1String("Monospace")};
+
+// The family name without the foundry the toolkit adds when several foundries ship one
+// family ("C059 [urw]" is "C059").
+QString PlainFamilyName(const QString& family) {
+    if (!family.endsWith(u']')) return family;
+    const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
+    return open > 0 ? family.left(open) : family;
+}
+
 bool IsEnterKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
@@ -52,7 +66,10 @@ QStringList CMainDlgBar::FontFamilies() {
         // Outline fonts only, as the list of TrueType faces is; "@" marks vertical faces.
         if (family.contains(u'@') || QFontDatabase::isPrivateFamily(family)) continue;
         if (!QFontDatabase::isSmoothlyScalable(family)) continue;
-        names.append(family);
+        // A file stores the name chosen here as a face name: only a family's own name will do.
+        const QString name = PlainFamilyName(family);
+        if (std::ranges::find(GENERIC_FAMILIES, name) != std::end(GENERIC_FAMILIES)) continue;
+        names.append(name);
     }
     // The score's default face is a substitute on this system and not a family of its
     // own; without it here, characters given another face could not get it back.

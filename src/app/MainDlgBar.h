@@ -35,8 +35,9 @@ public:
     QPushButton* AddButton() const { return button_; }
     QComboBox* FontList() const { return fonts_; }
 
-    // The font families the list offers: sorted, without names containing "@", and with
-    // the score's default face so that it can be chosen again.
+    // The font families the list offers: each installed outline family once, by its plain
+    // name (no foundry, none of the toolkit's generic names), sorted, without names
+    // containing "@", and with the score's default face so that it can be chosen again.
     static QStringList FontFamilies();
 
 protected:

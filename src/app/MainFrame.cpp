@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,6 +15,7 @@
 #include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTranslator>
 #include <QUrl>
 
 #include <algorithm>
@@ -43,10 +45,27 @@ const char* const NO_TOOLTIP = "tonvelaNoToolTip";
 // The window menu lists this many windows, as the window menus of the desktop do.
 constexpr int WINDOW_LIST_LIMIT = 9;
 
+// A maximised score window adds its name to the frame's title, in the toolkit's form
+// "title - [name]", unless the title already holds "- [name]". The frame's title names the
+// active score itself; given the plain form, the toolkit finds its name already there.
+class MaximisedTitleForm : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        if (qstrcmp(context, "QMdiSubWindow") != 0) return {};
+        if (qstrcmp(sourceText, "%1 - [%2]") == 0) return QStringLiteral("%1 - %2");
+        if (qstrcmp(sourceText, "- [%1]") == 0) return QStringLiteral("- %1");
+        return {};
+    }
+};
+
 }  // namespace
 
 CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent, QWidget* parent)
     : QMainWindow(parent),
+      titleForm_(std::make_unique<MaximisedTitleForm>()),
       fonts_(fonts),
       prompts_(prompts),
       recent_(recent),
@@ -55,6 +74,7 @@ CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& 
           chain.push_back(ActiveView());
           chain.push_back(&handlers_);
       }) {
+    QCoreApplication::installTranslator(titleForm_.get());
     setWindowTitle(ResText(res::MAIN_FRAME_TITLE));
     setWindowIcon(ApplicationIcon());
     setAcceptDrops(true);
@@ -97,6 +117,7 @@ CMainFrame::~CMainFrame() {
     mdi_->blockSignals(true);
     const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
     for (QMdiSubWindow* window : windows) delete window;
+    QCoreApplication::removeTranslator(titleForm_.get());
 }
 
 // Commands -------------------------------------------------------------------------------

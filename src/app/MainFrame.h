@@ -20,6 +20,7 @@ class QMdiArea;
 class QPrinter;
 class QMenu;
 class QToolBar;
+class QTranslator;
 
 namespace tonvela {
 
@@ -91,6 +92,8 @@ private:
     void ShowAbout();
     void PrinterSetup();
 
+    // Keeps a maximised score window from naming itself in the title a second time.
+    std::unique_ptr<QTranslator> titleForm_;
     FontCache& fonts_;
     ShellPrompts& prompts_;
     RecentFileList& recent_;

@@ -1,5 +1,6 @@
 #include "FontCache.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QStringList>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "KnownFaces.h"
 
 namespace tonvela {
 
@@ -50,17 +53,28 @@ const FontCache::Entry& FontCache::Get(std::u16string_view face, int cellHeight)
         return it->second;
     }
 
-    // The font request names a cell height; Qt sizes fonts by their em. Scale the em so
-    // that ascent + descent comes out at the requested cell height.
     const QString qface = ToQString(face);
     QFont font = MakeFont(qface, height);
-    const QFontMetricsF probe(font);
-    const double cell = probe.ascent() + probe.descent();
-    if (cell > 0 && std::abs(cell - height) >= 0.5)
-        font = MakeFont(qface, static_cast<int>(std::lround(height * height / cell)));
     Entry entry;
+    const KnownFace* known = FindKnownFace(face);
+    if (known != nullptr && QFontInfo(font).family().compare(qface, Qt::CaseInsensitive) != 0) {
+        // A stand-in takes the metrics of the face it stands for: the named face's em at
+        // this cell height, and its baseline, so that characters fill the cell as the named
+        // face's would (a stand-in's own cell is often far taller than its em).
+        const FaceMetrics& named = known->metrics;
+        const double cell = named.ascent + named.descent;
+        font = MakeFont(qface, static_cast<int>(std::lround(height * named.unitsPerEm / cell)));
+        entry.ascent = static_cast<int>(std::lround(height * named.ascent / cell));
+    } else {
+        // An installed face keeps its own metrics. The font request names a cell height; Qt
+        // sizes fonts by their em: scale the em so that ascent + descent comes out at it.
+        const QFontMetricsF probe(font);
+        const double cell = probe.ascent() + probe.descent();
+        if (cell > 0 && std::abs(cell - height) >= 0.5)
+            font = MakeFont(qface, static_cast<int>(std::lround(height * height / cell)));
+        entry.ascent = static_cast<int>(std::lround(QFontMetricsF(font).ascent()));
+    }
     entry.font = font;
-    entry.ascent = static_cast<int>(std::lround(QFontMetricsF(font).ascent()));
     lastKey_ = key;
     last_ = &entries_.emplace(std::move(key), std::move(entry)).first->second;  // nodes never move
     return *last_;
@@ -96,10 +110,11 @@ const FontCache::Glyph& FontCache::Entry::GlyphOf(char16_t unit) const {
 }
 
 void InstallFaceSubstitutions() {
-    QFont::insertSubstitutions(QString::fromUtf16(DEFAULT_FACE),
-                               {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Serif CJK"),
-                                QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UMing CN"),
-                                QStringLiteral("DejaVu Sans")});
+    for (const KnownFace& known : KnownFaces()) {
+        QStringList standIns;
+        for (std::u16string_view standIn : known.standIns) standIns.append(ToQString(standIn));
+        QFont::insertSubstitutions(ToQString(known.name), standIns);
+    }
 }
 
 }  // namespace tonvela

@@ -41,7 +41,8 @@ public:
     FontCache(const FontCache&) = delete;  // entries are handed out by reference
     FontCache& operator=(const FontCache&) = delete;
 
-    // The font whose character cell (ascent + descent) is `cellHeight` pixels.
+    // The font whose character cell (ascent + descent) is `cellHeight` pixels. A stand-in for
+    // a known face (KnownFaces.h) is sized and placed by the named face's metrics.
     const Entry& Get(const CMuFont& font);
     const Entry& Get(std::u16string_view face, int cellHeight);
 
@@ -64,8 +65,9 @@ private:
     const Entry* last_ = nullptr;
 };
 
-// Maps the score's default face "新宋体" to the installed Song/Ming faces. Files keep the
-// face name they were written with; only its rendering is substituted. Call once at start-up.
+// Maps the faces scores name but this system lacks (the default face "新宋体" among them) to
+// installed stand-ins. Files keep the face name they were written with; only its rendering
+// is substituted. Call once at start-up.
 void InstallFaceSubstitutions();
 
 QString ToQString(std::u16string_view s);

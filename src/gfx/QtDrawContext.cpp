@@ -1,5 +1,7 @@
 #include "QtDrawContext.h"
 
+#include "EllipseRaster.h"
+
 #include <QPainterPath>
 
 #include <algorithm>
@@ -19,6 +21,17 @@ QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0x
 // GDI+ puts pixel centres on integer coordinates, Qt on half-integers.
 QPointF AaPoint(Point p) { return QPointF(p.x + 0.5, p.y + 0.5); }
 QRectF AaBox(const Rect& b) { return QRectF(b.left + 0.5, b.top + 0.5, b.Width(), b.Height()); }
+
+// Ellipses are rasterised here at a cost of one step per column and row they cover on the
+// device. A picture reaches everywhere; there, a shape larger than any device is left to
+// Qt's approximation.
+constexpr int MAX_RASTER_SPAN = 1 << 15;
+
+bool Rasterisable(const Rect& box, const Rect& clip) {
+    const long long width = static_cast<long long>(std::min(box.right, clip.right)) - std::max(box.left, clip.left);
+    const long long height = static_cast<long long>(std::min(box.bottom, clip.bottom)) - std::max(box.top, clip.top);
+    return width <= MAX_RASTER_SPAN && height <= MAX_RASTER_SPAN;
+}
 
 // Angle of a point seen from the centre of a box, in degrees counter-clockwise with y up.
 double RayAngle(const Rect& box, Point p) {
@@ -147,10 +160,7 @@ void QtDrawContext::StrokeSegment(Point from, Point to) {
         runs_.push_back(steep ? QRect(static_cast<int>(minor), static_cast<int>(majorFirst), 1, length)
                               : QRect(static_cast<int>(majorFirst), static_cast<int>(minor), length, 1));
     }
-    if (runs_.empty()) return;
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(ToQColor(pen_.color));
-    painter_.drawRects(runs_.data(), static_cast<int>(runs_.size()));
+    PaintRuns(pen_.color);
 }
 
 void QtDrawContext::MoveTo(Point p) { current_ = p; }
@@ -177,20 +187,46 @@ void QtDrawContext::Rectangle(const Rect& b) {
 
 void QtDrawContext::Ellipse(const Rect& b) {
     if (b.Width() <= 0 || b.Height() <= 0) return;
-    UseAliasedPen();
-    UseBrushForFill();
-    painter_.drawEllipse(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1));
+    const Rect clip = ClipBox();
+    // A wide pen is centred on the outline and reaches beyond the box by half its width.
+    if (pen_.width > 1 || !Rasterisable(b, clip)) {
+        UseAliasedPen();
+        UseBrushForFill();
+        painter_.drawEllipse(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1));
+        return;
+    }
+    if (!brush_.null) PaintRuns(EllipseFill(b, clip), brush_.color);
+    if (!pen_.null) PaintRuns(EllipseOutline(b, clip), pen_.color);
 }
 
 void QtDrawContext::Arc(const Rect& b, Point start, Point end) {
-    if (b.Width() <= 0 || b.Height() <= 0) return;
-    UseAliasedPen();
-    painter_.setBrush(Qt::NoBrush);
+    if (b.Width() <= 0 || b.Height() <= 0 || pen_.null) return;
     const double a0 = RayAngle(b, start);
     double sweep = RayAngle(b, end) - a0;
     while (sweep <= 0) sweep += 360.0;  // counter-clockwise; equal rays draw the whole ellipse
-    painter_.drawArc(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1), static_cast<int>(std::lround(a0 * 16)),
-                     static_cast<int>(std::lround(sweep * 16)));
+    const Rect clip = ClipBox();
+    if (pen_.width > 1 || !Rasterisable(b, clip)) {
+        UseAliasedPen();
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawArc(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1), static_cast<int>(std::lround(a0 * 16)),
+                         static_cast<int>(std::lround(sweep * 16)));
+        return;
+    }
+    PaintRuns(EllipseOutline(b, clip, ArcSpan{a0, sweep}), pen_.color);
+}
+
+void QtDrawContext::PaintRuns(const std::vector<Rect>& runs, Rgb color) {
+    runs_.clear();
+    for (const Rect& r : runs) runs_.emplace_back(r.left, r.top, r.Width(), r.Height());
+    PaintRuns(color);
+}
+
+void QtDrawContext::PaintRuns(Rgb color) {
+    if (runs_.empty()) return;
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ToQColor(color));
+    painter_.drawRects(runs_.data(), static_cast<int>(runs_.size()));
 }
 
 void QtDrawContext::FillRect(const Rect& b, Rgb color) {

@@ -48,6 +48,10 @@ private:
     void UseAaPen(float width);
     void UseBrushForFill();
     void StrokeSegment(Point from, Point to);
+    // Paints pixel runs (those given, or those in runs_) in `color`, aliased, whatever the
+    // pen and brush.
+    void PaintRuns(const std::vector<Rect>& runs, Rgb color);
+    void PaintRuns(Rgb color);
 
     QPainter& painter_;
     FontCache& fonts_;

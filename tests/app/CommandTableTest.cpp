@@ -163,8 +163,16 @@ std::vector<std::string> Flatten(std::span<const res::MenuDef> menus) {
                 line += "|-";
                 continue;
             }
+            // Appended piece by piece: a literal put in front of a temporary string trips a
+            // false -Wrestrict of GCC 12 at -O3.
             const res::CommandInfo* info = res::FindCommand(id);
-            line += "|" + (info != nullptr ? Show(info->menuText) : "?" + std::to_string(id));
+            line += '|';
+            if (info != nullptr) {
+                line += Show(info->menuText);
+            } else {
+                line += '?';
+                line += std::to_string(id);
+            }
         }
         out.push_back(line);
     }

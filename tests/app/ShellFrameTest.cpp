@@ -5,11 +5,17 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QCollator>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QtEndian>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+
+#include <cstring>
 
 #include "ShellTestSupport.h"
 #include "app/MainDlgBar.h"
@@ -155,6 +161,34 @@ TEST_F(ShellFrameTest, NewScoresAreNumberedAndExtraWindowsCarryTheirNumber) {
     EXPECT_EQ(Docs().NewDocument()->windowTitle(), QStringLiteral("我的曲谱3"));
 }
 
+TEST_F(ShellFrameTest, MaximisedScoreIsNamedOnceInTheTitle) {
+    const auto title = [this] {
+        Settle();
+        return Frame().windowTitle();
+    };
+    CChildFrame* first = Docs().NewDocument();
+    first->showMaximized();
+    EXPECT_EQ(title(), QStringLiteral("Cordano - 我的曲谱1"));
+    Docs().NewDocument();  // opens maximised, as the current window is
+    ASSERT_TRUE(Frame().ActiveFrame()->isMaximized());
+    EXPECT_EQ(title(), QStringLiteral("Cordano - 我的曲谱2"));
+    Frame().MdiArea()->setActiveSubWindow(first);
+    EXPECT_EQ(title(), QStringLiteral("Cordano - 我的曲谱1"));
+    ASSERT_TRUE(Frame().RunCommand(cmd::WINDOW_NEW));
+    EXPECT_EQ(title(), QStringLiteral("Cordano - 我的曲谱1:2"));
+    Frame().ActiveFrame()->close();
+    EXPECT_EQ(title(), QStringLiteral("Cordano - 我的曲谱1"));
+    Frame().ActiveFrame()->showNormal();
+    EXPECT_EQ(title(), QStringLiteral("Cordano - 我的曲谱1"));
+    Frame().ActiveFrame()->showMaximized();
+    EXPECT_EQ(title(), QStringLiteral("Cordano - 我的曲谱1"));
+    prompts_.saveName = TempPath(QStringLiteral("renamed"));  // saving renames the score
+    ASSERT_TRUE(Frame().RunCommand(cmd::FILE_SAVE_AS));
+    EXPECT_EQ(title(), QStringLiteral("Cordano - renamed.QR604"));
+    Docs().CloseAllWithoutPrompt();
+    EXPECT_EQ(title(), QStringLiteral("Cordano"));
+}
+
 TEST_F(ShellFrameTest, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne) {
     Docs().NewDocument();
     Docs().NewDocument();
@@ -294,6 +328,49 @@ TEST_F(ShellFrameTest, TextBarListsSortedOutlineFamiliesWithTheDefaultFaceChosen
     for (const QString& family : families) EXPECT_FALSE(family.contains(u'@'));
     EXPECT_TRUE(families.contains(QStringLiteral("新宋体")));
     EXPECT_TRUE(Frame().TextBar()->FontList()->currentText().startsWith(QStringLiteral("新宋体")));
+}
+
+// A copy of an installed font that names another vendor: the family then comes from two
+// foundries, which the font database tells apart by a foundry suffix.
+void AddSecondFoundryOf(const QString& fontFile) {
+    QFile file(fontFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << fontFile.toStdString();
+    QByteArray data = file.readAll();
+    ASSERT_GT(data.size(), 12);
+    const int tables = qFromBigEndian<quint16>(data.constData() + 4);
+    bool patched = false;
+    for (int i = 0; i < tables && 12 + 16 * (i + 1) <= data.size(); ++i) {
+        const char* record = data.constData() + 12 + 16 * i;
+        if (QByteArray(record, 4) != "OS/2") continue;
+        const quint32 vendorAt = qFromBigEndian<quint32>(record + 8) + 58;  // achVendID
+        ASSERT_LE(vendorAt + 4, static_cast<quint32>(data.size()));
+        std::memcpy(data.data() + vendorAt, "TVTS", 4);
+        patched = true;
+    }
+    ASSERT_TRUE(patched);
+    ASSERT_GE(QFontDatabase::addApplicationFontFromData(data), 0);
+}
+
+TEST_F(ShellFrameTest, TextBarListsEachFamilyOnceByItsPlainName) {
+    AddSecondFoundryOf(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    const QStringList database = QFontDatabase::families();
+    ASSERT_TRUE(database.contains(QStringLiteral("DejaVu Sans [TVTS]"))) << database.join(u',').toStdString();
+    ASSERT_TRUE(database.contains(QStringLiteral("Sans Serif")));
+
+    const QStringList families = CMainDlgBar::FontFamilies();
+    EXPECT_EQ(families.count(QStringLiteral("DejaVu Sans")), 1);
+    for (const char* generic : {"Serif", "Sans Serif", "Monospace"})
+        EXPECT_FALSE(families.contains(QLatin1String(generic))) << generic;
+    for (const QString& family : families) {
+        EXPECT_FALSE(family.contains(QStringLiteral(" ["))) << family.toStdString();
+        EXPECT_EQ(families.count(family), 1) << family.toStdString();
+        // The name, stored in a file as the face, selects that very family again (from
+        // whichever foundry).
+        if (family != QStringLiteral("新宋体")) {
+            const QString chosen = QFontInfo(QFont(family)).family();
+            EXPECT_TRUE(chosen == family || chosen.startsWith(family + QStringLiteral(" ["))) << chosen.toStdString();
+        }
+    }
 }
 
 TEST_F(ShellFrameTest, TextBarButtonStaysEnabledAndDoesNothingWithoutAScore) {

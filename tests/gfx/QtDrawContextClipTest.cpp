@@ -83,6 +83,37 @@ TEST(QtDrawContextClip, LongLinesPaintWhatTheirShortPiecesPaint) {
     }
 }
 
+TEST(QtDrawContextClip, HugeEllipsesPaintOnlyWhatReachesTheDevice) {
+    // The top of an ellipse far wider and taller than the device runs flat along row 10
+    // across it; filled, everything below that row is inside.
+    constexpr int N = 1 << 27;
+    const Rect box{-N, 10, N, 10 + 2 * N};
+    const QImage outline = Paint(100, 100, [&](DrawContext& dc) {
+        dc.SelectBrush(Brush{.null = true});
+        dc.Ellipse(box);
+    });
+    const QImage arc = Paint(100, 100, [&](DrawContext& dc) { dc.Arc(box, {N, N}, {-N, N}); });
+    const QImage filled = Paint(100, 100, [&](DrawContext& dc) { dc.Ellipse(box); });
+    for (int x = 0; x < 100; ++x) {
+        EXPECT_FALSE(Painted(outline, x, 9)) << x;
+        EXPECT_TRUE(Painted(outline, x, 10)) << x;
+        EXPECT_FALSE(Painted(outline, x, 11)) << x;
+        EXPECT_EQ(arc.pixel(x, 10), outline.pixel(x, 10)) << x;
+        EXPECT_FALSE(Painted(filled, x, 9)) << x;
+        EXPECT_TRUE(Painted(filled, x, 99)) << x;
+    }
+
+    // A picture reaches everywhere; the shape is still recorded.
+    QPicture picture;
+    {
+        FontCache fonts;
+        QPainter painter(&picture);
+        QtDrawContext dc(painter, fonts);
+        dc.Ellipse(box);
+    }
+    EXPECT_GT(picture.size(), 0u);
+}
+
 TEST(QtDrawContextClip, LinesSteeperOrShallowerStayConnected) {
     // Every column (shallow) or row (steep) between the ends gets exactly one pixel.
     const Point ends[][2] = {{{3, 4}, {90, 41}}, {{90, 41}, {3, 4}}, {{5, 2}, {30, 97}}, {{30, 97}, {5, 2}}};
@@ -105,8 +136,8 @@ TEST(QtDrawContextClip, LinesSteeperOrShallowerStayConnected) {
 
 TEST(QtDrawContextGlyphs, ShapedOnceGlyphsPaintWhatDrawTextPaints) {
     // Glyphs are shaped once per font and drawn from the cache; the pixels must be those of
-    // QPainter::drawText at the cell's baseline, for characters the face has and for those a
-    // fallback font supplies.
+    // QPainter::drawText at the cell's baseline, clipped to the box, for characters the face
+    // has and for those a fallback font supplies.
     const Rect box{4, 6, 60, 46};
     for (const std::u16string& face : {std::u16string(DEFAULT_FACE), std::u16string(u"DejaVu Sans")}) {
         for (char16_t unit :
@@ -119,6 +150,7 @@ TEST(QtDrawContextGlyphs, ShapedOnceGlyphsPaintWhatDrawTextPaints) {
                 FontCache fonts;
                 const FontCache::Entry& entry = fonts.Get(font);
                 QPainter painter(&direct);
+                painter.setClipRect(QRect(box.left, box.top, box.Width(), box.Height()));
                 painter.setFont(entry.font);
                 painter.setPen(Qt::black);
                 painter.drawText(QPoint(box.left, box.top + entry.ascent), QString(QChar(unit)));

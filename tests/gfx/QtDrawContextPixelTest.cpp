@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
+#include <vector>
 
 #include "PaintSupport.h"
 #include "gfx/QtDrawContext.h"
 
 namespace tonvela {
+
+void PrintTo(const Rect& r, std::ostream* os) { *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")"; }
+
 namespace {
 
 using test::Painted;
@@ -65,17 +71,83 @@ TEST(QtDrawContextPixels, RectangleCoversLeftToRightMinusOne) {
     EXPECT_TRUE(Painted(filled, 5, 7));
 }
 
-TEST(QtDrawContextPixels, EllipseAndArcStayInTheirBox) {
-    const Rect box{4, 6, 20, 18};
-    const QImage ellipse = Paint([&](DrawContext& dc) { dc.Ellipse(box); });
-    EXPECT_TRUE(PaintedOnlyInside(ellipse, box));
-    EXPECT_TRUE(Painted(ellipse, 12, 12)) << "filled with the black brush";
-    EXPECT_TRUE(Painted(ellipse, box.left, 12)) << "touches the left side";
+// Columns and rows of the painted pixels: [left, right) x [top, bottom); empty if none.
+Rect InkBox(const QImage& image) {
+    Rect ink{image.width(), image.height(), 0, 0};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Painted(image, x, y)) ink = Rect{std::min(ink.left, x), std::min(ink.top, y),
+                                                 std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+    return ink;
+}
 
-    const QImage arc = Paint([&](DrawContext& dc) { dc.Arc(box, {box.right, 12}, {box.left, 12}); });
-    EXPECT_TRUE(PaintedOnlyInside(arc, box));
-    EXPECT_TRUE(Painted(arc, 12, box.top)) << "counter-clockwise from the right passes the top";
-    EXPECT_FALSE(Painted(arc, 12, box.bottom - 1)) << "and not the bottom";
+// Whether the unpainted pixels around (x, y) stay away from the image border: the outline is closed.
+bool EnclosedByInk(const QImage& image, int x, int y) {
+    std::vector<bool> seen(static_cast<std::size_t>(image.width() * image.height()));
+    std::vector<Point> todo{{x, y}};
+    while (!todo.empty()) {
+        const Point p = todo.back();
+        todo.pop_back();
+        if (p.x < 0 || p.y < 0 || p.x >= image.width() || p.y >= image.height()) return false;
+        const std::size_t at = static_cast<std::size_t>(p.y * image.width() + p.x);
+        if (seen[at] || Painted(image, p.x, p.y)) continue;
+        seen[at] = true;
+        for (Point next : {Point{p.x + 1, p.y}, Point{p.x - 1, p.y}, Point{p.x, p.y + 1}, Point{p.x, p.y - 1}})
+            todo.push_back(next);
+    }
+    return true;
+}
+
+// Boxes of every shape the printed drawings give their ellipses and arcs.
+const Rect SHAPE_BOXES[] = {
+    {4, 6, 20, 18},   // wider than high, even sizes
+    {5, 5, 21, 21},   // square, even
+    {5, 5, 20, 20},   // square, odd
+    {10, 3, 17, 37},  // tall, odd width
+    {8, 2, 14, 38},   // tall, even width
+    {0, 15, 40, 25},  // flat: 40 x 10
+    {3, 17, 36, 22},  // flat, odd: 33 x 5
+    {2, 18, 38, 21},  // flat: 36 x 3
+    {12, 12, 14, 14}, // 2 x 2
+    {6, 10, 9, 30},   // 3 wide
+};
+
+TEST(QtDrawContextPixels, EllipseTouchesEverySideOfItsBoxAndStaysInside) {
+    for (const Rect& box : SHAPE_BOXES) {
+        SCOPED_TRACE(::testing::Message() << box.left << "," << box.top << "," << box.right << "," << box.bottom);
+        const QImage filled = Paint([&](DrawContext& dc) { dc.Ellipse(box); });
+        EXPECT_EQ(InkBox(filled), box);
+        const int mx = (box.left + box.right) / 2;
+        const int my = (box.top + box.bottom) / 2;
+        EXPECT_TRUE(Painted(filled, mx, my)) << "filled with the black brush";
+
+        const QImage outline = Paint([&](DrawContext& dc) {
+            dc.SelectBrush(Brush{.null = true});
+            dc.Ellipse(box);
+        });
+        EXPECT_EQ(InkBox(outline), box);
+        if (box.Width() >= 5 && box.Height() >= 5) {
+            EXPECT_FALSE(Painted(outline, mx, my)) << "a null brush leaves the inside alone";
+            EXPECT_TRUE(EnclosedByInk(outline, mx, my)) << "the outline has no gap";
+        }
+        // The whole-ellipse arc (equal rays) is the same outline.
+        const QImage arc = Paint([&](DrawContext& dc) { dc.Arc(box, {box.right, my}, {box.right, my}); });
+        EXPECT_EQ(arc, outline);
+    }
+}
+
+TEST(QtDrawContextPixels, UpperHalfArcReachesBothSidesAndTheTop) {
+    // The fermata's arc: counter-clockwise from the right end of the centre line to its left end.
+    for (const Rect& box : SHAPE_BOXES) {
+        SCOPED_TRACE(::testing::Message() << box.left << "," << box.top << "," << box.right << "," << box.bottom);
+        const int my = (box.top + box.bottom) / 2;
+        const QImage arc = Paint([&](DrawContext& dc) { dc.Arc(box, {box.right, my}, {box.left, my}); });
+        const Rect ink = InkBox(arc);
+        EXPECT_EQ(ink.left, box.left);
+        EXPECT_EQ(ink.right, box.right);
+        EXPECT_EQ(ink.top, box.top);
+        EXPECT_LE(ink.bottom, my + 1) << "nothing of the lower half";
+    }
 }
 
 TEST(QtDrawContextPixels, XorOutlineDrawnTwiceRestoresTheImage) {

@@ -7,6 +7,7 @@
 
 #include "ViewFixture.h"
 #include "model/KindTable.h"
+#include "resources/CommandIds.h"
 
 namespace tonvela {
 namespace {
@@ -55,7 +56,7 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
         for (int step = 0; step < 800; ++step) {
             CVantoView& view = *scene.views[pick(2)];
-            const int action = pick(13);
+            const int action = pick(18);
             switch (action) {
                 case 0: view.InsertSymbol(1 + pick(KIND_COUNT - 1)); break;
                 case 1: view.AddText(u"12 3"); break;
@@ -76,6 +77,14 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
                 }
                 case 11: scene.Open(pick(2)); break;  // a window closes and another opens
                 case 12: pick(2) ? view.ZoomIn() : view.ZoomOut(); break;
+                case 13: view.ExecuteCommand(cmd::ALIGN_LEFT + pick(4)); break;
+                case 14: view.ExecuteCommand(cmd::DISTRIBUTE_HORIZONTAL + pick(2)); break;
+                case 15: view.ExecuteCommand(cmd::SAME_WIDTH + pick(3)); break;
+                case 16: view.ExecuteCommand(cmd::BRING_BACK); break;
+                case 17:  // the selection dragged off the page, for bringing back
+                    if (view.HasSelection())
+                        view.Record(std::make_unique<CDoMove>(view.GetSelection(), pick(2) ? 1.5 : -1.5, -0.5));
+                    break;
             }
             ASSERT_TRUE(OwnedOnceAndSelectionsValid(scene)) << "seed " << seed << " step " << step << " action "
                                                              << action;
