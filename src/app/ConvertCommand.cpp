@@ -10,18 +10,16 @@
 #include <string_view>
 
 #include "app/FileAccess.h"
+#include "app/PrintCommand.h"
 #include "app/ScoreFileIo.h"
+#include "app/ToolMessages.h"
 #include "export/ScoreJson.h"
+#include "export/ScorePdf.h"
 #include "export/ScorePng.h"
 
 namespace tonvela {
 
 namespace {
-
-// Exit codes of the command-line tools.
-constexpr int EXIT_DONE = 0;
-constexpr int EXIT_FAILED = 1;  // the conversion failed; OUT was not written
-constexpr int EXIT_USAGE = 2;   // the command line was not understood; nothing was read
 
 // OUT that stands for standard output.
 bool IsStandardOutput(const QString& out) { return out == QStringLiteral("-"); }
@@ -29,6 +27,8 @@ bool IsStandardOutput(const QString& out) { return out == QStringLiteral("-"); }
 constexpr const char* HELP_TEXT =
     "Usage: tonvela [FILE...]\n"
     "       tonvela --convert IN OUT\n"
+    "       tonvela --print FILE\n"
+    "       tonvela --print-to PRINTER FILE\n"
     "       tonvela --help\n"
     "\n"
     "Without options, starts the score editor and opens each FILE given (a new score\n"
@@ -42,8 +42,15 @@ constexpr const char* HELP_TEXT =
     "                      .json   the score as JSON\n"
     "                      .png    the pages as the editor shows them at the default\n"
     "                              zoom, grid off, stacked top to bottom\n"
+    "                      .pdf    the pages as printed, one score page per A4 sheet\n"
+    "                              with the footer, at 600 dots per inch, with\n"
+    "                              searchable text\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
+    "  -p, --print FILE  Print every page of the score file FILE on the default\n"
+    "                    printer, one score page per sheet. Opens no window.\n"
+    "  --print-to PRINTER FILE\n"
+    "                    The same on the printer named PRINTER.\n"
     "  -h, --help        Show this help and exit.\n"
     "\n"
     "JSON output:\n"
@@ -57,19 +64,10 @@ constexpr const char* HELP_TEXT =
     "Exit status:\n"
     "  0  success\n"
     "  1  the conversion failed: the reason is printed on standard error and OUT is\n"
-    "     left as it was (nothing is written to standard output)\n"
+    "     left as it was (nothing is written to standard output); or printing\n"
+    "     failed: the file could not be opened, there is no printer, or no printer\n"
+    "     of that name\n"
     "  2  the command line was not understood\n";
-
-void PrintError(const QString& message) {
-    const QByteArray text = message.toUtf8() + '\n';
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
-    std::fflush(stderr);
-}
-
-int UsageError(const QString& message) {
-    PrintError(QStringLiteral("tonvela: %1\nTry 'tonvela --help' for more information.").arg(message));
-    return EXIT_USAGE;
-}
 
 // The whole text goes out in one piece, after it is complete, so that a failed conversion
 // writes nothing at all.
@@ -92,6 +90,12 @@ QString WritePngOutput(CVantoDoc& doc, const QString& out) {
     return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(png.constData()), static_cast<std::size_t>(png.size())});
 }
 
+QString WritePdfOutput(CVantoDoc& doc, const QString& out) {
+    QByteArray pdf;
+    if (QString error = RenderScorePdf(doc, pdf); !error.isEmpty()) return error;
+    return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(pdf.constData()), static_cast<std::size_t>(pdf.size())});
+}
+
 // One output format of the conversion. A writer gets the loaded document and OUT as given
 // ("-" for standard output) and returns the message of a failure, empty on
 // success; it must leave OUT untouched when it fails.
@@ -108,6 +112,7 @@ constexpr OutputFormat OUTPUT_FORMATS[] = {
     {".qr604", false, &SaveScoreFile},
     {".json", false, &WriteJsonOutput},
     {".png", true, &WritePngOutput},
+    {".pdf", true, &WritePdfOutput},
 };
 
 // The format for OUT: JSON for standard output, otherwise by extension.
@@ -127,7 +132,7 @@ int RunConvert(int argc, char** argv) {
     const OutputFormat* format = FindOutputFormat(out);
     if (!format)
         return UsageError(
-            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json or .png, or be - "
+            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png or .pdf, or be - "
                            "for standard output")
                 .arg(out));
 
@@ -160,7 +165,7 @@ std::optional<int> RunCommandLineTool(int argc, char** argv) {
         return EXIT_DONE;
     }
     if (option == "--convert") return RunConvert(argc, argv);
-    return std::nullopt;
+    return RunPrintCommand(argc, argv);
 }
 
 }  // namespace tonvela

@@ -96,7 +96,9 @@ CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& 
 
     connect(documents_.get(), &DocumentManager::FramesChanged, this, &CMainFrame::OnFramesChanged);
     connect(documents_.get(), &DocumentManager::ViewCreated, this, [this](CVantoView* view) {
+        // The services every view shares, handed over together as the view is made.
         view->SetClipboard(&clipboard_);
+        view->SetPrinter(&Printer());
         connect(view, &CVantoView::CommandStateChanged, this, &CMainFrame::RefreshCommandStates);
     });
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {

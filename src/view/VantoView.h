@@ -24,6 +24,8 @@
 #include "view/ScoreClipboard.h"
 #include "view/WheelNotches.h"
 
+class QPrinter;
+
 namespace tonvela {
 
 inline constexpr int HISTORY_LIMIT = 100;
@@ -50,6 +52,15 @@ public:
 
     // The clipboard shared by every view; copy and paste stay disabled without one.
     void SetClipboard(ScoreClipboard* clipboard) { clipboard_ = clipboard; }
+    // The printer settings of the application (printer set-up); without them printing
+    // starts from the default printer's settings each time.
+    void SetPrinter(QPrinter* printer) { printer_ = printer; }
+
+    // Printing (ViewPrinting.cpp): with the print dialog, straight to the printer, and the
+    // print preview window.
+    void Print();
+    void PrintDirect();
+    void PrintPreview();
 
     // Editing commands.
     void InsertSymbol(int kind);
@@ -166,6 +177,10 @@ private:
     void EnsureLayout();
     // Another view changed the document.
     void OnDocumentChanged();
+    // Prints pages `first` to `last` on `printer`, with progress for a longer job.
+    void RunPrintJob(QPrinter& printer, int first, int last);
+    // Runs `use` with the application's printer, or with a default one when there is none.
+    void WithPrinter(const std::function<void(QPrinter&)>& use);
     // Toggles the frames of `objects` straight on the window surface.
     void ToggleFrames(std::span<CMuObj* const> objects);
     // Composes the whole surface again from the page images, without re-rendering them.
@@ -184,6 +199,7 @@ private:
     OwningList<CDoObj> history_;
     int historyIndex_ = 0;
     ScoreClipboard* clipboard_ = nullptr;
+    QPrinter* printer_ = nullptr;
     ObjectRefs selection_;  // refers into the document's objects; owns nothing
     WheelNotches zoomNotches_;
 };

@@ -40,6 +40,9 @@ constexpr auto VIEW_COMMANDS = std::to_array<ViewCommand>({
     {cmd::SAME_HEIGHT,           &CVantoView::SameHeight,             &CVantoView::HasSeveralSelected,     nullptr},
     {cmd::SAME_SIZE,             &CVantoView::SameSize,               &CVantoView::HasSeveralSelected,     nullptr},
     {cmd::BRING_BACK,            &CVantoView::BringBackOutOfBounds,   nullptr,                             nullptr},
+    {cmd::FILE_PRINT,            &CVantoView::Print,                  nullptr,                             nullptr},
+    {cmd::FILE_PRINT_DIRECT,     &CVantoView::PrintDirect,            nullptr,                             nullptr},
+    {cmd::FILE_PRINT_PREVIEW,    &CVantoView::PrintPreview,           nullptr,                             nullptr},
 });
 // clang-format on
 

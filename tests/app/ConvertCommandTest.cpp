@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,14 @@ protected:
 
     fs::path Path(const std::string& name) const { return dir_ / name; }
 
-    // Runs tonvela with `args` in the scratch folder.
-    Outcome Run(const std::vector<std::string>& args) const {
-        std::vector<std::string> env;
+    // Runs tonvela with `args` in the scratch folder; `extraEnv` adds NAME=VALUE entries.
+    Outcome Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) const {
+        return RunProgram(TONVELA_EXE, args, extraEnv);
+    }
+
+    Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& extraEnv = {}) const {
+        std::vector<std::string> env = extraEnv;
         for (const char* keep :
              {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TONVELA_SCREEN_WIDTH"})
             if (const char* value = std::getenv(keep)) env.push_back(std::string(keep) + "=" + value);
@@ -63,7 +69,7 @@ protected:
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
 
-        std::vector<std::string> argStrings{TONVELA_EXE};
+        std::vector<std::string> argStrings{program};
         argStrings.insert(argStrings.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : argStrings) argv.push_back(a.data());
@@ -78,7 +84,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         Outcome outcome;
         if (spawned != 0) return outcome;
@@ -242,12 +248,79 @@ TEST_F(ConvertCommand, PngHoldsEveryPageStacked) {
     EXPECT_EQ(ReadText(Path("bad.png")), "<missing>");
 }
 
+// The pages as printed, read back with the PDF tools: one A4 sheet per page, the footer and
+// the score's characters as text, every font embedded.
+TEST_F(ConvertCommand, PdfHoldsThePagesAsPrinted) {
+    if (RunProgram("pdftotext", {"-v"}).exitCode != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    WriteText(Path("in.QR604"), AsText(Canonical().bytes));
+    const Outcome run = Run({"--convert", "in.QR604", "score.PDF"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const Outcome info = RunProgram("pdfinfo", {"score.PDF"});
+    EXPECT_NE(info.out.find("Pages:           2\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("(A4)"), std::string::npos) << info.out;
+
+    Outcome text = RunProgram("pdftotext", {"-layout", "score.PDF", "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    // The text tools guess spaces from gaps; compare without them. "用" comes back as the
+    // Kangxi radical that shares its glyph in the font, so the footer is matched around it.
+    std::erase(text.out, ' ');
+    const std::size_t sheetBreak = text.out.find('\f');
+    ASSERT_NE(sheetBreak, std::string::npos) << text.out;
+    const std::string first = text.out.substr(0, sheetBreak);
+    const std::string second = text.out.substr(sheetBreak);
+    for (const char* part : {"欢迎使", "《Tonvela》", "1/2"}) EXPECT_NE(first.find(part), std::string::npos) << part;
+    for (const char* part : {"欢迎使", "《Tonvela》", "2/2"}) EXPECT_NE(second.find(part), std::string::npos) << part;
+    // The score's two characters, on the first sheet above its footer.
+    const std::string score = first.substr(0, first.find("欢迎使"));
+    EXPECT_NE(score.find('1'), std::string::npos) << first;
+    EXPECT_NE(score.find('2'), std::string::npos) << first;
+
+    const Outcome fonts = RunProgram("pdffonts", {"score.PDF"});
+    EXPECT_EQ(fonts.exitCode, 0);
+    std::istringstream lines(fonts.out);
+    std::string line;
+    int fontLines = 0;
+    for (int i = 0; std::getline(lines, line); ++i) {
+        if (i < 2) continue;  // the heading and its rule
+        ++fontLines;
+        EXPECT_NE(line.find(" yes "), std::string::npos) << "embedded: " << line;
+    }
+    EXPECT_GT(fontLines, 0) << fonts.out;
+}
+
+// Printing without a window: a file that cannot be opened, no printer, an unknown printer.
+TEST_F(ConvertCommand, PrintVerbsReportWhatStopsThem) {
+    WriteText(Path("good.QR604"), AsText(Canonical().bytes));
+    // A print server that is not there: no printers at all.
+    const std::vector<std::string> noServer{"CUPS_SERVER=" + Path("no-cups-here").string()};
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;  // a part of standard error
+    };
+    const Case cases[] = {
+        {{"--print", "missing.QR604"}, 1, "missing.QR604 was not found."},
+        {{"-p", "missing.QR604"}, 1, "missing.QR604 was not found."},
+        {{"--print", "good.QR604"}, 1, "no printer is set up"},
+        {{"--print-to", "Nowhere", "good.QR604"}, 1, "there is no printer named Nowhere"},
+        {{"--print"}, 2, "--help"},
+        {{"--print-to", "Nowhere"}, 2, "--help"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Run(c.args, noServer);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args[0] << " " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 TEST_F(ConvertCommand, HelpListsTheOptions) {
     for (const char* option : {"--help", "-h"}) {
         const Outcome run = Run({option});
         EXPECT_EQ(run.exitCode, 0);
-        for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", "--help", "\"NaN\"", "\"-Infinity\"",
-                                 "standard output"})
+        for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", ".pdf", "--print FILE", "-p, --print",
+                                 "--print-to PRINTER FILE", "--help", "\"NaN\"", "\"-Infinity\"", "standard output"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }

@@ -1,0 +1,62 @@
+// PDF export of a long and a short score with the same content per page: the cost per
+// page must not grow with the length of the score. Reports pages per second and the PDF's
+// size per page.
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "export/ScorePdf.h"
+#include "model/Cloning.h"
+#include "model/KindTable.h"
+#include "model/MuChar.h"
+
+namespace {
+
+using namespace tonvela;
+
+constexpr int OBJECTS_PER_PAGE = 325;  // 200 pages: 65,000 objects
+
+// Rows of digits with a symbol of every kind, the same on every page.
+std::unique_ptr<CVantoDoc> MakeScore(int pages) {
+    auto document = std::make_unique<CVantoDoc>();
+    document->pageCount = pages;
+    for (int page = 0; page < pages; ++page)
+        for (int i = 0; i < OBJECTS_PER_PAGE; ++i) {
+            const int kind = i % 3 == 0 ? (i / 3) % KIND_COUNT : 0;
+            std::unique_ptr<CMuObj> obj = CreateByKind(kind);
+            obj->x = 0.02 + 0.03 * (i % 30);
+            obj->y = page * PAGE_ASPECT + 0.02 + 0.1 * (i / 30);
+            if (auto* glyph = dynamic_cast<CMuChar*>(obj.get()); glyph && kind == 0)
+                glyph->glyph = static_cast<char16_t>(u'1' + i % 7);
+            document->Adopt(std::move(obj));
+        }
+    return document;
+}
+
+void BM_PdfExport(benchmark::State& state) {
+    const int pages = static_cast<int>(state.range(0));
+    const std::unique_ptr<CVantoDoc> document = MakeScore(pages);
+    document->LayoutAll(1024);  // as a view leaves it
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        QByteArray pdf;
+        if (!RenderScorePdf(*document, pdf).isEmpty()) state.SkipWithError("export failed");
+        bytes = pdf.size();
+    }
+    state.counters["pages_per_s"] =
+        benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes_per_page"] = static_cast<double>(bytes) / pages;
+    state.counters["objects"] = static_cast<double>(document->objects.size());
+}
+BENCHMARK(BM_PdfExport)->Arg(2)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
