@@ -133,15 +133,16 @@ void BM_HoverMove(benchmark::State& state) {
 }
 BENCHMARK(BM_HoverMove)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// A one-object change on the first page, then the redraw that every applied edit ends with.
+// A one-object change on the first page, made as every edit is (a recorded move applied
+// through the history), up to the repainted window.
 void BM_ChangeToRepaint(benchmark::State& state) {
     const int pages = static_cast<int>(state.range(0));
     View shown(MakeScore(pages, 1000), 1200, 900);
     CMuObj* changed = shown.view->GetDocument().objects[5];
+    double dx = 0.1;
     for (auto _ : state) {
-        changed->x = changed->x == 0.5 ? 0.6 : 0.5;
-        changed->Layout(shown.view->Geometry().pageWidth);
-        shown.view->RedrawCanvas();
+        shown.view->Record(std::make_unique<CDoMove>(ObjectRefs{changed}, dx, 0.0));
+        dx = -dx;
     }
     state.counters["pages"] = pages;
 }

@@ -8,8 +8,7 @@ namespace tonvela {
 bool FitPageCount(CVantoDoc& document, int pageHeight) {
     const std::int32_t old = document.pageCount;
     const std::int64_t h = std::max(1, pageHeight);
-    std::int64_t lowest = 0;
-    for (const auto& obj : document.objects) lowest = std::max<std::int64_t>(lowest, obj->rect.bottom);
+    const std::int64_t lowest = document.LowestBottom();
     // In closed form and 64 bits: a stored page count in the billions must not turn
     // page-by-page steps into a hang, nor their products into an overflow. At least the
     // fewest pages whose bottom is at or below the lowest edge, and no last page whose top

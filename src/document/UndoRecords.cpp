@@ -19,6 +19,7 @@ void CDoObj::SelectTargets() { view->Selection() = targets; }
 void CDoObj::LayOutTargets() {
     const int pageWidth = view->PageWidth();
     for (CMuObj* obj : targets) obj->Layout(pageWidth);
+    view->Document().Reindex(targets);
 }
 
 void CDoObj::Refresh() {
@@ -48,7 +49,7 @@ void CDoTransfer::PutBack() {
 void CDoTransfer::TakeOut() {
     CVantoDoc& document = view->Document();
     for (CMuObj* obj : targets)
-        if (std::unique_ptr<CMuObj> taken = document.objects.Take(obj)) held.push_back(std::move(taken));
+        if (std::unique_ptr<CMuObj> taken = document.Remove(obj)) held.push_back(std::move(taken));
     view->Selection().clear();
     Refresh();
 }
@@ -100,6 +101,7 @@ void CDoMove::MoveBy(double ddx, double ddy) {
         obj->y += ddy;
         obj->Layout(pageWidth);
     }
+    view->Document().Reindex(targets);
     SelectTargets();
     Refresh();
 }

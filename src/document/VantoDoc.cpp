@@ -18,6 +18,49 @@ std::unordered_set<const CMuObj*> Members(const CMuList& objects) {
 
 }  // namespace
 
+CMuObj* CVantoDoc::Adopt(std::unique_ptr<CMuObj> obj) {
+    if (obj->serial == 0) obj->serial = nextSerial_++;
+    // Objects put in the list behind the document's back leave the index behind for good.
+    const bool current = IndexCurrent();
+    CMuObj* adopted = objects.Append(std::move(obj));
+    if (current)
+        index_.Add(adopted);
+    else
+        indexStale_ = true;
+    return adopted;
+}
+
+std::unique_ptr<CMuObj> CVantoDoc::Remove(const CMuObj* obj) {
+    const bool current = IndexCurrent();
+    std::unique_ptr<CMuObj> taken = objects.Take(obj);
+    if (taken && current) index_.Remove(obj);
+    if (!current) indexStale_ = true;
+    return taken;
+}
+
+void CVantoDoc::LayoutAll(int pageWidth) {
+    for (const auto& obj : objects) obj->Layout(pageWidth);
+    layoutWidth = pageWidth;
+    indexStale_ = true;
+}
+
+void CVantoDoc::Reindex(std::span<CMuObj* const> objs) {
+    if (!IndexCurrent()) {
+        indexStale_ = true;
+        return;
+    }
+    for (CMuObj* obj : objs) index_.Update(obj);
+}
+
+const PageIndex& CVantoDoc::Index() const {
+    if (!IndexCurrent()) {
+        // Stripes one page tall: a page's band meets one or two of them.
+        index_.Rebuild(objects, ToPixel(layoutWidth * PAGE_ASPECT));
+        indexStale_ = false;
+    }
+    return index_;
+}
+
 bool CVantoDoc::HoldsAll(std::span<CMuObj* const> objs, std::span<const std::uint64_t> serials) const {
     if (objs.size() != serials.size()) return false;
     if (objs.size() <= SCAN_LIMIT) {

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "document/PageIndex.h"
 #include "model/MuList.h"
 
 namespace tonvela {
+
+// A score page is this many page widths tall.
+inline constexpr double PAGE_ASPECT = 1.4315126;
 
 class CVantoDoc {
 public:
@@ -27,11 +31,24 @@ public:
     const std::u16string& GetTitle() const { return title_; }
     void SetTitle(std::u16string title) { title_ = std::move(title); }
 
+    // Objects enter the score through Adopt and leave it through Remove; whoever changes the
+    // rects of objects in the score either lays everything out through LayoutAll or tells
+    // the document through Reindex. The page index relies on it.
+
     // Appends an object at the end of the drawing order, stamping it on its first entry.
-    CMuObj* Adopt(std::unique_ptr<CMuObj> obj) {
-        if (obj->serial == 0) obj->serial = nextSerial_++;
-        return objects.Append(std::move(obj));
-    }
+    CMuObj* Adopt(std::unique_ptr<CMuObj> obj);
+    // Takes `obj` out of the score and hands it over; null when the score does not hold it.
+    std::unique_ptr<CMuObj> Remove(const CMuObj* obj);
+    // Lays every object out at page width `pageWidth` and records that width.
+    void LayoutAll(int pageWidth);
+    // The rects of `objs` changed (each laid out again at the layout width).
+    void Reindex(std::span<CMuObj* const> objs);
+
+    // The objects whose drawing reaches rows [top, bottom) of the score as laid out now,
+    // in drawing order: the objects a page or a sheet of those rows has to draw.
+    ObjectRefs ObjectsReaching(int top, int bottom) const { return Index().Reaching(top, bottom); }
+    // The lowest bottom edge of the objects' rects as laid out now, at least 0.
+    int LowestBottom() const { return Index().LowestBottom(); }
     // Whether every object is in the document and still the object that carried its
     // serial. Pointers are matched before any object is read, so a freed one is never
     // touched; large lists are matched through a set, not one scan of the score each.
@@ -55,10 +72,17 @@ public:
     CMuList objects;       // every score object, in drawing and file order; owned here
     std::int32_t pageCount = 1;
     // The page width the objects' rects were last laid out at: views showing the document at
-    // other widths lay everything out again before they use a rect.
+    // other widths lay everything out again before they use a rect. Set by LayoutAll.
     int layoutWidth = 0;
 
 private:
+    // The index of the objects by rows, brought up to date first if it fell behind.
+    const PageIndex& Index() const;
+    // Whether the index holds exactly the objects of the score with their current rects.
+    bool IndexCurrent() const { return !indexStale_ && index_.Size() == objects.size(); }
+
+    mutable PageIndex index_;  // a cache of the objects' rects: rebuilt when it falls behind
+    mutable bool indexStale_ = true;
     std::uint64_t nextSerial_ = 1;
     std::vector<std::pair<const void*, Listener>> listeners_;
     bool modified_ = false;

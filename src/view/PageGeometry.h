@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "document/VantoDoc.h"
 #include "gfx/DrawContext.h"
 
 namespace tonvela {
 
-inline constexpr double PAGE_ASPECT = 1.4315126;
 inline constexpr double ZOOM_DEFAULT = 0.8;
 inline constexpr double ZOOM_STEP = 0.2;
 inline constexpr double ZOOM_MIN = 0.2;

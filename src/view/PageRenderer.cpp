@@ -9,19 +9,7 @@
 
 namespace tonvela {
 
-namespace {
-
-// A few classes draw a little beyond their box (segno dots, bracket hooks, repeat-sign
-// bars of narrow boxes, mordent peaks); an object is drawn on every page its box,
-// grown by this much, touches.
-int Overhang(const Rect& r) { return std::max(r.Width(), r.Height()) / 2 + 4; }
-
-}  // namespace
-
-void LayoutAll(CVantoDoc& document, int pageWidth) {
-    for (const auto& obj : document.objects) obj->Layout(pageWidth);
-    document.layoutWidth = pageWidth;
-}
+void LayoutAll(CVantoDoc& document, int pageWidth) { document.LayoutAll(pageWidth); }
 
 void RenderPage(QImage& image, const CVantoDoc& document, const PageGeometry& g, int page, bool showGrid,
                 FontCache& fonts) {
@@ -47,12 +35,8 @@ void RenderPage(QImage& image, const CVantoDoc& document, const PageGeometry& g,
     dc.SetTextBackground(TextBackground::Transparent);
     dc.SelectPen(Pen{});
     dc.SelectBrush(Brush{});
-    for (const auto& obj : document.objects) {
-        const Rect& r = obj->rect;
-        const int overhang = Overhang(r);
-        if (r.bottom + overhang <= top || r.top - overhang >= bottom) continue;
-        obj->Draw(dc, false);
-    }
+    // An object is drawn on every page its drawing reaches, in list order.
+    for (const CMuObj* obj : document.ObjectsReaching(top, bottom)) obj->Draw(dc, false);
 }
 
 QImage RenderScoreImage(CVantoDoc& document, const PageGeometry& g, bool showGrid, FontCache& fonts) {

@@ -15,7 +15,8 @@ namespace tonvela {
 void RenderPage(QImage& image, const CVantoDoc& document, const PageGeometry& geometry, int page, bool showGrid,
                 FontCache& fonts);
 
-// Lays out every object of the document at `pageWidth` and records that width.
+// Lays out every object of the document at `pageWidth` and records that width
+// (CVantoDoc::LayoutAll).
 void LayoutAll(CVantoDoc& document, int pageWidth);
 
 // All pages stacked top to bottom in one grey-scale image, as a view paints them; a null

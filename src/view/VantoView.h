@@ -66,6 +66,21 @@ public:
     bool CanPaste() const { return clipboard_ && !clipboard_->objects.empty(); }
     bool CanCopy() const { return clipboard_ && HasSelection(); }
 
+    // The arrange commands. Align and the size commands take the last selected object as
+    // their reference; bringing back selects what lay off the page.
+    void AlignLeft();
+    void AlignRight();
+    void AlignTop();
+    void AlignBottom();
+    void DistributeHorizontally();
+    void DistributeVertically();
+    void SameWidth();
+    void SameHeight();
+    void SameSize();
+    void BringBackOutOfBounds();
+    bool HasSeveralSelected() const { return selection_.size() > 1; }
+    bool HasThreeOrMoreSelected() const { return selection_.size() > 2; }
+
     // Drops the redo tail, appends the record and trims the history to HISTORY_LIMIT.
     void PushRecord(std::unique_ptr<CDoObj> record);
     // Pushes a new record and applies it: the first Redo of every change.

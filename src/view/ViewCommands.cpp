@@ -17,7 +17,7 @@ struct ViewCommand {
 };
 
 // clang-format off
-constexpr std::array<ViewCommand, 12> VIEW_COMMANDS = {{
+constexpr auto VIEW_COMMANDS = std::to_array<ViewCommand>({
     {cmd::ZOOM_IN,         &CVantoView::ZoomIn,        nullptr,                   nullptr},
     {cmd::ZOOM_OUT,        &CVantoView::ZoomOut,       nullptr,                   nullptr},
     {cmd::ZOOM_ORIGINAL,   &CVantoView::ZoomOriginal,  nullptr,                   nullptr},
@@ -30,7 +30,17 @@ constexpr std::array<ViewCommand, 12> VIEW_COMMANDS = {{
     {cmd::EDIT_PASTE,      &CVantoView::Paste,         &CVantoView::CanPaste,     nullptr},
     {cmd::EDIT_DELETE,     &CVantoView::Delete,        &CVantoView::HasSelection, nullptr},
     {cmd::EDIT_SELECT_ALL, &CVantoView::SelectAll,     nullptr,                   nullptr},
-}};
+    {cmd::ALIGN_LEFT,            &CVantoView::AlignLeft,              &CVantoView::HasSeveralSelected,     nullptr},
+    {cmd::ALIGN_RIGHT,           &CVantoView::AlignRight,             &CVantoView::HasSeveralSelected,     nullptr},
+    {cmd::ALIGN_TOP,             &CVantoView::AlignTop,               &CVantoView::HasSeveralSelected,     nullptr},
+    {cmd::ALIGN_BOTTOM,          &CVantoView::AlignBottom,            &CVantoView::HasSeveralSelected,     nullptr},
+    {cmd::DISTRIBUTE_HORIZONTAL, &CVantoView::DistributeHorizontally, &CVantoView::HasThreeOrMoreSelected, nullptr},
+    {cmd::DISTRIBUTE_VERTICAL,   &CVantoView::DistributeVertically,   &CVantoView::HasThreeOrMoreSelected, nullptr},
+    {cmd::SAME_WIDTH,            &CVantoView::SameWidth,              &CVantoView::HasSeveralSelected,     nullptr},
+    {cmd::SAME_HEIGHT,           &CVantoView::SameHeight,             &CVantoView::HasSeveralSelected,     nullptr},
+    {cmd::SAME_SIZE,             &CVantoView::SameSize,               &CVantoView::HasSeveralSelected,     nullptr},
+    {cmd::BRING_BACK,            &CVantoView::BringBackOutOfBounds,   nullptr,                             nullptr},
+});
 // clang-format on
 
 const ViewCommand* FindCommand(int id) {

@@ -63,6 +63,7 @@ bool CVantoView::EditSelection(const std::function<bool()>& change) {
         // own: the score stays exactly as it was, since nothing is recorded to undo them.
         RestoreSnapshots(record->before, selection_);
         for (CMuObj* obj : selection_) obj->Layout(pageWidth);
+        document_->Reindex(selection_);
         return false;
     }
     for (CMuObj* obj : selection_) obj->Layout(pageWidth);

@@ -1,6 +1,7 @@
 // Undo records and the page fit, driven through a fake view.
 #include <gtest/gtest.h>
 
+#include "FakeView.h"
 #include "document/PageFit.h"
 #include "document/UndoRecords.h"
 #include "model/LineObjects.h"
@@ -8,23 +9,7 @@
 namespace tonvela {
 namespace {
 
-// A view without widgets: page width 1024 (pages 1465 high).
-class FakeView : public EditTarget {
-public:
-    explicit FakeView(CVantoDoc& document) : document_(document) {}
-    CVantoDoc& Document() override { return document_; }
-    ObjectRefs& Selection() override { return selection; }
-    int PageWidth() override { return 1024; }
-    void FitPageCount() override { tonvela::FitPageCount(document_, 1465); }
-    void RedrawCanvas() override { ++redraws; }
-    void NotifyOtherViews() override {}
-
-    ObjectRefs selection;
-    int redraws = 0;
-
-private:
-    CVantoDoc& document_;
-};
+using test::FakeView;
 
 std::unique_ptr<CMuObj> BarWithBottom(int bottom) {
     auto bar = std::make_unique<CMuBar>();

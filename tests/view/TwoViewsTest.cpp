@@ -9,6 +9,7 @@
 
 #include "ViewFixture.h"
 #include "model/KindTable.h"
+#include "resources/CommandIds.h"
 
 namespace tonvela {
 namespace {
@@ -91,7 +92,7 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
         for (int step = 0; step < 800; ++step) {
             CVantoView& view = *scene.views[pick(2)];
-            const int action = pick(19);
+            const int action = pick(24);
             switch (action) {
                 case 0: view.InsertSymbol(1 + pick(KIND_COUNT - 1)); break;
                 case 1: view.AddText(u"12 3"); break;
@@ -112,32 +113,40 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
                 }
                 case 11: scene.Open(pick(2)); break;  // a window closes and another opens
                 case 12: pick(2) ? view.ZoomIn() : view.ZoomOut(); break;
-                case 13: {  // a drag of an object's body, or of its right or bottom edge
+                case 13: view.ExecuteCommand(cmd::ALIGN_LEFT + pick(4)); break;
+                case 14: view.ExecuteCommand(cmd::DISTRIBUTE_HORIZONTAL + pick(2)); break;
+                case 15: view.ExecuteCommand(cmd::SAME_WIDTH + pick(3)); break;
+                case 16: view.ExecuteCommand(cmd::BRING_BACK); break;
+                case 17:  // the selection dragged off the page, for bringing back
+                    if (view.HasSelection())
+                        view.Record(std::make_unique<CDoMove>(view.GetSelection(), pick(2) ? 1.5 : -1.5, -0.5));
+                    break;
+                case 18: {  // a drag of an object's body, or of its right or bottom edge
                     const Point from = PointOnObject(view, *scene.document, pick, pick(3));
                     const Point to{from.x + pick(61) - 30, from.y + pick(61) - 30};
                     Drag(view, from, to, pick(2) ? Qt::ShiftModifier : Qt::NoModifier);
                     break;
                 }
-                case 14: {  // a rubber band
+                case 19: {  // a rubber band
                     const Point from{pick(200), pick(150)};
                     Drag(view, from, {pick(240) - 20, pick(190) - 20}, pick(2) ? Qt::ControlModifier : Qt::NoModifier);
                     break;
                 }
-                case 15: {  // a nudge or a scroll step, auto-repeated or not
+                case 20: {  // a nudge or a scroll step, auto-repeated or not
                     constexpr int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,   Qt::Key_Down,
                                             Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
                     QKeyEvent event(QEvent::KeyPress, keys[pick(8)], Qt::NoModifier, QString(), pick(2) == 0);
                     QApplication::sendEvent(&view, &event);
                     break;
                 }
-                case 16: {  // a press held while the other window edits the score
+                case 21: {  // a press held while the other window edits the score
                     const Point at = PointOnObject(view, *scene.document, pick, pick(3));
                     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
                     QTest::mouseEvent(QTest::MouseMove, view.viewport(), Qt::NoButton, {}, QPoint(at.x + 7, at.y + 5));
                     break;
                 }
-                case 17:
-                case 18: {  // the held press moves on and is let go
+                case 22:
+                case 23: {  // the held press moves on and is let go
                     const QPoint to(pick(200), pick(150));
                     QTest::mouseEvent(QTest::MouseMove, view.viewport(), Qt::NoButton, {}, to);
                     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
