@@ -118,7 +118,7 @@ void BM_DragRelease(benchmark::State& state) {
 BENCHMARK(BM_DragRelease)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // One move of the pointer over empty page area with the button up: a hit test that finds
-// nothing (so walks the selection and every object) and the cursor.
+// nothing (so tries the selection and every object reaching the rows around it) and the cursor.
 void BM_HoverMove(benchmark::State& state) {
     const int pages = static_cast<int>(state.range(0));
     View shown(MakeScore(pages, PER_PAGE), 1200, 900);

@@ -42,9 +42,11 @@ int CVantoView::HitTest(Point client, CMuObj*& obj) {
             obj = selected;
             return hit;
         }
-    for (const auto& candidate : document_->objects)
+    // Only objects that reach the rows around the point can lie under it; the index gives
+    // them in drawing order, so the first hit is the one a walk of the whole score finds.
+    for (CMuObj* candidate : document_->ObjectsReaching(p.y - 1, p.y + 2))
         if (const int hit = HitTestObject(p, *candidate); hit != HIT_NONE) {
-            obj = candidate.get();
+            obj = candidate;
             return hit;
         }
     return HIT_NONE;
@@ -133,14 +135,14 @@ void CVantoView::TrackBand(Point p) {
 
     // The band replaces the selection: selected objects it misses leave, in place; objects
     // it newly covers join at the end, in drawing order.
-    std::unordered_set<const CMuObj*> covered;
-    for (const auto& obj : document_->objects)
-        if (Intersect(obj->rect, band)) covered.insert(obj.get());
+    ObjectRefs candidates = document_->ObjectsReaching(band.top, band.bottom);  // in drawing order
+    std::erase_if(candidates, [&band](const CMuObj* obj) { return !Intersect(obj->rect, band); });
+    std::unordered_set<const CMuObj*> covered(candidates.begin(), candidates.end());
     ObjectRefs selection;
     for (CMuObj* obj : selection_)
         if (covered.erase(obj)) selection.push_back(obj);
-    for (const auto& obj : document_->objects)
-        if (covered.contains(obj.get())) selection.push_back(obj.get());
+    for (CMuObj* obj : candidates)
+        if (covered.contains(obj)) selection.push_back(obj);
     SetSelection(std::move(selection));
 }
 
