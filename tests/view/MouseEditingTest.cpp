@@ -372,6 +372,28 @@ TEST_F(ThreeBoxes, MovingAnObjectBelowTheLastPageAddsPages) {
     EXPECT_EQ(shown.document->pageCount, 1);
 }
 
+TEST_F(ThreeBoxes, AMovedObjectIsHitWhereItWentNotWhereItWas) {
+    Press(onA);
+    Move({onA.x + 30, onA.y + 60});
+    Release({onA.x + 30, onA.y + 60});
+    CMuObj* found = nullptr;
+    EXPECT_EQ(view.HitTest(onA, found), HIT_NONE);
+    EXPECT_EQ(view.HitTest({onA.x + 30, onA.y + 60}, found), HIT_BODY);
+    EXPECT_EQ(found, a);
+
+    // An object across the first page's bottom is hit on both sides of the line (it now
+    // covers columns 130 to 169).
+    a->y = 1455.0 / W;
+    Show();
+    view.verticalScrollBar()->setValue(1300);
+    view.SetSelection({});
+    for (int pageRow : {1458, 1465, 1472}) {
+        found = nullptr;
+        EXPECT_EQ(view.HitTest(view.PageToClient({150, pageRow}), found), HIT_BODY) << pageRow;
+        EXPECT_EQ(found, a) << pageRow;
+    }
+}
+
 TEST_F(MouseEditing, ResizingByTheRightEdgeStopsAtTheMinimumWidth) {
     CMuObj* line = AddPixels<CMuLine>(100, 200, 60, 8);
     Show();
