@@ -2,6 +2,7 @@
 // short and a long score with the same visible content, and the memory of page images.
 #include <QApplication>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -57,6 +58,80 @@ void BM_FullRedraw20Pages20000Objects(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 20000);
 }
 BENCHMARK(BM_FullRedraw20Pages20000Objects)->Unit(benchmark::kMillisecond);
+
+// One mouse event on the view's window, and the repaint it asks for.
+void SendMouse(CVantoView& view, QEvent::Type type, Point p, Qt::MouseButtons buttons) {
+    const QPointF local(p.x, p.y);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, view.viewport()->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &event);
+    QApplication::processEvents();
+}
+
+// 65,000 objects on 200 pages, or the first page's 325 alone: the same visible content.
+constexpr int PER_PAGE = 325;
+
+// Three selected glyphs on the first page, pressed on the middle one's body.
+Point PressOnSelection(CVantoView& view) {
+    const auto& objects = view.GetDocument().objects;
+    view.SetSelection({objects[0], objects[1], objects[2]});
+    const Rect& r = objects[1]->rect;
+    const Point at = view.PageToClient({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    SendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    return at;
+}
+
+// One mouse move during a body drag of three selected objects: their frames move, nothing
+// of the score is drawn.
+void BM_DragMove(benchmark::State& state) {
+    const int pages = static_cast<int>(state.range(0));
+    View shown(MakeScore(pages, PER_PAGE), 1200, 900);
+    CVantoView& view = *shown.view;
+    const Point at = PressOnSelection(view);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 40;
+        SendMouse(view, QEvent::MouseMove, {at.x + step, at.y + step / 2}, Qt::LeftButton);
+    }
+    SendMouse(view, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    state.counters["objects"] = static_cast<double>(view.GetDocument().objects.size());
+}
+BENCHMARK(BM_DragMove)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The release that ends a body drag of three objects: one move recorded, applied and shown.
+void BM_DragRelease(benchmark::State& state) {
+    const int pages = static_cast<int>(state.range(0));
+    View shown(MakeScore(pages, PER_PAGE), 1200, 900);
+    CVantoView& view = *shown.view;
+    int direction = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Point at = PressOnSelection(view);
+        const Point to{at.x + 10 * direction, at.y};
+        SendMouse(view, QEvent::MouseMove, to, Qt::LeftButton);
+        direction = -direction;  // back and forth, so the objects stay where they started
+        state.ResumeTiming();
+        SendMouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+    state.counters["records"] = static_cast<double>(view.History().size());
+}
+BENCHMARK(BM_DragRelease)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// One move of the pointer over empty page area with the button up: a hit test that finds
+// nothing (so tries the selection and every object reaching the rows around it) and the cursor.
+void BM_HoverMove(benchmark::State& state) {
+    const int pages = static_cast<int>(state.range(0));
+    View shown(MakeScore(pages, PER_PAGE), 1200, 900);
+    CVantoView& view = *shown.view;
+    const Point empty = view.PageToClient({500, 800});
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 40;
+        SendMouse(view, QEvent::MouseMove, {empty.x + step, empty.y}, Qt::NoButton);
+    }
+    state.counters["objects"] = static_cast<double>(view.GetDocument().objects.size());
+}
+BENCHMARK(BM_HoverMove)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // A one-object change on the first page, made as every edit is (a recorded move applied
 // through the history), up to the repainted window.

@@ -20,6 +20,7 @@ CVantoView::CVantoView(std::shared_ptr<CVantoDoc> document, FontCache& fonts, QW
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);  // the cursor follows what lies under the pointer
 
     // The page width follows the screen: rebuild when the usable screen area changes.
     auto watch = [this](QScreen* screen) {
@@ -62,7 +63,7 @@ void CVantoView::RedrawCanvas() {
     pages_.MarkAllStale();
     surfaceDirty_ = QRegion();
     ComposeSurface(QRegion(LogicalRect(surface_)));
-    viewport()->repaint();
+    viewport()->update();
 }
 
 void CVantoView::UpdateScrollBars() {
@@ -106,11 +107,7 @@ Point CVantoView::PageToClient(Point p) const {
 }
 
 void CVantoView::DrawObjectFrame(const CMuObj& obj, DrawContext& dc, int dx, int dy) {
-    PenScope pen(dc, Pen{.width = 1, .color = RGB_WHITE});
-    BrushScope brush(dc, Brush{.null = true});
-    MixModeScope mix(dc, MixMode::Xor);
-    const Rect& r = obj.rect;
-    dc.Rectangle({r.left - 1 + dx, r.top - 1 + dy, r.right + 1 + dx, r.bottom + 1 + dy});
+    DrawObjectFrame(obj.rect, dc, dx, dy);
 }
 
 Point CVantoView::PageOffset() const {
@@ -170,6 +167,7 @@ void CVantoView::ComposeSurface(const QRegion& region) {
 
     QtDrawContext dc(painter, fonts_);
     DrawSelectionFrames(0, 0, dc);
+    DrawDragOutlines(dc);
 }
 
 void CVantoView::RecomposeSurface() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "document/EditTarget.h"
 #include "document/UndoRecords.h"
@@ -19,6 +20,7 @@
 #include "gfx/FontCache.h"
 #include "model/MuList.h"
 #include "view/CommandTarget.h"
+#include "view/MouseMove.h"
 #include "view/PageGeometry.h"
 #include "view/PageImageCache.h"
 #include "view/ScoreClipboard.h"
@@ -119,7 +121,8 @@ public:
     // Recomputes the page geometry and scroll sizes, drops the page images and lays every
     // object out at the page width. Does not paint.
     void RebuildCanvas();
-    // Marks the page images stale and repaints the whole window now.
+    // Marks the page images stale, composes the whole surface again and asks for a repaint of
+    // the window, so that a burst of edits shows once per frame.
     void RedrawCanvas() override;
     void GetPageExtent(int& pageWidth, int& totalHeight) const;
     // The pages' rectangle in client coordinates: centred on an axis where the window is
@@ -129,6 +132,21 @@ public:
     void DrawSelectionFrames(int dx, int dy, DrawContext& dc) const;
     // Toggles one object's frame: its rect grown by one pixel, at the given client offset.
     static void DrawObjectFrame(const CMuObj& obj, DrawContext& dc, int dx, int dy);
+    // The same around any rectangle of page coordinates (a resize's proposed rectangle).
+    static void DrawObjectFrame(const Rect& rect, DrawContext& dc, int dx, int dy);
+    // Toggles one rectangle outline in XOR with a white pen; the corners may come in any
+    // order, right and bottom bounds excluded.
+    static void DrawXorFrame(DrawContext& dc, int left, int top, int right, int bottom);
+
+    // The hit code under a client point: the selected objects first, then every object in
+    // drawing order. On a hit `obj` is the object found; on HIT_NONE it is left alone.
+    int HitTest(Point client, CMuObj*& obj);
+    // The position of `obj` in the selection, or -1.
+    int SelectionIndex(const CMuObj* obj) const;
+    // Shows the cursor for a hit on `obj`, setting it only when it changes.
+    void UpdateCursor(int hit, const CMuObj* obj);
+    // The state of the current (or last) left-button press.
+    const MousePress& Press() const { return press_; }
 
     Point GetScrollPosition() const;
     // Page point + PageOffset() = client point: the page rectangle's top-left less the scroll.
@@ -165,6 +183,13 @@ protected:
     // With Ctrl the wheel zooms in and out by the zoom commands' steps, around the
     // pointer; without, it scrolls.
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Records set the selection to their objects and repaint everything after.
@@ -188,6 +213,28 @@ private:
     // Fits the surface to the client area and composes what is marked dirty.
     void ComposeDirtySurface();
 
+    // Mouse editing (ViewMouse.cpp).
+    void TrackBand(Point p);
+    void TrackMove(Point p, bool shift);
+    void TrackResize(Point p);
+    void RecordDragMove(Point d, bool shift);
+    void RecordResize(Point d);
+    // Whether the press resizes: it hit an edge of an object that is selected.
+    bool Resizing() const;
+    // The XOR boxes, in client coordinates, that the press shows beyond the selection
+    // frames: the band, the frames at the drag's displacement (with those at rest), or the
+    // proposed rectangle of a resize (with the one at rest). None before the pointer moves.
+    std::vector<Rect> DragOutlines() const;
+    void DrawDragOutlines(DrawContext& dc) const;
+    // Toggles the drag's outlines on the window surface.
+    void ToggleDragOutlines();
+    // Lets go of the pointer without recording: the outlines go off.
+    void AbandonDrag();
+    void XorOnSurface(std::span<const Rect> boxes);
+
+    // Keyboard editing (ViewKeys.cpp).
+    void Nudge(Point pixels);
+
     std::shared_ptr<CVantoDoc> document_;
     FontCache& fonts_;
     double zoom_ = ZOOM_DEFAULT;
@@ -202,6 +249,7 @@ private:
     QPrinter* printer_ = nullptr;
     ObjectRefs selection_;  // refers into the document's objects; owns nothing
     WheelNotches zoomNotches_;
+    MousePress press_;
 };
 
 }  // namespace tonvela

@@ -27,6 +27,10 @@ void AppendMissing(ObjectRefs& out, const ObjectRefs& from, const ObjectRefs& ot
 void CVantoView::SetSelection(ObjectRefs refs) {
     if (refs == selection_) return;
     EnsureLayout();
+    // The outlines of a drag of the selection (its moved frames, a resize's rectangle) are
+    // drawn for the selection it had: off before the change, on again after it.
+    const bool outlinesFollow = press_.ShowsOutlines() && !press_.rubberBand;
+    if (outlinesFollow) ToggleDragOutlines();
     // A frame drawn twice in XOR is gone again, so only the objects that leave the selection
     // and those that join it are toggled; the others keep the frame they show.
     ObjectRefs toggled;
@@ -34,6 +38,7 @@ void CVantoView::SetSelection(ObjectRefs refs) {
     AppendMissing(toggled, refs, selection_);
     selection_ = std::move(refs);
     ToggleFrames(toggled);
+    if (outlinesFollow) ToggleDragOutlines();
     emit CommandStateChanged();
 }
 

@@ -410,5 +410,28 @@ TEST_F(ShellFrameTest, ViewsShareTheFramesClipboard) {
     EXPECT_EQ(Frame().Clipboard().source, nullptr);
 }
 
+// The first press in a window that was not active activates it and starts the drag there:
+// the focus moving into that window does not break the drag off.
+TEST_F(ShellFrameTest, ADragInAWindowThatWasNotActiveMovesItsObjects) {
+    CChildFrame* first = Docs().NewDocument();
+    CVantoView& view = *first->View();
+    view.InsertSymbol(2);  // a horizontal line at the top-left of the page
+    view.SetSelection({});
+    Docs().NewDocument();
+    Settle();
+    ASSERT_NE(Frame().ActiveView(), &view);
+    const CMuObj& line = *view.GetDocument().objects[0];
+    const double x = line.x;
+    const Rect& r = line.rect;
+    const Point at = view.PageToClient({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+    Settle();
+    QTest::mouseEvent(QTest::MouseMove, view.viewport(), Qt::NoButton, {}, QPoint(at.x + 20, at.y));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(at.x + 20, at.y));
+    EXPECT_EQ(Frame().ActiveView(), &view);
+    EXPECT_EQ(view.History().size(), 2u) << "the insertion and the move";
+    EXPECT_EQ(line.x, x + 20.0 / view.Geometry().pageWidth);
+}
+
 }  // namespace
 }  // namespace tonvela

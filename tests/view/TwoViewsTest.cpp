@@ -1,5 +1,7 @@
 // Long random sequences of editing commands over two windows of one score: every object is
 // owned exactly once and every selection points into the document after every step.
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -25,6 +27,7 @@ struct Scene {
         views[i]->ZoomOut();
         views[i]->ZoomOut();
         views[i]->ZoomOut();  // small pages keep the redraws cheap
+        views[i]->show();     // the drags' outlines go on a real window surface
     }
 };
 
@@ -47,6 +50,39 @@ struct Scene {
     return ::testing::AssertionSuccess();
 }
 
+// Every window shows what painting it afresh shows: no outline left behind or doubled, also
+// while a press is held (painting draws its outlines too).
+::testing::AssertionResult SurfacesAsFreshlyPainted(const Scene& scene) {
+    QApplication::processEvents();
+    for (const auto& view : scene.views) {
+        const QImage shown = view->Surface().copy();
+        view->RedrawCanvas();
+        if (shown != view->Surface()) return ::testing::AssertionFailure() << "a window differs from a fresh paint";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A client point on a random object of the score: inside its body (part 0), on its right
+// edge (1) or on its bottom edge (2); the middle of the window when the score is empty.
+template <class Pick>
+Point PointOnObject(CVantoView& view, const CVantoDoc& document, Pick& pick, int part) {
+    if (document.objects.empty()) return {100, 75};
+    const Rect& r = document.objects[static_cast<std::size_t>(pick(static_cast<int>(document.objects.size())))]->rect;
+    const Point page = part == 1 ? Point{r.right, (r.top + r.bottom) / 2}
+                       : part == 2 ? Point{(r.left + r.right) / 2, r.bottom}
+                                   : Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    return view.PageToClient(page);
+}
+
+// Press, two moves and the release, as the mouse makes them.
+void Drag(CVantoView& view, Point from, Point to, Qt::KeyboardModifiers keys) {
+    QWidget* port = view.viewport();
+    QTest::mousePress(port, Qt::LeftButton, keys, QPoint(from.x, from.y));
+    QTest::mouseEvent(QTest::MouseMove, port, Qt::NoButton, keys, QPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+    QTest::mouseEvent(QTest::MouseMove, port, Qt::NoButton, keys, QPoint(to.x, to.y));
+    QTest::mouseRelease(port, Qt::LeftButton, keys, QPoint(to.x, to.y));
+}
+
 TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
     for (unsigned seed : {1u, 2u, 3u}) {
         Scene scene;
@@ -56,7 +92,7 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
         for (int step = 0; step < 800; ++step) {
             CVantoView& view = *scene.views[pick(2)];
-            const int action = pick(18);
+            const int action = pick(24);
             switch (action) {
                 case 0: view.InsertSymbol(1 + pick(KIND_COUNT - 1)); break;
                 case 1: view.AddText(u"12 3"); break;
@@ -85,10 +121,45 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
                     if (view.HasSelection())
                         view.Record(std::make_unique<CDoMove>(view.GetSelection(), pick(2) ? 1.5 : -1.5, -0.5));
                     break;
+                case 18: {  // a drag of an object's body, or of its right or bottom edge
+                    const Point from = PointOnObject(view, *scene.document, pick, pick(3));
+                    const Point to{from.x + pick(61) - 30, from.y + pick(61) - 30};
+                    Drag(view, from, to, pick(2) ? Qt::ShiftModifier : Qt::NoModifier);
+                    break;
+                }
+                case 19: {  // a rubber band
+                    const Point from{pick(200), pick(150)};
+                    Drag(view, from, {pick(240) - 20, pick(190) - 20}, pick(2) ? Qt::ControlModifier : Qt::NoModifier);
+                    break;
+                }
+                case 20: {  // a nudge or a scroll step, auto-repeated or not
+                    constexpr int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,   Qt::Key_Down,
+                                            Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+                    QKeyEvent event(QEvent::KeyPress, keys[pick(8)], Qt::NoModifier, QString(), pick(2) == 0);
+                    QApplication::sendEvent(&view, &event);
+                    break;
+                }
+                case 21: {  // a press held while the other window edits the score
+                    const Point at = PointOnObject(view, *scene.document, pick, pick(3));
+                    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+                    QTest::mouseEvent(QTest::MouseMove, view.viewport(), Qt::NoButton, {}, QPoint(at.x + 7, at.y + 5));
+                    break;
+                }
+                case 22:
+                case 23: {  // the held press moves on and is let go
+                    const QPoint to(pick(200), pick(150));
+                    QTest::mouseEvent(QTest::MouseMove, view.viewport(), Qt::NoButton, {}, to);
+                    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+                    break;
+                }
             }
             ASSERT_TRUE(OwnedOnceAndSelectionsValid(scene)) << "seed " << seed << " step " << step << " action "
                                                              << action;
+            if (step % 8 == 0) {
+                ASSERT_TRUE(SurfacesAsFreshlyPainted(scene)) << "seed " << seed << " step " << step;
+            }
         }
+        for (const auto& view : scene.views) QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
     }
 }
 
