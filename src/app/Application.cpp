@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QSettings>
 
+#include "app/FileAccess.h"
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
 #include "app/ResourceText.h"
@@ -13,6 +14,8 @@
 namespace tonvela {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // What the toolkit left of the command line, as the bytes it was given in.
+    for (int i = 1; i < argc; ++i) rawArguments_.append(QByteArray(argv[i]));
     setApplicationName(QStringLiteral("Tonvela"));
     setDesktopFileName(QStringLiteral("tonvela"));  // packaging/tonvela.desktop
     InstallFaceSubstitutions();
@@ -26,6 +29,13 @@ int Application::Run() {
         res::RECENT_FILE_COUNT);
     CMainFrame frame(fonts_, prompts, recent);
     prompts.SetParent(&frame);
+    // A name the file-name encoding cannot carry would open another file, or none.
+    for (const QByteArray& argument : rawArguments_) {
+        if (!IsRepresentableName(argument)) {
+            prompts.ShowError(UnrepresentableNameMessage(argument));
+            return 1;
+        }
+    }
     if (!frame.ProcessCommandLine(arguments().mid(1))) return 1;
     // Without a window manager a maximise request goes unanswered; sized to the screen
     // first, the window is as large either way.

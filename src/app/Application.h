@@ -3,6 +3,7 @@
 // frame and the open documents).
 
 #include <QApplication>
+#include <QByteArrayList>
 
 #include "gfx/FontCache.h"
 
@@ -22,6 +23,7 @@ public:
 
 private:
     FontCache fonts_;
+    QByteArrayList rawArguments_;
 };
 
 }  // namespace tonvela
