@@ -17,6 +17,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
+# The score-file reader under the fuzzer for a short while; scripts/fuzz.sh runs it longer.
+"$root/scripts/fuzz.sh" "${TONVELA_FUZZ_SECONDS:-45}"
+
 # The optimised build that scripts/run.sh makes must compile too: the optimiser brings
 # warnings of its own.
 release="${TONVELA_RELEASE_BUILD:-$root/build/release}"
