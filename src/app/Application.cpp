@@ -2,12 +2,16 @@
 
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
+#include "app/Autosave.h"
 #include "app/FileAccess.h"
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
+#include "app/RecoveryOffer.h"
 #include "app/ResourceText.h"
 #include "app/ShellPrompts.h"
+#include "app/TestHooks.h"
 #include "app/ToolbarIcons.h"
 #include "resources/CommandTable.h"
 
@@ -41,6 +45,15 @@ int Application::Run() {
     // first, the window is as large either way.
     if (const QScreen* screen = frame.screen()) frame.setGeometry(screen->availableGeometry());
     frame.showMaximized();
+
+    Autosave autosave(frame.Documents(), RecoveryFolders::Standard(), Autosave::IntervalFromEnvironment());
+    autosave.Start();
+    RecoveryDialogPrompt recoveryPrompt(&frame);
+    // Once the window shows: the copies a killed editor left, then any scripted commands.
+    QTimer::singleShot(0, &frame, [&] {
+        OfferRecovery(autosave, frame.Documents(), recoveryPrompt, prompts);
+        RunScriptedCommands(frame);
+    });
     return exec();
 }
 
