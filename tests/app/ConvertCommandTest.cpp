@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/ScratchMount.h"
+#include "app/TonvelaProcess.h"
 #include "document/ScoreFileBytes.h"
 
 namespace tonvela {
@@ -58,33 +59,11 @@ protected:
 
     // Runs tonvela with `args` in the scratch folder.
     Outcome Run(const std::vector<std::string>& args) const {
-        std::vector<std::string> env;
-        for (const char* keep :
-             {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TONVELA_SCREEN_WIDTH"})
-            if (const char* value = std::getenv(keep)) env.push_back(std::string(keep) + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        std::vector<std::string> argStrings{TONVELA_EXE};
-        argStrings.insert(argStrings.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : argStrings) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
         const std::string outPath = (dir_ / ".stdout").string();
         const std::string errPath = (dir_ / ".stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
         Outcome outcome;
-        if (spawned != 0) return outcome;
+        const pid_t pid = testing::StartTonvela(dir_, args, {}, outPath, errPath);
+        if (pid < 0) return outcome;
         int status = 0;
         ::waitpid(pid, &status, 0);
         outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
