@@ -18,6 +18,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
+# The score-file reader under the fuzzer for a short while; scripts/fuzz.sh runs it longer.
+"$root/scripts/fuzz.sh" "${TONVELA_FUZZ_SECONDS:-45}"
+
 # The optimised build must compile too, tests included, as a release build with the default
 # options makes it: the optimiser brings warnings of its own. Built only; the tests ran above.
 # A folder of its own, so that it and the one scripts/run.sh keeps do not reconfigure each other.

@@ -3,14 +3,19 @@
 #include <QDir>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 #include <cstdio>
 
+#include "app/Autosave.h"
+#include "app/FileAccess.h"
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
+#include "app/RecoveryOffer.h"
 #include "app/ResourceText.h"
 #include "app/ShellPrompts.h"
 #include "app/SingleInstance.h"
+#include "app/TestHooks.h"
 #include "app/ToolbarIcons.h"
 #include "app/WindowTrace.h"
 #include "resources/CommandTable.h"
@@ -18,6 +23,8 @@
 namespace tonvela {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // What the toolkit left of the command line, as the bytes it was given in.
+    for (int i = 1; i < argc; ++i) rawArguments_.append(QByteArray(argv[i]));
     setApplicationName(QStringLiteral("Tonvela"));
     setDesktopFileName(QStringLiteral("tonvela"));  // packaging/tonvela.desktop
     InstallFaceSubstitutions();
@@ -56,9 +63,17 @@ std::optional<int> Application::HandOverToRunningEditor() {
 }
 
 int Application::Run() {
-    if (const std::optional<int> code = HandOverToRunningEditor()) return *code;
     setWindowIcon(ApplicationIcon());
     DialogPrompts prompts;
+    // A name the file-name encoding cannot carry would open another file, or none; it is
+    // refused before it can be handed to a running editor too.
+    for (const QByteArray& argument : rawArguments_) {
+        if (!IsRepresentableName(argument)) {
+            prompts.ShowError(UnrepresentableNameMessage(argument));
+            return 1;
+        }
+    }
+    if (const std::optional<int> code = HandOverToRunningEditor()) return *code;
     RecentFileList recent(
         std::make_unique<QSettings>(ResText(res::SETTINGS_ORGANISATION), ResText(res::APP_NAME)),
         res::RECENT_FILE_COUNT);
@@ -71,6 +86,15 @@ int Application::Run() {
     // first, the window is as large either way.
     if (const QScreen* screen = frame.screen()) frame.setGeometry(screen->availableGeometry());
     frame.showMaximized();
+
+    Autosave autosave(frame.Documents(), RecoveryFolders::Standard(), Autosave::IntervalFromEnvironment());
+    autosave.Start();
+    RecoveryDialogPrompt recoveryPrompt(&frame);
+    // Once the window shows: the copies a killed editor left, then any scripted commands.
+    QTimer::singleShot(0, &frame, [&] {
+        OfferRecovery(autosave, frame.Documents(), recoveryPrompt, prompts);
+        RunScriptedCommands(frame);
+    });
     return exec();
 }
 

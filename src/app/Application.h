@@ -3,6 +3,7 @@
 // frame and the open documents).
 
 #include <QApplication>
+#include <QByteArrayList>
 
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@ private:
 
     FontCache fonts_;
     std::unique_ptr<SingleInstance> instance_;  // listens for the next start while running
+    QByteArrayList rawArguments_;
 };
 
 }  // namespace tonvela

@@ -127,6 +127,13 @@ const OutputFormat* FindOutputFormat(const QString& out) {
 
 int RunConvert(int argc, char** argv) {
     if (argc != 4) return UsageError(QStringLiteral("--convert needs two arguments: IN OUT"));
+    // A name that does not survive decoding would be read or written under another name.
+    for (const char* name : {argv[2], argv[3]}) {
+        if (!IsRepresentableName(name)) {
+            PrintError(UnrepresentableNameMessage(name));
+            return EXIT_FAILED;
+        }
+    }
     const QString in = QFile::decodeName(argv[2]);
     const QString out = QFile::decodeName(argv[3]);
     const OutputFormat* format = FindOutputFormat(out);
@@ -136,7 +143,7 @@ int RunConvert(int argc, char** argv) {
                            "for standard output")
                 .arg(out));
 
-    LoadResult loaded = LoadScoreFile(in);
+    LoadResult loaded = LoadScoreFile(in, FileKind::Any);
     if (!loaded.document) {
         PrintError(loaded.error);
         return EXIT_FAILED;

@@ -44,6 +44,14 @@ QString DocumentManager::PathOf(const CVantoDoc& doc) {
     return QFile::decodeName(QByteArray::fromStdString(doc.GetPathName().native()));
 }
 
+QString DocumentManager::TitleOf(const CVantoDoc& doc) { return ToQString(doc.GetTitle()); }
+
+std::vector<std::shared_ptr<CVantoDoc>> DocumentManager::Documents() const {
+    std::vector<std::shared_ptr<CVantoDoc>> documents;
+    for (const auto& record : records_) documents.push_back(record->document);
+    return documents;
+}
+
 QString DocumentManager::PromptName(const CVantoDoc& doc) {
     const QString path = PathOf(doc);
     return path.isEmpty() ? ToQString(doc.GetTitle()) : QFileInfo(path).fileName();
@@ -159,6 +167,13 @@ CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
     return CreateFrame(added);
 }
 
+CChildFrame* DocumentManager::AddRecoveredDocument(std::unique_ptr<CVantoDoc> doc) {
+    auto record = std::make_unique<Record>();
+    record->document = std::shared_ptr<CVantoDoc>(std::move(doc));
+    Record& added = *records_.emplace_back(std::move(record));
+    return CreateFrame(added);
+}
+
 void DocumentManager::OpenWithDialog() {
     const QString path = prompts_.AskOpenFileName();
     if (!path.isEmpty()) OpenDocumentFile(path);
@@ -211,9 +226,7 @@ bool DocumentManager::CloseDocument(CVantoDoc& doc) {
 
 bool DocumentManager::SaveAllModified() {
     // A copy: a save may change titles but never the set of documents.
-    std::vector<std::shared_ptr<CVantoDoc>> documents;
-    for (const auto& record : records_) documents.push_back(record->document);
-    for (const auto& doc : documents)
+    for (const auto& doc : Documents())
         if (!SaveModified(*doc)) return false;
     return true;
 }

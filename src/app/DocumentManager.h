@@ -46,6 +46,9 @@ public:
     bool SaveAllModified();
     // Closes every window without asking.
     void CloseAllWithoutPrompt();
+    // A score brought back from a recovery copy, in a new window; it keeps the title, path
+    // and modified flag it comes with.
+    CChildFrame* AddRecoveredDocument(std::unique_ptr<CVantoDoc> doc);
     // Another window on the document of `frame`.
     CChildFrame* NewWindow(const CChildFrame& frame);
 
@@ -54,10 +57,12 @@ public:
     std::vector<CChildFrame*> Frames() const;
     std::vector<CChildFrame*> FramesOf(const CVantoDoc& doc) const;
     int DocumentCount() const { return static_cast<int>(records_.size()); }
+    std::vector<std::shared_ptr<CVantoDoc>> Documents() const;
 
     // The name the save question uses: the file name, or the title of an unsaved score.
     static QString PromptName(const CVantoDoc& doc);
     static QString PathOf(const CVantoDoc& doc);
+    static QString TitleOf(const CVantoDoc& doc);
 
     // Child frames report here.
     bool CanCloseFrame(const CChildFrame& frame);

@@ -28,13 +28,16 @@ QString ScoreErrorMessage(ScoreError error) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-LoadResult LoadScoreFile(const QString& path) {
+LoadResult LoadScoreFile(const QString& path, FileKind kind) {
     try {
-        std::vector<std::uint8_t> bytes;
-        if (QString error = ReadWholeFile(path, bytes); !error.isEmpty()) return {nullptr, error};
+        QString error;
+        const std::unique_ptr<FileByteSource> source = OpenForReading(path, kind, error);
+        if (!source) return {nullptr, error};
         auto document = std::make_unique<CVantoDoc>();
-        if (const ScoreError error = ReadScore(bytes, *document); error != ScoreError::None)
-            return {nullptr, ScoreErrorMessage(error)};
+        const ScoreError scoreError = ReadScore(*source, *document);
+        // A read that failed ends the data early; its cause is what the user needs to know.
+        if (QString readError = source->Error(); !readError.isEmpty()) return {nullptr, readError};
+        if (scoreError != ScoreError::None) return {nullptr, ScoreErrorMessage(scoreError)};
         TakeFileIdentity(*document, path);
         document->SetModifiedFlag(false);
         return {std::move(document), {}};

@@ -1,5 +1,6 @@
 #include "document/ScoreArchive.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace tonvela {
@@ -62,11 +63,45 @@ void ScoreWriter::String(std::u16string& value) {
     }
 }
 
-std::span<const std::uint8_t> ScoreReader::Take(std::uint64_t count) {
-    if (count > bytes_.size() - pos_) throw ScoreFailure{ScoreError::UnexpectedFormat};
-    const std::span<const std::uint8_t> taken = bytes_.subspan(pos_, static_cast<std::size_t>(count));
-    pos_ += static_cast<std::size_t>(count);
+ScoreReader::ScoreReader(ByteSource& source, std::uint64_t byteLimit) : source_(source), byteLimit_(byteLimit) {}
+
+void ScoreReader::Fill(std::size_t count) {
+    if (begin_ > 0) {
+        std::copy(buffer_ + begin_, buffer_ + end_, buffer_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    while (end_ < count && !sourceEnded_) {
+        // A file longer than any score that can be held is refused before its bytes are.
+        if (consumed_ >= byteLimit_) throw ScoreFailure{ScoreError::ReadFailed};
+        const std::uint64_t allowed = std::min<std::uint64_t>(BUFFER_SIZE - end_, byteLimit_ - consumed_);
+        const std::size_t n = source_.Read(std::span(buffer_ + end_, static_cast<std::size_t>(allowed)));
+        if (n == 0) sourceEnded_ = true;
+        end_ += n;
+        consumed_ += n;
+    }
+}
+
+bool ScoreReader::AtEnd() {
+    if (begin_ == end_) Fill(1);
+    return begin_ == end_;
+}
+
+std::span<const std::uint8_t> ScoreReader::Take(std::size_t count) {
+    if (end_ - begin_ < count) Fill(count);
+    if (end_ - begin_ < count) throw ScoreFailure{ScoreError::UnexpectedFormat};
+    const std::span<const std::uint8_t> taken(buffer_ + begin_, count);
+    begin_ += count;
     return taken;
+}
+
+template <typename Sink>
+void ScoreReader::TakeInPieces(std::uint64_t count, Sink&& sink) {
+    while (count > 0) {
+        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, BUFFER_SIZE));
+        sink(Take(piece));
+        count -= piece;
+    }
 }
 
 std::uint16_t ScoreReader::GetWord() { return FromLittleEndian<std::uint16_t>(Take(2)); }
@@ -103,15 +138,19 @@ void ScoreReader::String(std::u16string& value) {
             }
         }
     }
-    // The bytes must be there before anything is allocated for them.
-    const std::span<const std::uint8_t> data = Take(unicode ? length * 2 : length);
+    // Storage grows with the bytes that arrive, never ahead of them.
     if (!unicode) {
-        value = gbk_.Decode(data);
+        std::vector<std::uint8_t> bytes;
+        TakeInPieces(length, [&](std::span<const std::uint8_t> piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); });
+        value = gbk_.Decode(bytes);
         return;
     }
-    value.resize(static_cast<std::size_t>(length));
-    for (std::size_t i = 0; i < value.size(); ++i)
-        value[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    value.clear();
+    TakeInPieces(length * 2, [&](std::span<const std::uint8_t> piece) {
+        // Pieces are whole code units: BUFFER_SIZE is even, and so is the byte count.
+        for (std::size_t i = 0; i + 1 < piece.size(); i += 2)
+            value.push_back(static_cast<char16_t>(piece[i] | (piece[i + 1] << 8)));
+    });
 }
 
 }  // namespace tonvela

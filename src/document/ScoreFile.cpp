@@ -174,19 +174,24 @@ ScoreError ReadScore(std::span<const std::uint8_t> bytes, CVantoDoc& doc) {
     return ReadScore(bytes, doc, SCORE_INDEX_LIMIT);
 }
 
+ScoreError ReadScore(std::span<const std::uint8_t> bytes, CVantoDoc& doc, std::uint32_t indexLimit) {
+    SpanByteSource source(bytes);
+    return ReadScore(source, doc, indexLimit, SCORE_BYTE_LIMIT);
+}
+
 ScoreError WriteScore(const CVantoDoc& doc, std::vector<std::uint8_t>& bytes) {
     return WriteScore(doc, bytes, SCORE_INDEX_LIMIT);
 }
 
-ScoreError ReadScore(std::span<const std::uint8_t> bytes, CVantoDoc& doc, std::uint32_t indexLimit) {
+ScoreError ReadScore(ByteSource& source, CVantoDoc& doc, std::uint32_t indexLimit, std::uint64_t byteLimit) {
     doc.objects.DeleteAll();
     doc.pageCount = 1;
-    if (bytes.empty()) return ScoreError::None;  // an empty file is a new, empty score
 
     const ScoreError error = CatchFailures(ScoreError::ReadFailed, [&] {
+        ScoreReader ar(source, byteLimit);
+        if (ar.AtEnd()) return;  // an empty file is a new, empty score
         CMuList objects;
         std::int32_t pageCount = 1;
-        ScoreReader ar(bytes);
         ReadObjects(ar, objects, pageCount, indexLimit);
         // Through Adopt, so that loaded objects are stamped like every other new entry.
         for (std::unique_ptr<CMuObj>& obj : objects.ReleaseAll()) doc.Adopt(std::move(obj));

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ScratchMount.h"
+#include "app/TonvelaProcess.h"
 #include "document/ScoreFileBytes.h"
 
 namespace tonvela {
@@ -59,35 +63,14 @@ protected:
         return RunProgram(TONVELA_EXE, args, extraEnv);
     }
 
+    // Runs `program` (found on PATH unless it names a path) the same way.
     Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
                        const std::vector<std::string>& extraEnv = {}) const {
-        std::vector<std::string> env = extraEnv;
-        for (const char* keep :
-             {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TONVELA_SCREEN_WIDTH"})
-            if (const char* value = std::getenv(keep)) env.push_back(std::string(keep) + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        std::vector<std::string> argStrings{program};
-        argStrings.insert(argStrings.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : argStrings) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
         const std::string outPath = (dir_ / ".stdout").string();
         const std::string errPath = (dir_ / ".stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
         Outcome outcome;
-        if (spawned != 0) return outcome;
+        const pid_t pid = testing::StartProgram(program, dir_, args, extraEnv, outPath, errPath);
+        if (pid < 0) return outcome;
         int status = 0;
         ::waitpid(pid, &status, 0);
         outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -202,6 +185,117 @@ TEST_F(ConvertCommand, FailuresReportTheMessageAndLeaveOutAlone) {
     EXPECT_EQ(ReadText(Path("kept.json")), "keep me");
     EXPECT_EQ(ReadText(Path("kept.QR604")), "keep me too");
     EXPECT_EQ(Files(), before);
+}
+
+// The last line of `text`: the program's message after any the toolkit printed first.
+std::string LastLine(std::string text) {
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    const std::size_t start = text.rfind('\n');
+    return start == std::string::npos ? text : text.substr(start + 1);
+}
+
+// Enough bar lines for a score file of about a megabyte.
+FileBytes LargeScore() {
+    constexpr std::uint32_t COUNT = 25000;
+    FileBytes f;
+    f.Header(3, COUNT).NewClass("CMuBar").BarPayload(0.0);
+    for (std::uint32_t i = 1; i < COUNT; ++i) f.Word(0x8001).BarPayload(i / double(COUNT));
+    return f;
+}
+
+// Every output format onto a file system that is full from the start (a small score) or
+// fills up part-way through the output (a large one): the conversion fails with the
+// disk-full message, the old file keeps its bytes and no temporary file is left.
+TEST_F(ConvertCommand, FullDiskFailsTheConversionAndKeepsTheOldFile) {
+    WriteText(Path("small.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("large.QR604"), AsText(LargeScore().bytes));
+    struct Case {
+        std::string in;
+        std::size_t spare;  // bytes left free before the conversion
+    };
+    for (const Case& c : {Case{"small.QR604", 0}, Case{"large.QR604", 8 * 1024}}) {
+        for (const std::string out : {"old.QR604", "old.json", "old.png"}) {
+            testing::ScratchMount mount(2 * 1024 * 1024);
+            TONVELA_REQUIRE_MOUNT(mount);
+            const fs::path target = mount.Dir() / out;
+            WriteText(target, "OLD bytes of " + out);
+            mount.Fill(c.spare);
+            const Outcome run = Run({"--convert", c.in, target.string()});
+            EXPECT_EQ(run.exitCode, 1) << c.in << " -> " << out;
+            EXPECT_EQ(LastLine(run.err), "Disk full while accessing " + target.string() + ".");
+            EXPECT_TRUE(ReadText(target) == "OLD bytes of " + out) << "the old file changed: " << out;
+            EXPECT_EQ(mount.Files(), (std::vector<std::string>{"filler", out}));
+        }
+    }
+}
+
+TEST_F(ConvertCommand, ReadOnlyFileSystemFailsTheConversionAndKeepsTheOldFile) {
+    WriteText(Path("small.QR604"), AsText(Canonical().bytes));
+    testing::ScratchMount mount(256 * 1024);
+    TONVELA_REQUIRE_MOUNT(mount);
+    const fs::path old = mount.Dir() / "old.QR604";
+    WriteText(old, "OLD");
+    mount.MakeReadOnly();
+    for (const fs::path& target : {old, mount.Dir() / "new.json"}) {
+        const Outcome run = Run({"--convert", "small.QR604", target.string()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "Access to " + target.string() + " was denied.\n");
+    }
+    EXPECT_EQ(ReadText(old), "OLD");
+    EXPECT_EQ(mount.Files(), std::vector<std::string>{"old.QR604"});
+}
+
+// A name with a byte that is not UTF-8 (a Latin-1 "é") cannot be turned into the name the
+// program works with; neither it nor a look-alike is read or written.
+TEST_F(ConvertCommand, NamesThatAreNotValidInTheFileNameEncodingAreRefused) {
+    const std::string latin1 = "caf\xE9";
+    WriteText(Path(latin1 + ".QR604"), AsText(Canonical().bytes));
+    WriteText(Path("good.QR604"), AsText(Canonical().bytes));
+    const std::vector<std::string> before = Files();
+    for (const auto& [in, out] : {std::pair(latin1 + ".QR604", std::string("out.json")),
+                                  std::pair(std::string("good.QR604"), latin1 + ".json")}) {
+        const Outcome run = Run({"--convert", in, out});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("caf\\xE9"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("contains an invalid path"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Files(), before);
+}
+
+// Input that never ends, or ends only after two gigabytes, is read only as far as the
+// score goes: the conversion finishes at once with what those bytes say.
+TEST_F(ConvertCommand, InputIsReadOnlyAsFarAsTheScoreGoes) {
+    const fs::path huge = Path("huge.QR604");
+    WriteText(huge, AsText(Canonical().bytes));
+    fs::resize_file(huge, std::uintmax_t{2} << 30);  // sparse: no disk taken
+    const Outcome fromHuge = Run({"--convert", "huge.QR604", "huge.json"});
+    EXPECT_EQ(fromHuge.exitCode, 0) << fromHuge.err;
+    EXPECT_NE(ReadText(Path("huge.json")).find("\"pageCount\": 2"), std::string::npos);
+
+    // Zeros are a header, a page count of 0 (taken as 1) and no objects.
+    const std::string emptyScore = "{\n  \"pageCount\": 1,\n  \"objects\": []\n}\n";
+    const Outcome fromZero = Run({"--convert", "/dev/zero", "-"});
+    EXPECT_EQ(fromZero.exitCode, 0) << fromZero.err;
+    EXPECT_EQ(fromZero.out, emptyScore);
+
+    // A pipe whose writer never stops.
+    const fs::path fifo = Path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::signal(SIGPIPE, SIG_DFL);
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        const char zeros[4096] = {};
+        while (fd >= 0 && ::write(fd, zeros, sizeof zeros) > 0) {
+        }
+        ::_exit(0);
+    }
+    const Outcome fromPipe = Run({"--convert", "pipe", "-"});
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(fromPipe.exitCode, 0) << fromPipe.err;
+    EXPECT_EQ(fromPipe.out, emptyScore);
 }
 
 TEST_F(ConvertCommand, UsageErrorsExitWithTwo) {

@@ -495,3 +495,69 @@ TEST(ScoreFileErrors, Messages) {
 
 }  // namespace
 }  // namespace tonvela
+
+// ---- reading from a byte source --------------------------------------------------------
+
+namespace tonvela {
+namespace {
+
+// A source that serves `head`, then `fill` bytes without end, at most `piece` per read,
+// and counts what it served.
+class EndlessSource final : public ByteSource {
+public:
+    EndlessSource(std::vector<std::uint8_t> head, std::uint8_t fill, std::size_t piece)
+        : head_(std::move(head)), fill_(fill), piece_(piece) {}
+    std::size_t Read(std::span<std::uint8_t> buffer) override {
+        const std::size_t n = std::min(buffer.size(), piece_);
+        for (std::size_t i = 0; i < n; ++i, ++served) buffer[i] = served < head_.size() ? head_[served] : fill_;
+        return n;
+    }
+    std::uint64_t served = 0;
+
+private:
+    std::vector<std::uint8_t> head_;
+    std::uint8_t fill_;
+    std::size_t piece_;
+};
+
+// The reader takes what the score needs and no more than one buffer beyond, whatever
+// follows and however the source cuts its pieces.
+TEST(ScoreFileSource, OnlyTheBytesTheScoreNeedsAreTaken) {
+    const std::vector<std::uint8_t> example(WORKED_EXAMPLE.begin(), WORKED_EXAMPLE.end());
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+        EndlessSource source(example, 0xAB, piece);
+        CVantoDoc doc;
+        EXPECT_EQ(ReadScore(source, doc), ScoreError::None) << piece;
+        EXPECT_EQ(doc.objects.size(), 3u);
+        EXPECT_LE(source.served, example.size() + 4096) << piece;
+
+        // Endless zeros: header 0, page count 0 (taken as 1), no objects.
+        EndlessSource zeros({}, 0, piece);
+        EXPECT_EQ(ReadScore(zeros, doc), ScoreError::None);
+        EXPECT_TRUE(IsEmptyScore(doc));
+        EXPECT_LE(zeros.served, 4096u);
+    }
+}
+
+// A face name whose stated length never ends in the data: the read stops at the byte
+// limit as a read failure, having held no more than what arrived.
+TEST(ScoreFileSource, AScoreLargerThanTheLimitIsAReadFailure) {
+    FileBytes head;
+    head.Header(1, 1).NewClass("CMuChar").BasePart(0, 0, 0, 0, 0).Word(0).Word(u'1');
+    head.Byte(0xFF).Word(0xFFFE).Byte(0xFF).Word(0xFFFF).Dword(0x7FFFFFFF);
+    constexpr std::uint64_t LIMIT = 1 << 20;
+    EndlessSource source(head.bytes, 'A', 4096);
+    CVantoDoc doc;
+    EXPECT_EQ(ReadScore(source, doc, SCORE_INDEX_LIMIT, LIMIT), ScoreError::ReadFailed);
+    EXPECT_TRUE(IsEmptyScore(doc));
+    EXPECT_EQ(source.served, LIMIT);
+
+    // The same file ending early is merely damaged.
+    EXPECT_EQ(ReadScore(head.bytes, doc), ScoreError::UnexpectedFormat);
+    // A score that fits the limit exactly reads.
+    SpanByteSource exact(WORKED_EXAMPLE);
+    EXPECT_EQ(ReadScore(exact, doc, SCORE_INDEX_LIMIT, WORKED_EXAMPLE.size()), ScoreError::None);
+}
+
+}  // namespace
+}  // namespace tonvela

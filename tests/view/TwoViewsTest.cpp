@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -83,14 +86,25 @@ void Drag(CVantoView& view, Point from, Point to, Qt::KeyboardModifiers keys) {
     QTest::mouseRelease(port, Qt::LeftButton, keys, QPoint(to.x, to.y));
 }
 
+// The steps of all seeds together: a short run by default; the soak run (scripts/soak.sh)
+// asks for more through TONVELA_SOAK_STEPS.
+int TotalSteps() {
+    constexpr int SHORT_RUN = 2400;
+    bool ok = false;
+    const int steps = qgetenv("TONVELA_SOAK_STEPS").toInt(&ok);
+    return ok && steps > 0 ? steps : SHORT_RUN;
+}
+
 TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
-    for (unsigned seed : {1u, 2u, 3u}) {
+    constexpr unsigned SEEDS[] = {1u, 2u, 3u};
+    const int steps = (TotalSteps() + std::size(SEEDS) - 1) / std::size(SEEDS);
+    for (unsigned seed : SEEDS) {
         Scene scene;
         scene.Open(0);
         scene.Open(1);
         std::mt19937 random(seed);
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-        for (int step = 0; step < 800; ++step) {
+        for (int step = 0; step < steps; ++step) {
             CVantoView& view = *scene.views[pick(2)];
             const int action = pick(24);
             switch (action) {
