@@ -19,7 +19,16 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
 # The score-file reader under the fuzzer for a short while; scripts/fuzz.sh runs it longer.
-"$root/scripts/fuzz.sh" "${TONVELA_FUZZ_SECONDS:-45}"
+# Its progress lines go to a log; the summary, or the end of the log on a failure, is shown.
+fuzz_log="$root/build/fuzz.log"
+mkdir -p "$root/build"
+if "$root/scripts/fuzz.sh" "${TONVELA_FUZZ_SECONDS:-45}" >"$fuzz_log" 2>&1; then
+  grep -E '^(Done|stat::)' "$fuzz_log" || true
+else
+  tail -n 60 "$fuzz_log"
+  echo "The fuzz run of the score-file reader failed; its log is $fuzz_log" >&2
+  exit 1
+fi
 
 # The optimised build must compile too, tests included, as a release build with the default
 # options makes it: the optimiser brings warnings of its own. Built only; the tests ran above.
