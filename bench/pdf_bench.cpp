@@ -6,9 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "export/ScorePdf.h"
-#include "model/Cloning.h"
-#include "model/KindTable.h"
-#include "model/MuChar.h"
+#include "BenchScores.h"
 
 namespace {
 
@@ -16,26 +14,11 @@ using namespace tonvela;
 
 constexpr int OBJECTS_PER_PAGE = 325;  // 200 pages: 65,000 objects
 
-// Rows of digits with a symbol of every kind, the same on every page.
-std::unique_ptr<CVantoDoc> MakeScore(int pages) {
-    auto document = std::make_unique<CVantoDoc>();
-    document->pageCount = pages;
-    for (int page = 0; page < pages; ++page)
-        for (int i = 0; i < OBJECTS_PER_PAGE; ++i) {
-            const int kind = i % 3 == 0 ? (i / 3) % KIND_COUNT : 0;
-            std::unique_ptr<CMuObj> obj = CreateByKind(kind);
-            obj->x = 0.02 + 0.03 * (i % 30);
-            obj->y = page * PAGE_ASPECT + 0.02 + 0.1 * (i / 30);
-            if (auto* glyph = dynamic_cast<CMuChar*>(obj.get()); glyph && kind == 0)
-                glyph->glyph = static_cast<char16_t>(u'1' + i % 7);
-            document->Adopt(std::move(obj));
-        }
-    return document;
-}
+std::shared_ptr<CVantoDoc> MakeScore(int pages) { return bench::MakeScore(pages, OBJECTS_PER_PAGE, 0.1); }
 
 void BM_PdfExport(benchmark::State& state) {
     const int pages = static_cast<int>(state.range(0));
-    const std::unique_ptr<CVantoDoc> document = MakeScore(pages);
+    const std::shared_ptr<CVantoDoc> document = MakeScore(pages);
     document->LayoutAll(1024);  // as a view leaves it
     qsizetype bytes = 0;
     for (auto _ : state) {
