@@ -50,9 +50,8 @@ std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin
 class ConvertCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tonvela-convert-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = testing::MakeScratchFolder("tonvela-convert");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override { fs::remove_all(dir_); }
 

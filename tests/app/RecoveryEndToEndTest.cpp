@@ -36,9 +36,8 @@ constexpr const char* SAVE_AND_EXIT = "57603,57665";
 class RecoveryEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tonvela-recovery-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = testing::MakeScratchFolder("tonvela-recovery");
+        ASSERT_FALSE(dir_.empty());
         fs::create_directory(dir_ / "runtime");
         fs::permissions(dir_ / "runtime", fs::perms::owner_all);
     }

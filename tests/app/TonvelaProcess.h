@@ -16,6 +16,13 @@
 
 namespace tonvela::testing {
 
+// A new empty folder under the temporary folder, named from `prefix`; empty on failure.
+inline std::filesystem::path MakeScratchFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
 // Starts `program` (looked up on PATH unless it names a path) with `args` in `dir`,
 // standard input from /dev/null and the outputs into the named files. Returns the process
 // id, or -1.

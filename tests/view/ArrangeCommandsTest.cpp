@@ -46,23 +46,14 @@ std::vector<Bits> BitsOf(const CVantoDoc& doc) {
 struct ArrangeScene {
     test::ShownView shown{400, 300};
     CVantoView& view = *shown.view;
-    CMuObj* off = Add<CMuLegato>(1.2, 0.5, 0.025, 0.025);
-    CMuObj* glyph = Add<CMuChar>(0.1, 0.1, 0.025, 0.05);
-    CMuObj* line = Add<CMuLine>(0.3, 0.25, 0.1, 0.00625);
-    CMuObj* ref = Add<CMuLegato>(0.2, 0.4, 0.05, 0.02);
+    CMuObj* off = shown.Add<CMuLegato>(1.2, 0.5, 0.025, 0.025);
+    CMuObj* glyph = shown.Add<CMuChar>(0.1, 0.1, 0.025, 0.05);
+    CMuObj* line = shown.Add<CMuLine>(0.3, 0.25, 0.1, 0.00625);
+    CMuObj* ref = shown.Add<CMuLegato>(0.2, 0.4, 0.05, 0.02);
 
     ArrangeScene() {
         view.RebuildCanvas();
         view.SelectAll();
-    }
-    template <class T>
-    CMuObj* Add(double x, double y, double cx, double cy) {
-        auto obj = std::make_unique<T>();
-        obj->x = x;
-        obj->y = y;
-        obj->cx = cx;
-        obj->cy = cy;
-        return shown.document->Adopt(std::move(obj));
     }
     bool Enabled(int id) {
         CommandState state;
@@ -183,7 +174,7 @@ TEST(ArrangeCommands, DistributingLeavesTheSelectionSortedOnlyWhenNothingMoved) 
 
 TEST(ArrangeCommands, BringingBackSelectsWhatMoved) {
     ArrangeScene scene;
-    CMuObj* above = scene.Add<CMuChar>(-0.5, -0.3, 0.025, 0.025);
+    CMuObj* above = scene.shown.Add<CMuChar>(-0.5, -0.3, 0.025, 0.025);
     scene.view.RebuildCanvas();
     scene.view.SetSelection({scene.glyph});
     scene.view.ExecuteCommand(cmd::BRING_BACK);

@@ -37,7 +37,7 @@ struct ShownView {
         obj->y = y;
         obj->cx = cx;
         obj->cy = cy;
-        return static_cast<T*>(document->objects.Append(std::move(obj)));
+        return static_cast<T*>(document->Adopt(std::move(obj)));
     }
 
     QRgb SurfacePixel(int x, int y) const { return view->Surface().pixel(x, y) & 0xFFFFFF; }
