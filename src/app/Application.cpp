@@ -7,17 +7,17 @@
 
 #include <cstdio>
 
-#include "app/Autosave.h"
-#include "app/FileAccess.h"
-#include "app/MainFrame.h"
-#include "app/RecentFileList.h"
-#include "app/RecoveryOffer.h"
-#include "app/ResourceText.h"
-#include "app/ShellPrompts.h"
-#include "app/SingleInstance.h"
-#include "app/TestHooks.h"
-#include "app/ToolbarIcons.h"
-#include "app/WindowTrace.h"
+#include "session/Autosave.h"
+#include "files/FileAccess.h"
+#include "shell/MainFrame.h"
+#include "shell/RecentFileList.h"
+#include "session/RecoveryOffer.h"
+#include "shell/ResourceText.h"
+#include "shell/ShellPrompts.h"
+#include "session/SingleInstance.h"
+#include "support/TestHooks.h"
+#include "shell/ToolbarIcons.h"
+#include "support/WindowTrace.h"
 #include "resources/CommandTable.h"
 
 namespace tonvela {
