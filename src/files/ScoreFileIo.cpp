@@ -23,6 +23,15 @@ void TakeFileIdentity(CVantoDoc& document, const QString& path) {
 
 }  // namespace
 
+QString DocumentPath(const CVantoDoc& doc) {
+    return QFile::decodeName(QByteArray::fromStdString(doc.GetPathName().native()));
+}
+
+QString DocumentTitle(const CVantoDoc& doc) {
+    const std::u16string& title = doc.GetTitle();
+    return QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size()));
+}
+
 QString ScoreErrorMessage(ScoreError error) {
     const std::string_view text = ScoreErrorText(error);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

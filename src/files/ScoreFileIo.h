@@ -30,4 +30,10 @@ LoadResult LoadScoreFile(const QString& path, FileKind kind = FileKind::Regular)
 // old file is untouched, the document stays modified, and the message is returned.
 QString SaveScoreFile(CVantoDoc& document, const QString& path);
 
+// The document's file path as a QString (decoded as the file system spells it); empty for
+// a score that was never saved.
+QString DocumentPath(const CVantoDoc& doc);
+// The document's title.
+QString DocumentTitle(const CVantoDoc& doc);
+
 }  // namespace tonvela

@@ -9,30 +9,18 @@
 #include <functional>
 #include <string_view>
 
-#include "shell/DocumentManager.h"
+#include "files/ScoreFileIo.h"
 #include "document/ScoreFile.h"
 #include "document/VantoDoc.h"
 
 namespace tonvela {
 
-namespace {
-
-constexpr int DEFAULT_INTERVAL_MS = 30'000;  // well within the minute a change may wait
-
-}  // namespace
-
-int Autosave::IntervalFromEnvironment() {
-    bool ok = false;
-    const int ms = qEnvironmentVariableIntValue("TONVELA_AUTOSAVE_INTERVAL_MS", &ok);
-    return ok && ms > 0 ? ms : DEFAULT_INTERVAL_MS;
-}
-
-Autosave::Autosave(DocumentManager& documents, RecoveryFolders folders, int intervalMs)
+Autosave::Autosave(ScoreSet& documents, RecoveryFolders folders, int intervalMs)
     : documents_(documents), folders_(std::move(folders)) {
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, &Autosave::WriteCopies);
     // Saves and closes show here at once; a copy must not outlive its reason.
-    connect(&documents_, &DocumentManager::FramesChanged, this, &Autosave::RemoveStaleCopies);
+    documents_.WatchChanges(this, [this] { RemoveStaleCopies(); });
 }
 
 Autosave::~Autosave() {
@@ -78,7 +66,7 @@ void Autosave::WriteCopies() {
         if (!doc->IsModified()) continue;
         std::vector<std::uint8_t> bytes;
         if (WriteScore(*doc, bytes) != ScoreError::None) continue;  // Save would fail too
-        const RecoveryNote note{DocumentManager::TitleOf(*doc), QByteArray::fromStdString(doc->GetPathName().native())};
+        const RecoveryNote note{DocumentTitle(*doc), QByteArray::fromStdString(doc->GetPathName().native())};
         const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         const std::size_t hash = std::hash<std::string_view>{}(content) ^
                                  (qHash(note.title) * 31 + qHash(note.path));

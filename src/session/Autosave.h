@@ -16,19 +16,19 @@
 #include <vector>
 
 #include "session/RecoveryStore.h"
+#include "session/ScoreSet.h"
 
 namespace tonvela {
 
 class CVantoDoc;
-class DocumentManager;
 
 class Autosave : public QObject {
     Q_OBJECT
 public:
-    // The interval: TONVELA_AUTOSAVE_INTERVAL_MS when set (tests shorten it), else 30 s.
-    static int IntervalFromEnvironment();
+    // Well within the minute a change may wait.
+    static constexpr int STANDARD_INTERVAL_MS = 30'000;
 
-    Autosave(DocumentManager& documents, RecoveryFolders folders, int intervalMs);
+    Autosave(ScoreSet& documents, RecoveryFolders folders, int intervalMs = STANDARD_INTERVAL_MS);
     // The editor ends normally: its copies are no longer needed.
     ~Autosave() override;
 
@@ -51,7 +51,7 @@ private:
         std::size_t hash;  // of the bytes and the note last written
     };
 
-    DocumentManager& documents_;
+    ScoreSet& documents_;
     RecoveryFolders folders_;
     QString session_;
     std::unique_ptr<QLockFile> lock_;

@@ -3,20 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "session/Autosave.h"
-#include "shell/DocumentManager.h"
-#include "shell/ResourceText.h"
-#include "files/ScoreFileIo.h"
-#include "shell/ShellPrompts.h"
 #include "document/VantoDoc.h"
-#include "resources/CommandTable.h"
+#include "files/MessageSink.h"
+#include "files/ScoreFileIo.h"
+#include "session/ScoreSet.h"
 
 namespace tonvela {
 
@@ -67,32 +63,14 @@ std::unique_ptr<CVantoDoc> ReadEntry(const RecoveryEntry& entry, QString& error)
 }
 
 QString LineFor(const CVantoDoc& doc) {
-    const QString path = DocumentManager::PathOf(doc);
-    const QString title = DocumentManager::TitleOf(doc);
+    const QString path = DocumentPath(doc);
+    const QString title = DocumentTitle(doc);
     return path.isEmpty() ? title : QStringLiteral("%1 (%2)").arg(title, QDir::toNativeSeparators(path));
 }
 
 }  // namespace
 
-bool RecoveryDialogPrompt::AskRestore(const QStringList& scores) {
-    // For the tests that drive a real editor without a screen to click on.
-    const QByteArray scripted = qgetenv("TONVELA_TEST_RECOVERY_ANSWER");
-    if (scripted == "restore") return true;
-    if (scripted == "discard") return false;
-
-    QMessageBox box(QMessageBox::Question, ResText(res::APP_NAME),
-                    QStringLiteral("The program did not end normally last time. These scores had changes "
-                                   "that were not saved:"),
-                    QMessageBox::NoButton, parent_);
-    box.setInformativeText(scores.join(u'\n'));
-    QPushButton* restore = box.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(restore);
-    box.exec();
-    return box.clickedButton() == restore;
-}
-
-int OfferRecovery(Autosave& autosave, DocumentManager& documents, RecoveryPrompt& prompt, ShellPrompts& messages) {
+int OfferRecovery(Autosave& autosave, ScoreSet& documents, RecoveryPrompt& prompt, MessageSink& messages) {
     std::vector<OrphanSession> orphans = LockOrphanSessions(autosave);
     std::vector<Recovered> recovered;
     QStringList failures;
@@ -118,7 +96,7 @@ int OfferRecovery(Autosave& autosave, DocumentManager& documents, RecoveryPrompt
         QStringList lines;
         for (const Recovered& r : recovered) lines.append(r.line);
         if (prompt.AskRestore(lines)) {
-            for (Recovered& r : recovered) documents.AddRecoveredDocument(std::move(r.document));
+            for (Recovered& r : recovered) documents.RestoreScore(std::move(r.document));
             restored = static_cast<int>(recovered.size());
             // The restored scores have copies of this session before the old ones go.
             autosave.WriteCopies();

@@ -6,13 +6,12 @@
 
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 namespace tonvela {
 
 class Autosave;
-class DocumentManager;
-class ShellPrompts;
+class MessageSink;
+class ScoreSet;
 
 class RecoveryPrompt {
 public:
@@ -21,19 +20,9 @@ public:
     virtual bool AskRestore(const QStringList& scores) = 0;
 };
 
-// The dialog: the list, "Restore" (the default button) and "Discard".
-class RecoveryDialogPrompt : public RecoveryPrompt {
-public:
-    explicit RecoveryDialogPrompt(QWidget* parent) : parent_(parent) {}
-    bool AskRestore(const QStringList& scores) override;
-
-private:
-    QWidget* parent_;
-};
-
 // Offers what the sessions of editors that no longer run left behind, then removes those
 // sessions. Restored scores get their first copies in `autosave`'s session before the old
 // copies go. Returns how many scores were restored.
-int OfferRecovery(Autosave& autosave, DocumentManager& documents, RecoveryPrompt& prompt, ShellPrompts& messages);
+int OfferRecovery(Autosave& autosave, ScoreSet& documents, RecoveryPrompt& prompt, MessageSink& messages);
 
 }  // namespace tonvela

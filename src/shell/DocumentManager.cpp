@@ -40,11 +40,11 @@ DocumentManager::DocumentManager(QMdiArea& area, FontCache& fonts, ShellPrompts&
 
 DocumentManager::~DocumentManager() = default;
 
-QString DocumentManager::PathOf(const CVantoDoc& doc) {
-    return QFile::decodeName(QByteArray::fromStdString(doc.GetPathName().native()));
-}
+void DocumentManager::RestoreScore(std::unique_ptr<CVantoDoc> doc) { AddRecoveredDocument(std::move(doc)); }
 
-QString DocumentManager::TitleOf(const CVantoDoc& doc) { return ToQString(doc.GetTitle()); }
+void DocumentManager::WatchChanges(QObject* receiver, std::function<void()> changed) {
+    connect(this, &DocumentManager::FramesChanged, receiver, std::move(changed));
+}
 
 std::vector<std::shared_ptr<CVantoDoc>> DocumentManager::Documents() const {
     std::vector<std::shared_ptr<CVantoDoc>> documents;
@@ -53,7 +53,7 @@ std::vector<std::shared_ptr<CVantoDoc>> DocumentManager::Documents() const {
 }
 
 QString DocumentManager::PromptName(const CVantoDoc& doc) {
-    const QString path = PathOf(doc);
+    const QString path = DocumentPath(doc);
     return path.isEmpty() ? ToQString(doc.GetTitle()) : QFileInfo(path).fileName();
 }
 
@@ -146,7 +146,7 @@ CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
     if (path.isEmpty()) return nullptr;
     const QString key = SameFileKey(path);
     for (auto& record : records_) {
-        const QString open = PathOf(*record->document);
+        const QString open = DocumentPath(*record->document);
         if (!open.isEmpty() && SameFileKey(open) == key && !record->frames.empty()) {
             area_.setActiveSubWindow(record->frames.front());
             recent_.Add(open);
@@ -162,7 +162,7 @@ CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
     // The loaded document already carries its path and title and is unmodified.
     auto record = std::make_unique<Record>();
     record->document = std::shared_ptr<CVantoDoc>(std::move(loaded.document));
-    recent_.Add(PathOf(*record->document));
+    recent_.Add(DocumentPath(*record->document));
     Record& added = *records_.emplace_back(std::move(record));
     return CreateFrame(added);
 }
@@ -180,7 +180,7 @@ void DocumentManager::OpenWithDialog() {
 }
 
 bool DocumentManager::DoSave(CVantoDoc& doc, bool askName) {
-    QString path = PathOf(doc);
+    QString path = DocumentPath(doc);
     const QFileInfo existing(path);
     if (askName || path.isEmpty() || !existing.exists() || !existing.isWritable()) {
         QString proposed = path;
@@ -195,7 +195,7 @@ bool DocumentManager::DoSave(CVantoDoc& doc, bool askName) {
         return false;
     }
     // Saved, the document has taken the file's path and title and is unmodified.
-    recent_.Add(PathOf(doc));
+    recent_.Add(DocumentPath(doc));
     if (const Record* record = RecordOf(doc)) UpdateTitles(*record);
     emit FramesChanged();
     return true;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "session/ScoreSet.h"
+
 class QMdiArea;
 
 namespace tonvela {
@@ -21,7 +23,7 @@ class FontCache;
 class RecentFileList;
 class ShellPrompts;
 
-class DocumentManager : public QObject {
+class DocumentManager : public QObject, public ScoreSet {
     Q_OBJECT
 public:
     DocumentManager(QMdiArea& area, FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent);
@@ -57,12 +59,12 @@ public:
     std::vector<CChildFrame*> Frames() const;
     std::vector<CChildFrame*> FramesOf(const CVantoDoc& doc) const;
     int DocumentCount() const { return static_cast<int>(records_.size()); }
-    std::vector<std::shared_ptr<CVantoDoc>> Documents() const;
+    std::vector<std::shared_ptr<CVantoDoc>> Documents() const override;
+    void RestoreScore(std::unique_ptr<CVantoDoc> doc) override;
+    void WatchChanges(QObject* receiver, std::function<void()> changed) override;
 
     // The name the save question uses: the file name, or the title of an unsaved score.
     static QString PromptName(const CVantoDoc& doc);
-    static QString PathOf(const CVantoDoc& doc);
-    static QString TitleOf(const CVantoDoc& doc);
 
     // Child frames report here.
     bool CanCloseFrame(const CChildFrame& frame);

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "files/MessageSink.h"
+
 namespace tonvela {
 
-class ShellPrompts {
+class ShellPrompts : public MessageSink {
 public:
     enum class Answer { Yes, No, Cancel };
 
@@ -20,7 +22,7 @@ public:
     // Where to save; `proposed` is the suggested file path. Empty when the user cancels.
     virtual QString AskSaveFileName(const QString& proposed) = 0;
     // A failure of open or save, in the program's words.
-    virtual void ShowError(const QString& message) = 0;
+    void ShowError(const QString& message) override = 0;
 };
 
 // The real dialogs: message boxes titled with the application name and the file dialogs

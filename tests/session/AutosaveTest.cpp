@@ -125,7 +125,7 @@ QString LeaveKilledSession(DocumentManager& docs, const RecoveryFolders& folders
 TEST_F(AutosaveTest, AKilledEditorsCopiesAreRestoredModifiedUnderTheirTitleAndPath) {
     CVantoDoc& doc = OpenAndEdit(QStringLiteral("song.QR604"));
     const QByteArray expected = SaveBytes(doc);
-    const QString path = DocumentManager::PathOf(doc);
+    const QString path = DocumentPath(doc);
     const QString killed = LeaveKilledSession(Docs(), Folders());
     // The damaged second copy: its score file cut short.
     QFile::copy(killed + QStringLiteral("/1.info"), killed + QStringLiteral("/2.info"));
@@ -148,7 +148,7 @@ TEST_F(AutosaveTest, AKilledEditorsCopiesAreRestoredModifiedUnderTheirTitleAndPa
     const CVantoDoc& restored = *Docs().Documents().front();
     EXPECT_TRUE(restored.IsModified());
     EXPECT_EQ(restored.GetTitle(), u"song.QR604");
-    EXPECT_EQ(DocumentManager::PathOf(restored), path);
+    EXPECT_EQ(DocumentPath(restored), path);
     EXPECT_EQ(SaveBytes(restored), expected);
     EXPECT_EQ(WindowTitles(), QStringList{QStringLiteral("song.QR604")});
 

@@ -158,7 +158,7 @@ TEST_F(ShellDocumentTest, SavedScoreIsNamedByItsFileAndSavedWithoutAsking) {
     doc.SetModifiedFlag(true);
     prompts_.saveName.clear();
     Frame().RunCommand(cmd::FILE_SAVE);
-    EXPECT_EQ(prompts_.proposedNames, QStringList{DocumentManager::PathOf(doc)});
+    EXPECT_EQ(prompts_.proposedNames, QStringList{DocumentPath(doc)});
     EXPECT_TRUE(doc.IsModified());
 
     // Closing names the file, not a title.
