@@ -2,6 +2,8 @@
 // environment without any display or Qt platform setting.
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -341,6 +343,23 @@ TEST_F(ConvertCommand, PngHoldsEveryPageStacked) {
     EXPECT_EQ(ReadText(Path("bad.png")), "<missing>");
 }
 
+// The lines of pdffonts' listing `listing` whose font is not embedded; "<no fonts>" when it
+// lists none.
+std::string UnembeddedFonts(const std::string& listing) {
+    std::istringstream lines(listing);
+    std::string heading;
+    std::string rule;
+    std::getline(lines, heading);
+    std::getline(lines, rule);
+    const std::size_t column = heading.find(" emb ");
+    if (column == std::string::npos) return "<no listing>";
+    std::string out;
+    int fonts = 0;
+    for (std::string line; std::getline(lines, line); ++fonts)
+        if (line.compare(column + 1, 3, "yes") != 0) out += line + "\n";
+    return fonts == 0 ? "<no fonts>" : out;
+}
+
 // The pages as printed, read back with the PDF tools: one A4 sheet per page, the footer and
 // the score's characters as text, every font embedded.
 TEST_F(ConvertCommand, PdfHoldsThePagesAsPrinted) {
@@ -355,31 +374,73 @@ TEST_F(ConvertCommand, PdfHoldsThePagesAsPrinted) {
 
     Outcome text = RunProgram("pdftotext", {"-layout", "score.PDF", "-"});
     ASSERT_EQ(text.exitCode, 0) << text.err;
-    // The text tools guess spaces from gaps; compare without them. "用" comes back as the
-    // Kangxi radical that shares its glyph in the font, so the footer is matched around it.
+    // The text tools guess spaces from gaps; compare without them.
     std::erase(text.out, ' ');
     const std::size_t sheetBreak = text.out.find('\f');
     ASSERT_NE(sheetBreak, std::string::npos) << text.out;
     const std::string first = text.out.substr(0, sheetBreak);
     const std::string second = text.out.substr(sheetBreak);
-    for (const char* part : {"欢迎使", "《Tonvela》", "1/2"}) EXPECT_NE(first.find(part), std::string::npos) << part;
-    for (const char* part : {"欢迎使", "《Tonvela》", "2/2"}) EXPECT_NE(second.find(part), std::string::npos) << part;
+    for (const char* part : {"欢迎使用《Tonvela》", "1/2"}) EXPECT_NE(first.find(part), std::string::npos) << part;
+    for (const char* part : {"欢迎使用《Tonvela》", "2/2"}) EXPECT_NE(second.find(part), std::string::npos) << part;
     // The score's two characters, on the first sheet above its footer.
-    const std::string score = first.substr(0, first.find("欢迎使"));
+    const std::string score = first.substr(0, first.find("欢迎使用"));
     EXPECT_NE(score.find('1'), std::string::npos) << first;
     EXPECT_NE(score.find('2'), std::string::npos) << first;
 
-    const Outcome fonts = RunProgram("pdffonts", {"score.PDF"});
-    EXPECT_EQ(fonts.exitCode, 0);
-    std::istringstream lines(fonts.out);
-    std::string line;
-    int fontLines = 0;
-    for (int i = 0; std::getline(lines, line); ++i) {
-        if (i < 2) continue;  // the heading and its rule
-        ++fontLines;
-        EXPECT_NE(line.find(" yes "), std::string::npos) << "embedded: " << line;
+    EXPECT_EQ(UnembeddedFonts(RunProgram("pdffonts", {"score.PDF"}).out), "");
+}
+
+// Characters of the score come back from the PDF's text as the code points the score
+// holds, read in content-stream order with no normalisation: among them the ideographs a
+// font draws with the glyph of a radical (一 ⼀, 长 ⻓), in the default face and in others,
+// the music marks a fallback font draws, and the footer.
+TEST_F(ConvertCommand, PdfTextIsTheScoresText) {
+    if (RunProgram("pdftotext", {"-v"}).exitCode != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    struct Row {
+        std::u16string face;
+        std::u16string text;
+    };
+    const Row rows[] = {
+        {u"新宋体", u"一人大小山日月心水口子工十二长门马见言走用"},
+        {u"新宋体", u"龟齿飞风金鬼高黄黑鼻龙麦鱼鸟卤麻鼠鼓齐"},
+        {u"新宋体", u"的是了我不在有这个上们来到时说要就出会"},
+        {u"新宋体", u"1234567＃♯♭0.·,:|()《》、。—"},
+        {u"新宋体", u"▼↘↗⊕∨╰╯♪"},
+        {u"黑体", u"一人大小山日月心水口子工十二长门马见言走用"},
+        {u"楷体", u"一长门马见"},
+        {u"Arial", u"Am7Dsus4"},
+    };
+    FileBytes f;
+    std::u16string want;
+    std::uint32_t count = 0;
+    for (const Row& row : rows) count += static_cast<std::uint32_t>(row.text.size());
+    f.Header(1, count);
+    int index = 0;
+    for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
+        for (std::size_t i = 0; i < rows[r].text.size(); ++i, ++index) {
+            index == 0 ? f.NewClass("CMuChar") : f.Word(0x8001);
+            f.BasePart(0, 0.03 + static_cast<double>(i) * 0.04, 0.05 + r * 0.06, 0.03, 0.04);
+            f.Word(0).Word(rows[r].text[i]).UnicodeString(rows[r].face);
+        }
+        want += rows[r].text;
     }
-    EXPECT_GT(fontLines, 0) << fonts.out;
+    want += u"欢迎使用《Tonvela》1/1";
+    WriteText(Path("table.QR604"), AsText(f.bytes));
+    const Outcome run = Run({"--convert", "table.QR604", "table.pdf"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    Outcome text = RunProgram("pdftotext", {"-raw", "-enc", "UTF-8", "table.pdf", "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    std::erase_if(text.out, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+    const std::u16string got = QString::fromStdString(text.out).toStdU16String();
+    ASSERT_EQ(got.size(), want.size()) << text.out;
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(static_cast<int>(got[i]), static_cast<int>(want[i]))
+            << "character " << i << " of " << QString::fromStdU16String(want).toStdString();
+
+    // Still small: the fonts hold only the glyphs drawn.
+    EXPECT_LT(fs::file_size(Path("table.pdf")), 200u * 1024);
+    EXPECT_EQ(UnembeddedFonts(RunProgram("pdffonts", {"table.pdf"}).out), "");
 }
 
 // Printing without a window: a file that cannot be opened, no printer, an unknown printer.
