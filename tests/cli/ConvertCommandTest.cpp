@@ -443,6 +443,81 @@ TEST_F(ConvertCommand, PdfTextIsTheScoresText) {
     EXPECT_EQ(UnembeddedFonts(RunProgram("pdffonts", {"table.pdf"}).out), "");
 }
 
+// The characters of `svg`'s text elements, in document order.
+std::string SvgText(const std::string& svg) {
+    std::string text;
+    for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+        const std::size_t start = svg.find('>', at) + 1;
+        text += svg.substr(start, svg.find("</text>", start) - start);
+    }
+    return text;
+}
+
+// Each page an SVG picture as printed: a one-page score to OUT itself, a longer one to
+// OUT-1, OUT-2, ... with OUT's extension as given; characters as text elements, lines as
+// vector shapes, nothing as a picture.
+TEST_F(ConvertCommand, SvgHoldsEachPageAsVectorsAndText) {
+    FileBytes one;
+    one.Header(1, 3).NewClass("CMuChar").CharPayload(0, 0.1, u'长', u"新宋体");
+    one.Word(0x8001).CharPayload(0, 0.15, u'5', u"新宋体").NewClass("CMuBar").BarPayload(0.2);
+    WriteText(Path("one.QR604"), AsText(one.bytes));
+    const Outcome single = Run({"--convert", "one.QR604", "one.svg"});
+    ASSERT_EQ(single.exitCode, 0) << single.err;
+    const std::string svg = ReadText(Path("one.svg"));
+    EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 200);
+    EXPECT_NE(svg.find("<svg width=\"209.889mm\" height=\"297.053mm\""), std::string::npos) << "A4 portrait";
+    EXPECT_EQ(SvgText(svg), "长5欢迎使用《Tonvela》1 / 1");
+    EXPECT_NE(svg.find("<rect"), std::string::npos) << "the bar line";
+    EXPECT_EQ(svg.find("<image"), std::string::npos);
+    EXPECT_EQ(svg.find("<path"), std::string::npos) << "no character drawn as an outline";
+
+    WriteText(Path("two.QR604"), AsText(Canonical().bytes));  // two pages
+    const Outcome multi = Run({"--convert", "two.QR604", "Pages.SVG"});
+    ASSERT_EQ(multi.exitCode, 0) << multi.err;
+    EXPECT_EQ(SvgText(ReadText(Path("Pages-1.SVG"))), "12欢迎使用《Tonvela》1 / 2");
+    EXPECT_EQ(SvgText(ReadText(Path("Pages-2.SVG"))), "欢迎使用《Tonvela》2 / 2");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Pages-1.SVG", "Pages-2.SVG", "one.QR604", "one.svg", "two.QR604"}));
+}
+
+// The pages are written as one: when the disk fills part-way through, or a page's file
+// cannot be replaced, no page file changes and no temporary file is left.
+TEST_F(ConvertCommand, SvgPagesAreWrittenAsOne) {
+    WriteText(Path("two.QR604"), AsText(Canonical().bytes));
+    {
+        testing::ScratchMount mount(1024 * 1024);
+        TONVELA_REQUIRE_MOUNT(mount);
+        WriteText(mount.Dir() / "out-1.svg", "OLD 1");
+        WriteText(mount.Dir() / "out-2.svg", "OLD 2");
+        mount.Fill(8 * 1024);  // room for the first page, not the second
+        const Outcome run = Run({"--convert", "two.QR604", (mount.Dir() / "out.svg").string()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(LastLine(run.err), "Disk full while accessing " + (mount.Dir() / "out-2.svg").string() + ".");
+        EXPECT_EQ(ReadText(mount.Dir() / "out-1.svg"), "OLD 1");
+        EXPECT_EQ(ReadText(mount.Dir() / "out-2.svg"), "OLD 2");
+        EXPECT_EQ(mount.Files(), (std::vector<std::string>{"filler", "out-1.svg", "out-2.svg"}));
+    }
+    // The second page's name is taken by a folder.
+    WriteText(Path("out-1.svg"), "OLD 1");
+    fs::create_directory(Path("out-2.svg"));
+    const Outcome run = Run({"--convert", "two.QR604", "out.svg"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(LastLine(run.err), "Access to out-2.svg was denied.");
+    EXPECT_EQ(ReadText(Path("out-1.svg")), "OLD 1");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"out-1.svg", "out-2.svg", "two.QR604"}));
+}
+
+// A file may claim any page count; the exports that write every page refuse a count no
+// score reaches at once, instead of writing blank sheets for hours.
+TEST_F(ConvertCommand, PageExportsRefuseAbsurdPageCounts) {
+    WriteText(Path("many.QR604"), AsText(FileBytes().Header(2000000000, 0).bytes));
+    for (const std::string out : {"many.pdf", "many.svg"}) {
+        const Outcome run = Run({"--convert", "many.QR604", out});
+        EXPECT_EQ(run.exitCode, 1) << out;
+        EXPECT_EQ(LastLine(run.err), "The score has 2000000000 pages; at most 10000 can be exported.") << out;
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"many.QR604"});
+}
+
 // Printing without a window: a file that cannot be opened, no printer, an unknown printer.
 TEST_F(ConvertCommand, PrintVerbsReportWhatStopsThem) {
     WriteText(Path("good.QR604"), AsText(Canonical().bytes));
@@ -473,7 +548,7 @@ TEST_F(ConvertCommand, HelpListsTheOptions) {
     for (const char* option : {"--help", "-h"}) {
         const Outcome run = Run({option});
         EXPECT_EQ(run.exitCode, 0);
-        for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", ".pdf", "--print FILE", "-p, --print",
+        for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", ".pdf", ".svg", "OUT-1.svg", "--print FILE", "-p, --print",
                                  "--print-to PRINTER FILE", "--help", "\"NaN\"", "\"-Infinity\"", "standard output"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
