@@ -4,7 +4,7 @@
 tonvela_install_deps() {
   local wanted=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libqt6printsupport6
                 qt6-svg-dev qt6-translations-l10n libqpdf-dev pkg-config
-                libgtest-dev libbenchmark-dev fonts-noto-cjk fonts-dejavu-core fonts-liberation2 poppler-utils
+                libgtest-dev libbenchmark-dev fonts-noto-cjk fonts-dejavu-core fonts-liberation2 poppler-utils desktop-file-utils
                 clang libclang-rt-dev "$@")
   local missing=()
   local p

@@ -544,6 +544,33 @@ TEST_F(ConvertCommand, PrintVerbsReportWhatStopsThem) {
     }
 }
 
+// The desktop entry's print action runs a command the program understands: its Exec line,
+// with the file put in for %f, prints (here it meets no printer, as --print reports).
+TEST_F(ConvertCommand, DesktopEntryPrintActionPrintsTheFile) {
+    std::istringstream entry(ReadText(TONVELA_DESKTOP_FILE));
+    std::string group;
+    std::string exec;
+    for (std::string line; std::getline(entry, line);) {
+        if (line.starts_with('[')) group = line;
+        if (group == "[Desktop Action print]" && line.starts_with("Exec=")) exec = line.substr(5);
+    }
+    ASSERT_EQ(exec, "tonvela --print %f");
+    WriteText(Path("good.QR604"), AsText(Canonical().bytes));
+    std::istringstream words(exec);
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word == "%f" ? "good.QR604" : word);
+    args.erase(args.begin());  // the program itself
+    const Outcome run = Run(args, {"CUPS_SERVER=" + Path("no-cups-here").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("no printer is set up"), std::string::npos) << run.err;
+
+    if (RunProgram("desktop-file-validate", {"--help"}).exitCode == 0) {
+        const Outcome valid = RunProgram("desktop-file-validate", {TONVELA_DESKTOP_FILE});
+        EXPECT_EQ(valid.exitCode, 0) << valid.out << valid.err;
+        EXPECT_EQ(valid.out, "");
+    }
+}
+
 TEST_F(ConvertCommand, HelpListsTheOptions) {
     for (const char* option : {"--help", "-h"}) {
         const Outcome run = Run({option});
