@@ -135,7 +135,7 @@ BENCHMARK(BM_ChangeToRepaint)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond);
 void BM_PageImageMemoryZoom2(benchmark::State& state) {
     View shown(MakeScore(200, 50), 1200, 900);
     CVantoView& view = *shown.view;
-    for (int i = 0; i < 6; ++i) view.ZoomIn();
+    for (int i = 0; i < 6; ++i) view.Zoom(ZoomStep::In);
     std::size_t peak = 0;
     for (auto _ : state) {
         QScrollBar* bar = view.verticalScrollBar();
@@ -146,7 +146,7 @@ void BM_PageImageMemoryZoom2(benchmark::State& state) {
         }
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
-    state.counters["zoom"] = view.GetZoom();
+    state.counters["zoom"] = view.Geometry().zoom;
 }
 BENCHMARK(BM_PageImageMemoryZoom2)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -26,6 +26,7 @@ inline double ZoomedIn(double zoom) { return zoom < ZOOM_MAX ? std::min(zoom + Z
 inline double ZoomedOut(double zoom) { return zoom > ZOOM_MIN ? std::max(zoom - ZOOM_STEP, ZOOM_MIN) : zoom; }
 
 struct PageGeometry {
+    double zoom = ZOOM_DEFAULT;  // the zoom the geometry is computed at
     int pageWidth = 1;
     int pageHeight = 1;
     // The pages the view shows: the document's count, but never so many that the stack
@@ -37,5 +38,13 @@ struct PageGeometry {
 
     static PageGeometry Compute(int screenWidth, double zoom, std::int32_t documentPageCount);
 };
+
+// The zoom commands, in the order of the toolbar.
+enum class ZoomStep { In, Out, Original, WholePage, FitWidth };
+
+// The zoom that `step` makes of the zoom of `geometry`, in a client area of the given size.
+// Whole page and fit width have no upper limit; a result not above the minimum (or not a
+// number, for an empty window) becomes the minimum.
+double ZoomAfter(ZoomStep step, const PageGeometry& geometry, int clientWidth, int clientHeight);
 
 }  // namespace tonvela

@@ -53,7 +53,7 @@ void CVantoView::OnScreenChanged() {
 }
 
 void CVantoView::RebuildCanvas() {
-    geometry_ = PageGeometry::Compute(ScreenWidth(), zoom_, document_->pageCount);
+    geometry_ = PageGeometry::Compute(ScreenWidth(), geometry_.zoom, document_->pageCount);
     UpdateScrollBars();
     pages_.Reset(geometry_.pageWidth, geometry_.pageHeight, viewport()->devicePixelRatioF());
     LayoutAll(*document_, geometry_.pageWidth);

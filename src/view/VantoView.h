@@ -19,18 +19,19 @@
 #include "document/VantoDoc.h"
 #include "gfx/FontCache.h"
 #include "model/MuList.h"
+#include "view/Arrange.h"
 #include "view/CommandTarget.h"
 #include "view/MouseMove.h"
 #include "view/PageGeometry.h"
 #include "view/PageImageCache.h"
 #include "view/ScoreClipboard.h"
+#include "view/ViewHistory.h"
 #include "view/WheelNotches.h"
 
 class QPrinter;
 
 namespace tonvela {
 
-inline constexpr int HISTORY_LIMIT = 100;
 inline constexpr double PASTE_OFFSET = 0.01;
 inline constexpr double TEXT_PITCH = 0.035;
 inline constexpr double TEXT_WRAP_LIMIT = 0.925;
@@ -72,33 +73,20 @@ public:
     void Paste();
     void Delete();
     void SelectAll();
-    bool CanUndo() const;
-    bool CanRedo() const;
     bool HasSelection() const { return !selection_.empty(); }
     bool CanPaste() const { return clipboard_ && !clipboard_->objects.empty(); }
     bool CanCopy() const { return clipboard_ && HasSelection(); }
 
-    // The arrange commands. Align and the size commands take the last selected object as
-    // their reference; bringing back selects what lay off the page.
-    void AlignLeft();
-    void AlignRight();
-    void AlignTop();
-    void AlignBottom();
-    void DistributeHorizontally();
-    void DistributeVertically();
-    void SameWidth();
-    void SameHeight();
-    void SameSize();
-    void BringBackOutOfBounds();
-    bool HasSeveralSelected() const { return selection_.size() > 1; }
-    bool HasThreeOrMoreSelected() const { return selection_.size() > 2; }
+    // The arrange commands, each one edit of the selection. Align and the size commands
+    // take the last selected object as their reference; bringing back selects what lay off
+    // the page.
+    void Arrange(ArrangeCommand command);
 
     // Drops the redo tail, appends the record and trims the history to HISTORY_LIMIT.
-    void PushRecord(std::unique_ptr<CDoObj> record);
+    void PushRecord(std::unique_ptr<CDoObj> record) { history_.Push(std::move(record)); }
     // Pushes a new record and applies it: the first Redo of every change.
     void Record(std::unique_ptr<CDoObj> record);
-    const OwningList<CDoObj>& History() const { return history_; }
-    int HistoryIndex() const { return historyIndex_; }
+    const ViewHistory& History() const { return history_; }
 
     // The selected objects, in selection order; they point into the document's objects.
     const ObjectRefs& GetSelection() const { return selection_; }
@@ -154,19 +142,16 @@ public:
     Point ClientToPage(Point client) const;
     Point PageToClient(Point page) const;
 
+    // The page geometry at the view's zoom, which it holds.
     const PageGeometry& Geometry() const { return geometry_; }
-    double GetZoom() const { return zoom_; }
     bool IsGridShown() const { return showGrid_; }
     // What the window shows, pixel for pixel.
     const QImage& Surface() const { return surface_; }
     const PageImageCache& PageImages() const { return pages_; }
 
-    // The zoom commands and the grid switch.
-    void ZoomIn();
-    void ZoomOut();
-    void ZoomOriginal();
-    void ZoomWholePage();
-    void ZoomFitWidth();
+    // The zoom commands, one step each; a zoom that does not change rebuilds nothing. And
+    // the grid switch.
+    void Zoom(ZoomStep step);
     void ToggleGrid();
     // Sets the zoom, keeping the page point under the client point `anchor` under it as
     // far as the scroll range allows.
@@ -194,7 +179,6 @@ protected:
 private:
     // Records set the selection to their objects and repaint everything after.
     ObjectRefs& Selection() override { return selection_; }
-    void SetZoom(double zoom);
     void UpdateScrollBars();
     void ComposeSurface(const QRegion& region);
     void OnScreenChanged();
@@ -237,14 +221,12 @@ private:
 
     std::shared_ptr<CVantoDoc> document_;
     FontCache& fonts_;
-    double zoom_ = ZOOM_DEFAULT;
     bool showGrid_ = true;
     PageGeometry geometry_;
     PageImageCache pages_;
     QImage surface_;
     QRegion surfaceDirty_;
-    OwningList<CDoObj> history_;
-    int historyIndex_ = 0;
+    ViewHistory history_;
     ScoreClipboard* clipboard_ = nullptr;
     QPrinter* printer_ = nullptr;
     ObjectRefs selection_;  // refers into the document's objects; owns nothing

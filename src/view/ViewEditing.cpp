@@ -23,19 +23,10 @@ void CVantoView::OnDocumentChanged() {
     // Objects another view removed leave this view's selection. They may be freed, so their
     // frames are not toggled: the whole window is composed again below.
     document_->KeepHeld(selection_);
-    if (PageGeometry::Compute(ScreenWidth(), zoom_, document_->pageCount).pageCount != geometry_.pageCount)
+    if (PageGeometry::Compute(ScreenWidth(), geometry_.zoom, document_->pageCount).pageCount != geometry_.pageCount)
         RebuildCanvas();
     RedrawCanvas();
     emit CommandStateChanged();
-}
-
-void CVantoView::PushRecord(std::unique_ptr<CDoObj> record) {
-    while (static_cast<int>(history_.size()) > historyIndex_) history_.TakeAt(history_.size() - 1).reset();
-    history_.Append(std::move(record));
-    while (history_.size() > HISTORY_LIMIT) {
-        history_.TakeAt(0).reset();
-        --historyIndex_;
-    }
 }
 
 void CVantoView::Record(std::unique_ptr<CDoObj> record) {
@@ -44,24 +35,9 @@ void CVantoView::Record(std::unique_ptr<CDoObj> record) {
     Redo();
 }
 
-bool CVantoView::CanUndo() const { return historyIndex_ > 0 && history_[historyIndex_ - 1]->CanUndo(); }
+void CVantoView::Undo() { history_.Undo(); }
 
-bool CVantoView::CanRedo() const {
-    return historyIndex_ < static_cast<int>(history_.size()) && history_[historyIndex_]->CanRedo();
-}
-
-void CVantoView::Undo() {
-    if (!CanUndo()) return;
-    --historyIndex_;
-    history_[historyIndex_]->Undo();
-}
-
-void CVantoView::Redo() {
-    if (!CanRedo()) return;
-    CDoObj* record = history_[historyIndex_];
-    ++historyIndex_;
-    record->Redo();
-}
+void CVantoView::Redo() { history_.Redo(); }
 
 void CVantoView::InsertSymbol(int kind) {
     std::unique_ptr<CMuObj> obj = CreateByKind(kind);

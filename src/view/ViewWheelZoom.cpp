@@ -9,10 +9,10 @@
 namespace tonvela {
 
 void CVantoView::ZoomAround(double zoom, Point anchor) {
-    if (zoom == zoom_) return;
+    if (zoom == geometry_.zoom) return;
     const Point page = ClientToPage(anchor);
     const double oldWidth = geometry_.pageWidth;
-    zoom_ = zoom;
+    geometry_.zoom = zoom;
     RebuildCanvas();
     // Objects sit at fractions of the page width: the point at the same fraction (taken at
     // the anchor pixel's centre) goes under the anchor again.
@@ -35,7 +35,7 @@ void CVantoView::wheelEvent(QWheelEvent* event) {
     // Wheels report angles; some touchpads report only pixels, counted the same way.
     const QPoint delta = event->angleDelta().isNull() ? event->pixelDelta() : event->angleDelta();
     const int notches = zoomNotches_.Add(delta.y());
-    double zoom = zoom_;
+    double zoom = geometry_.zoom;
     for (int i = 0; i < notches && ZoomedIn(zoom) != zoom; ++i) zoom = ZoomedIn(zoom);
     for (int i = 0; i > notches && ZoomedOut(zoom) != zoom; --i) zoom = ZoomedOut(zoom);
     const QPointF pointer = event->position();

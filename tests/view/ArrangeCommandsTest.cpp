@@ -198,11 +198,11 @@ TEST(ArrangeCommands, StepsOfOneWindowWaitForTheObjectsAnotherWindowTookAway) {
 
     other.SetSelection({scene.line});
     other.Delete();
-    EXPECT_FALSE(scene.view.CanUndo());
+    EXPECT_FALSE(scene.view.History().CanUndo());
     scene.view.Undo();
     EXPECT_EQ(scene.shown.document->objects.size(), 3u);
     other.Undo();
-    ASSERT_TRUE(scene.view.CanUndo());
+    ASSERT_TRUE(scene.view.History().CanUndo());
     scene.view.Undo();
     // The line came back at the end of the drawing order; every object is as it was.
     std::vector<Bits> expected = before;

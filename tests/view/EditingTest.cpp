@@ -18,9 +18,9 @@ TEST(History, TheHundredAndFirstChangeDropsTheOldest) {
     CVantoView& view = *shown.view;
     for (int i = 0; i < 101; ++i) view.InsertSymbol(1);
     EXPECT_EQ(view.History().size(), 100u);
-    EXPECT_EQ(view.HistoryIndex(), 100);
+    EXPECT_EQ(view.History().Index(), 100);
     int undos = 0;
-    while (view.CanUndo()) {
+    while (view.History().CanUndo()) {
         view.Undo();
         ++undos;
     }
@@ -34,10 +34,10 @@ TEST(History, ANewChangeAfterUndoDropsTheRedoTail) {
     view.InsertSymbol(21);
     view.InsertSymbol(2);
     view.Undo();
-    ASSERT_TRUE(view.CanRedo());
+    ASSERT_TRUE(view.History().CanRedo());
     EXPECT_TRUE(view.GetSelection().empty()) << "undoing an addition empties the selection";
     view.InsertSymbol(5);
-    EXPECT_FALSE(view.CanRedo());
+    EXPECT_FALSE(view.History().CanRedo());
     EXPECT_EQ(view.History().size(), 2u);
     CommandState state;
     ASSERT_TRUE(view.UpdateCommand(cmd::EDIT_REDO, state));
@@ -53,7 +53,7 @@ TEST(History, UndoMarksTheDocumentModifiedAndRelaysOutAtTheNewZoom) {
     shown.document->SetModifiedFlag(false);
     view.Undo();
     EXPECT_TRUE(shown.document->IsModified());
-    view.ZoomIn();
+    view.Zoom(ZoomStep::In);
     view.Redo();
     EXPECT_EQ(shown.document->objects[0]->rect.left, 12) << "0.01 of a 1280-pixel page";
 }

@@ -27,9 +27,9 @@ struct Scene {
         views[i] = std::make_unique<CVantoView>(document, fonts);
         views[i]->SetClipboard(&clipboard);
         views[i]->resize(200, 150);
-        views[i]->ZoomOut();
-        views[i]->ZoomOut();
-        views[i]->ZoomOut();  // small pages keep the redraws cheap
+        views[i]->Zoom(ZoomStep::Out);
+        views[i]->Zoom(ZoomStep::Out);
+        views[i]->Zoom(ZoomStep::Out);  // small pages keep the redraws cheap
         views[i]->show();     // the drags' outlines go on a real window surface
     }
 };
@@ -44,8 +44,9 @@ struct Scene {
             for (const CMuObj* obj : record->Owned()) owned.insert(obj);
         for (const CMuObj* obj : view->GetSelection())
             if (!inDocument.count(obj)) return ::testing::AssertionFailure() << "a selection outside the document";
-        if (view->HistoryIndex() < 0 || view->HistoryIndex() > static_cast<int>(view->History().size()) ||
-            view->History().size() > static_cast<std::size_t>(HISTORY_LIMIT))
+        const ViewHistory& history = view->History();
+        if (history.Index() < 0 || history.Index() > static_cast<int>(history.size()) ||
+            history.size() > static_cast<std::size_t>(HISTORY_LIMIT))
             return ::testing::AssertionFailure() << "history index out of range";
     }
     if (std::set<const CMuObj*>(owned.begin(), owned.end()).size() != owned.size())
@@ -126,7 +127,7 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
                     break;
                 }
                 case 11: scene.Open(pick(2)); break;  // a window closes and another opens
-                case 12: pick(2) ? view.ZoomIn() : view.ZoomOut(); break;
+                case 12: pick(2) ? view.Zoom(ZoomStep::In) : view.Zoom(ZoomStep::Out); break;
                 case 13: view.ExecuteCommand(cmd::ALIGN_LEFT + pick(4)); break;
                 case 14: view.ExecuteCommand(cmd::DISTRIBUTE_HORIZONTAL + pick(2)); break;
                 case 15: view.ExecuteCommand(cmd::SAME_WIDTH + pick(3)); break;
@@ -188,13 +189,13 @@ TEST(TwoViews, AChangeInOneWindowRefreshesTheOther) {
     ASSERT_EQ(b.GetSelection().size(), 1u);
     a.Undo();
     EXPECT_TRUE(b.GetSelection().empty()) << "the removed object left the other window's selection";
-    EXPECT_EQ(b.HistoryIndex(), 0) << "histories are separate";
+    EXPECT_EQ(b.History().Index(), 0) << "histories are separate";
     a.Redo();
     b.SelectAll();
     b.Delete();
-    EXPECT_FALSE(a.CanUndo()) << "the addition's object now belongs to the other window's deletion";
+    EXPECT_FALSE(a.History().CanUndo()) << "the addition's object now belongs to the other window's deletion";
     b.Undo();
-    EXPECT_TRUE(a.CanUndo());
+    EXPECT_TRUE(a.History().CanUndo());
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ constexpr QRgb BLACK = 0x000000;
 TEST(ViewSurface, PagesCentredWithGreyMarginsInALargeWindow) {
     test::ShownView shown(1200, 800);
     CVantoView& view = *shown.view;
-    view.ZoomOut();
-    view.ZoomOut();
-    view.ZoomOut();
-    view.ZoomOut();  // 0.2: pages 256 x 366
+    view.Zoom(ZoomStep::Out);
+    view.Zoom(ZoomStep::Out);
+    view.Zoom(ZoomStep::Out);
+    view.Zoom(ZoomStep::Out);  // 0.2: pages 256 x 366
     const Rect r = view.GetPageRect();
     EXPECT_EQ(r, (Rect{472, 217, 728, 583}));
     EXPECT_EQ(shown.SurfacePixel(471, 400), MARGIN);
@@ -126,7 +126,7 @@ TEST(ViewSurface, ScrollingCopiesPageImagesWithoutDrawingObjects) {
 TEST(ViewSurface, PageImagesStayBoundedWhateverThePageCount) {
     test::ShownView shown(600, 400, 40);
     CVantoView& view = *shown.view;
-    view.ZoomIn();  // pages of 1280 x 1832: 9 MB each
+    view.Zoom(ZoomStep::In);  // pages of 1280 x 1832: 9 MB each
     std::size_t most = 0;
     for (int y = 0; y <= view.verticalScrollBar()->maximum(); y += 1832) {
         view.verticalScrollBar()->setValue(y);
