@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "gfx/QtDrawContext.h"
-#include "view/DeviceImage.h"
 #include "view/PageRenderer.h"
 #include "view/ScreenMetrics.h"
 
@@ -61,8 +60,8 @@ void CVantoView::RebuildCanvas() {
 
 void CVantoView::RedrawCanvas() {
     pages_.MarkAllStale();
-    surfaceDirty_ = QRegion();
-    ComposeSurface(QRegion(LogicalRect(surface_)));
+    surface_.ClearDirty();
+    ComposeSurface(QRegion(surface_.Extent()));
     viewport()->update();
 }
 
@@ -106,10 +105,6 @@ Point CVantoView::PageToClient(Point p) const {
     return {p.x - s.x + r.left, p.y - s.y + r.top};
 }
 
-void CVantoView::DrawObjectFrame(const CMuObj& obj, DrawContext& dc, int dx, int dy) {
-    DrawObjectFrame(obj.rect, dc, dx, dy);
-}
-
 Point CVantoView::PageOffset() const {
     const Rect r = GetPageRect();
     const Point s = GetScrollPosition();
@@ -122,18 +117,19 @@ void CVantoView::DrawSelectionFrames(int dx, int dy, DrawContext& dc) const {
 }
 
 void CVantoView::ComposeSurface(const QRegion& region) {
-    if (surface_.isNull() || region.isEmpty()) return;
+    QImage& surface = surface_.Image();
+    if (surface.isNull() || region.isEmpty()) return;
     // Another view of the document may have laid the objects out at its own page width.
     EnsureLayout();
 
     // The window may have moved to a screen of another pixel density.
-    const qreal ratio = surface_.devicePixelRatio();
+    const qreal ratio = surface.devicePixelRatio();
     if (pages_.DevicePixelRatio() != ratio) pages_.Reset(geometry_.pageWidth, geometry_.pageHeight, ratio);
 
     // The painter works in logical pixels whatever the surface's device pixel ratio.
-    QPainter painter(&surface_);
+    QPainter painter(&surface);
     painter.setClipRegion(region);
-    const QRect surfaceRect = LogicalRect(surface_);
+    const QRect surfaceRect = surface_.Extent();
     const int clientWidth = surfaceRect.width();
     const int clientHeight = surfaceRect.height();
     const int totalHeight = geometry_.TotalHeight();
@@ -167,30 +163,22 @@ void CVantoView::ComposeSurface(const QRegion& region) {
 
     QtDrawContext dc(painter, fonts_);
     DrawSelectionFrames(0, 0, dc);
-    DrawDragOutlines(dc);
-}
-
-void CVantoView::RecomposeSurface() {
-    surfaceDirty_ = QRegion(LogicalRect(surface_));
-    viewport()->update();
+    drag_.DrawOutlines(dc);
 }
 
 void CVantoView::ComposeDirtySurface() {
-    const qreal ratio = viewport()->devicePixelRatioF();
-    if (LogicalRect(surface_).size() != viewport()->size() || surface_.devicePixelRatio() != ratio) {
-        surface_ = DeviceImage(viewport()->size(), ratio);
-        surfaceDirty_ = QRegion(LogicalRect(surface_));
-    }
-    if (!surfaceDirty_.isEmpty()) ComposeSurface(std::exchange(surfaceDirty_, QRegion()));
+    surface_.Fit(viewport()->size(), viewport()->devicePixelRatioF());
+    ComposeSurface(surface_.TakeDirty());
 }
 
 void CVantoView::paintEvent(QPaintEvent* event) {
     ComposeDirtySurface();
     // Device pixel for device pixel: the source rectangle is in the surface's own pixels.
-    const qreal ratio = surface_.devicePixelRatio();
+    const QImage& surface = surface_.Image();
+    const qreal ratio = surface.devicePixelRatio();
     QPainter painter(viewport());
     for (const QRect& rect : event->region())
-        painter.drawImage(QRectF(rect), surface_,
+        painter.drawImage(QRectF(rect), surface,
                           QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
 }
 
@@ -200,6 +188,10 @@ void CVantoView::resizeEvent(QResizeEvent* event) {
     ComposeDirtySurface();
 }
 
-void CVantoView::scrollContentsBy(int, int) { RecomposeSurface(); }
+void CVantoView::scrollContentsBy(int, int) {
+    // The whole surface is composed again from the page images, without re-rendering them.
+    surface_.MarkAllDirty();
+    viewport()->update();
+}
 
 }  // namespace tonvela

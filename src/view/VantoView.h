@@ -21,11 +21,12 @@
 #include "model/MuList.h"
 #include "view/Arrange.h"
 #include "view/CommandTarget.h"
-#include "view/MouseMove.h"
 #include "view/PageGeometry.h"
 #include "view/PageImageCache.h"
 #include "view/ScoreClipboard.h"
+#include "view/ViewDrag.h"
 #include "view/ViewHistory.h"
+#include "view/ViewSurface.h"
 #include "view/WheelNotches.h"
 
 class QPrinter;
@@ -133,8 +134,8 @@ public:
     int SelectionIndex(const CMuObj* obj) const;
     // Shows the cursor for a hit on `obj`, setting it only when it changes.
     void UpdateCursor(int hit, const CMuObj* obj);
-    // The state of the current (or last) left-button press.
-    const MousePress& Press() const { return press_; }
+    // The drag of the current (or last) left-button press.
+    const ViewDrag& Drag() const { return drag_; }
 
     Point GetScrollPosition() const;
     // Page point + PageOffset() = client point: the page rectangle's top-left less the scroll.
@@ -146,7 +147,7 @@ public:
     const PageGeometry& Geometry() const { return geometry_; }
     bool IsGridShown() const { return showGrid_; }
     // What the window shows, pixel for pixel.
-    const QImage& Surface() const { return surface_; }
+    const QImage& Surface() const { return surface_.Image(); }
     const PageImageCache& PageImages() const { return pages_; }
 
     // The zoom commands, one step each; a zoom that does not change rebuilds nothing. And
@@ -190,31 +191,8 @@ private:
     void RunPrintJob(QPrinter& printer, int first, int last);
     // Runs `use` with the application's printer, or with a default one when there is none.
     void WithPrinter(const std::function<void(QPrinter&)>& use);
-    // Toggles the frames of `objects` straight on the window surface.
-    void ToggleFrames(std::span<CMuObj* const> objects);
-    // Composes the whole surface again from the page images, without re-rendering them.
-    void RecomposeSurface();
-    // Fits the surface to the client area and composes what is marked dirty.
+    // Fits the surface to the client area and composes what waits to be composed.
     void ComposeDirtySurface();
-
-    // Mouse editing (ViewMouse.cpp).
-    void TrackBand(Point p);
-    void TrackMove(Point p, bool shift);
-    void TrackResize(Point p);
-    void RecordDragMove(Point d, bool shift);
-    void RecordResize(Point d);
-    // Whether the press resizes: it hit an edge of an object that is selected.
-    bool Resizing() const;
-    // The XOR boxes, in client coordinates, that the press shows beyond the selection
-    // frames: the band, the frames at the drag's displacement (with those at rest), or the
-    // proposed rectangle of a resize (with the one at rest). None before the pointer moves.
-    std::vector<Rect> DragOutlines() const;
-    void DrawDragOutlines(DrawContext& dc) const;
-    // Toggles the drag's outlines on the window surface.
-    void ToggleDragOutlines();
-    // Lets go of the pointer without recording: the outlines go off.
-    void AbandonDrag();
-    void XorOnSurface(std::span<const Rect> boxes);
 
     // Keyboard editing (ViewKeys.cpp).
     void Nudge(Point pixels);
@@ -224,14 +202,13 @@ private:
     bool showGrid_ = true;
     PageGeometry geometry_;
     PageImageCache pages_;
-    QImage surface_;
-    QRegion surfaceDirty_;
+    ViewSurface surface_{fonts_};
     ViewHistory history_;
     ScoreClipboard* clipboard_ = nullptr;
     QPrinter* printer_ = nullptr;
     ObjectRefs selection_;  // refers into the document's objects; owns nothing
     WheelNotches zoomNotches_;
-    MousePress press_;
+    ViewDrag drag_{*this, surface_};
 };
 
 }  // namespace tonvela
