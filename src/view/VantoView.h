@@ -20,20 +20,19 @@
 #include "gfx/FontCache.h"
 #include "model/MuList.h"
 #include "view/Arrange.h"
+#include "view/ClipboardCommands.h"
 #include "view/CommandTarget.h"
 #include "view/PageGeometry.h"
 #include "view/PageImageCache.h"
 #include "view/ScoreClipboard.h"
 #include "view/ViewDrag.h"
 #include "view/ViewHistory.h"
+#include "view/ViewPrinting.h"
 #include "view/ViewSurface.h"
 #include "view/WheelNotches.h"
 
-class QPrinter;
-
 namespace tonvela {
 
-inline constexpr double PASTE_OFFSET = 0.01;
 inline constexpr double TEXT_PITCH = 0.035;
 inline constexpr double TEXT_WRAP_LIMIT = 0.925;
 
@@ -55,28 +54,15 @@ public:
     void SetFace(const std::u16string& face);
 
     // The clipboard shared by every view; copy and paste stay disabled without one.
-    void SetClipboard(ScoreClipboard* clipboard) { clipboard_ = clipboard; }
+    void SetClipboard(ScoreClipboard* clipboard) { clipboardCommands_.SetClipboard(clipboard); }
     // The printer settings of the application (printer set-up); without them printing
     // starts from the default printer's settings each time.
-    void SetPrinter(QPrinter* printer) { printer_ = printer; }
-
-    // Printing (ViewPrinting.cpp): with the print dialog, straight to the printer, and the
-    // print preview window.
-    void Print();
-    void PrintDirect();
-    void PrintPreview();
+    void SetPrinter(QPrinter* printer) { printing_.SetPrinter(printer); }
 
     // Editing commands.
     void InsertSymbol(int kind);
     void Undo();
     void Redo();
-    void Copy();
-    void Paste();
-    void Delete();
-    void SelectAll();
-    bool HasSelection() const { return !selection_.empty(); }
-    bool CanPaste() const { return clipboard_ && !clipboard_->objects.empty(); }
-    bool CanCopy() const { return clipboard_ && HasSelection(); }
 
     // The arrange commands, each one edit of the selection. Align and the size commands
     // take the last selected object as their reference; bringing back selects what lay off
@@ -187,10 +173,6 @@ private:
     void EnsureLayout();
     // Another view changed the document.
     void OnDocumentChanged();
-    // Prints pages `first` to `last` on `printer`, with progress for a longer job.
-    void RunPrintJob(QPrinter& printer, int first, int last);
-    // Runs `use` with the application's printer, or with a default one when there is none.
-    void WithPrinter(const std::function<void(QPrinter&)>& use);
     // Fits the surface to the client area and composes what waits to be composed.
     void ComposeDirtySurface();
 
@@ -204,11 +186,11 @@ private:
     PageImageCache pages_;
     ViewSurface surface_{fonts_};
     ViewHistory history_;
-    ScoreClipboard* clipboard_ = nullptr;
-    QPrinter* printer_ = nullptr;
     ObjectRefs selection_;  // refers into the document's objects; owns nothing
     WheelNotches zoomNotches_;
     ViewDrag drag_{*this, surface_};
+    ClipboardCommands clipboardCommands_{*this};
+    ViewPrinting printing_{*this, *document_, fonts_};
 };
 
 }  // namespace tonvela

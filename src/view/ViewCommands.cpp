@@ -11,7 +11,6 @@ namespace {
 
 bool SeveralSelected(const CVantoView& view) { return view.GetSelection().size() > 1; }
 bool ThreeOrMoreSelected(const CVantoView& view) { return view.GetSelection().size() > 2; }
-bool AnySelected(const CVantoView& view) { return !view.GetSelection().empty(); }
 
 template <ArrangeCommand command>
 void RunArrange(CVantoView& view) {
@@ -31,10 +30,6 @@ constexpr auto VIEW_COMMANDS = std::to_array<Command<CVantoView>>({
                            [](const CVantoView& v) { return v.History().CanUndo(); }, nullptr},
     {cmd::EDIT_REDO,       [](CVantoView& v) { v.Redo(); },
                            [](const CVantoView& v) { return v.History().CanRedo(); }, nullptr},
-    {cmd::EDIT_COPY,       [](CVantoView& v) { v.Copy(); },      [](const CVantoView& v) { return v.CanCopy(); },  nullptr},
-    {cmd::EDIT_PASTE,      [](CVantoView& v) { v.Paste(); },     [](const CVantoView& v) { return v.CanPaste(); }, nullptr},
-    {cmd::EDIT_DELETE,     [](CVantoView& v) { v.Delete(); },    AnySelected, nullptr},
-    {cmd::EDIT_SELECT_ALL, [](CVantoView& v) { v.SelectAll(); }, nullptr,     nullptr},
     {cmd::ALIGN_LEFT,            RunArrange<ArrangeCommand::AlignLeft>,              SeveralSelected,     nullptr},
     {cmd::ALIGN_RIGHT,           RunArrange<ArrangeCommand::AlignRight>,             SeveralSelected,     nullptr},
     {cmd::ALIGN_TOP,             RunArrange<ArrangeCommand::AlignTop>,               SeveralSelected,     nullptr},
@@ -45,9 +40,6 @@ constexpr auto VIEW_COMMANDS = std::to_array<Command<CVantoView>>({
     {cmd::SAME_HEIGHT,           RunArrange<ArrangeCommand::SameHeight>,             SeveralSelected,     nullptr},
     {cmd::SAME_SIZE,             RunArrange<ArrangeCommand::SameSize>,               SeveralSelected,     nullptr},
     {cmd::BRING_BACK,            RunArrange<ArrangeCommand::BringBack>,              nullptr,             nullptr},
-    {cmd::FILE_PRINT,            [](CVantoView& v) { v.Print(); },                  nullptr,             nullptr},
-    {cmd::FILE_PRINT_DIRECT,     [](CVantoView& v) { v.PrintDirect(); },            nullptr,             nullptr},
-    {cmd::FILE_PRINT_PREVIEW,    [](CVantoView& v) { v.PrintPreview(); },           nullptr,             nullptr},
 });
 // clang-format on
 
@@ -67,7 +59,9 @@ bool CVantoView::UpdateCommand(int id, CommandState& state) const {
         state = CommandState{};
         return true;
     }
-    return COMMANDS.Update(*this, id, state);
+    // The view's own commands, then those of the clipboard and of printing.
+    return COMMANDS.Update(*this, id, state) || clipboardCommands_.UpdateCommand(id, state) ||
+           printing_.UpdateCommand(id, state);
 }
 
 bool CVantoView::ExecuteCommand(int id) {
@@ -77,8 +71,8 @@ bool CVantoView::ExecuteCommand(int id) {
     if (!state.enabled) return true;
     if (const int kind = KindOfInsertCommand(id); kind >= 0)
         InsertSymbol(kind);
-    else
-        COMMANDS.Execute(*this, id);
+    else if (!COMMANDS.Execute(*this, id) && !clipboardCommands_.ExecuteCommand(id))
+        printing_.ExecuteCommand(id);
     emit CommandStateChanged();
     return true;
 }

@@ -1,5 +1,5 @@
-// The view's history and the editing commands that record changes: insert, paste,
-// delete, undo and redo, plus copy, which records nothing.
+// The view's history and what records meet there: the page width, the page-count fit,
+// the other views of the document; and inserting a symbol, undo and redo.
 #include "document/PageFit.h"
 #include "view/PageRenderer.h"
 #include "view/ScreenMetrics.h"
@@ -52,38 +52,6 @@ void CVantoView::InsertSymbol(int kind) {
     auto record = std::make_unique<CDoAdd>();
     record->Hold(std::move(obj));
     Record(std::move(record));
-}
-
-void CVantoView::Copy() {
-    if (!CanCopy()) return;
-    clipboard_->objects.DeleteAll();
-    CloneObjects(clipboard_->objects, selection_);
-    clipboard_->source = this;
-}
-
-void CVantoView::Paste() {
-    if (!CanPaste()) return;
-    SetSelection({});
-    CMuList clones;
-    CloneObjects(clones, clipboard_->objects);
-    const bool offset = clipboard_->source == this;
-    const int pageWidth = PageWidth();
-    auto record = std::make_unique<CDoAdd>();
-    for (std::unique_ptr<CMuObj>& obj : clones.ReleaseAll()) {
-        if (offset) {
-            obj->x += PASTE_OFFSET;
-            obj->y += PASTE_OFFSET;
-            obj->Layout(pageWidth);
-        }
-        record->Hold(std::move(obj));
-    }
-    if (record->Targets().empty()) return;
-    Record(std::move(record));
-}
-
-void CVantoView::Delete() {
-    if (selection_.empty()) return;
-    Record(std::make_unique<CDoDel>(selection_));
 }
 
 }  // namespace tonvela

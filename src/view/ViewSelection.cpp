@@ -63,8 +63,4 @@ bool CVantoView::EditSelection(const std::function<bool()>& change) {
     return true;
 }
 
-void CVantoView::SelectAll() {
-    SetSelection(document_->objects.Refs());
-}
-
 }  // namespace tonvela

@@ -53,7 +53,7 @@ struct ArrangeScene {
 
     ArrangeScene() {
         view.RebuildCanvas();
-        view.SelectAll();
+        view.ExecuteCommand(cmd::EDIT_SELECT_ALL);
     }
     bool Enabled(int id) {
         CommandState state;
@@ -197,7 +197,7 @@ TEST(ArrangeCommands, StepsOfOneWindowWaitForTheObjectsAnotherWindowTookAway) {
     const std::vector<Bits> after = BitsOf(*scene.shown.document);
 
     other.SetSelection({scene.line});
-    other.Delete();
+    other.ExecuteCommand(cmd::EDIT_DELETE);
     EXPECT_FALSE(scene.view.History().CanUndo());
     scene.view.Undo();
     EXPECT_EQ(scene.shown.document->objects.size(), 3u);

@@ -138,7 +138,7 @@ TEST(SetFace, OnlyPlainCharactersTakeTheFaceAndUndoRestoresIt) {
     CVantoView& view = *shown.view;
     view.AddText(u"12");
     view.InsertSymbol(10);  // an accent
-    view.SelectAll();
+    view.ExecuteCommand(cmd::EDIT_SELECT_ALL);
     const std::size_t records = view.History().size();
     view.SetFace(u"DejaVu Sans");
     EXPECT_EQ(view.History().size(), records + 1);
@@ -202,18 +202,18 @@ TEST(Clipboard, PasteIntoTheCopyingViewIsOffsetElsewhereNot) {
     ClipboardViews views;
     CVantoView& a = *views.first.view;
     a.InsertSymbol(21);
-    a.Copy();
+    a.ExecuteCommand(cmd::EDIT_COPY);
     CMuObj* original = views.first.document->objects[0];
     original->x = 0.7;  // a change after the copy does not reach the clipboard
-    a.Paste();
-    a.Paste();
+    a.ExecuteCommand(cmd::EDIT_PASTE);
+    a.ExecuteCommand(cmd::EDIT_PASTE);
     const auto& objects = views.first.document->objects;
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[1]->x, 0.02);
     EXPECT_EQ(objects[2]->x, 0.02) << "repeated pastes lie on top of each other";
     EXPECT_EQ(a.GetSelection(), ObjectRefs{objects[2]});
 
-    views.second.view->Paste();  // another score
+    views.second.view->ExecuteCommand(cmd::EDIT_PASTE);  // another score
     EXPECT_EQ(views.second.document->objects[0]->x, 0.01);
     a.Undo();
     EXPECT_EQ(objects.size(), 2u);
@@ -228,11 +228,11 @@ TEST(Clipboard, AViewOpenedAfterTheCopyingViewClosedIsNotTheCopyingView) {
         CVantoView a(document, fonts);
         a.SetClipboard(&clipboard);
         a.InsertSymbol(1);
-        a.Copy();
+        a.ExecuteCommand(cmd::EDIT_COPY);
     }
     CVantoView b(document, fonts);
     b.SetClipboard(&clipboard);
-    b.Paste();
+    b.ExecuteCommand(cmd::EDIT_PASTE);
     EXPECT_EQ(document->objects.back()->x, 0.01);
 }
 
@@ -260,7 +260,7 @@ TEST(Clipboard, EnabledStatesFollowSelectionAndClipboard) {
         EXPECT_TRUE(a.UpdateCommand(id, state));
         return state.enabled;
     };
-    a.SelectAll();
+    a.ExecuteCommand(cmd::EDIT_SELECT_ALL);
     EXPECT_FALSE(enabled(cmd::EDIT_COPY));
     EXPECT_FALSE(enabled(cmd::EDIT_DELETE));
     EXPECT_FALSE(enabled(cmd::EDIT_PASTE));
@@ -269,7 +269,7 @@ TEST(Clipboard, EnabledStatesFollowSelectionAndClipboard) {
     EXPECT_TRUE(enabled(cmd::EDIT_COPY));
     a.ExecuteCommand(cmd::EDIT_PASTE);  // disabled: nothing happens
     EXPECT_EQ(views.first.document->objects.size(), 1u);
-    a.Copy();
+    a.ExecuteCommand(cmd::EDIT_COPY);
     EXPECT_TRUE(enabled(cmd::EDIT_PASTE));
 }
 

@@ -8,6 +8,7 @@
 
 #include "ViewFixture.h"
 #include "gfx/QtDrawContext.h"
+#include "resources/CommandIds.h"
 #include "view/PageRenderer.h"
 
 namespace tonvela {
@@ -79,7 +80,7 @@ TEST_F(HighDensity, SelectionFramesToggleExactly) {
     // The view's own toggling on its surface does the same.
     view.SetSelection({});
     EXPECT_EQ(view.Surface(), plain);
-    view.SelectAll();
+    view.ExecuteCommand(cmd::EDIT_SELECT_ALL);
     EXPECT_EQ(view.Surface(), framed);
 }
 

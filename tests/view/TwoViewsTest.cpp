@@ -111,10 +111,10 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
             switch (action) {
                 case 0: view.InsertSymbol(1 + pick(KIND_COUNT - 1)); break;
                 case 1: view.AddText(u"12 3"); break;
-                case 2: view.SelectAll(); break;
-                case 3: view.Delete(); break;
-                case 4: view.Copy(); break;
-                case 5: view.Paste(); break;
+                case 2: view.ExecuteCommand(cmd::EDIT_SELECT_ALL); break;
+                case 3: view.ExecuteCommand(cmd::EDIT_DELETE); break;
+                case 4: view.ExecuteCommand(cmd::EDIT_COPY); break;
+                case 5: view.ExecuteCommand(cmd::EDIT_PASTE); break;
                 case 6:
                 case 7: view.Undo(); break;
                 case 8: view.Redo(); break;
@@ -133,7 +133,7 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
                 case 15: view.ExecuteCommand(cmd::SAME_WIDTH + pick(3)); break;
                 case 16: view.ExecuteCommand(cmd::BRING_BACK); break;
                 case 17:  // the selection dragged off the page, for bringing back
-                    if (view.HasSelection())
+                    if (!view.GetSelection().empty())
                         view.Record(std::make_unique<CDoMove>(view.GetSelection(), pick(2) ? 1.5 : -1.5, -0.5));
                     break;
                 case 18: {  // a drag of an object's body, or of its right or bottom edge
@@ -185,14 +185,14 @@ TEST(TwoViews, AChangeInOneWindowRefreshesTheOther) {
     CVantoView& a = *scene.views[0];
     CVantoView& b = *scene.views[1];
     a.InsertSymbol(1);
-    b.SelectAll();
+    b.ExecuteCommand(cmd::EDIT_SELECT_ALL);
     ASSERT_EQ(b.GetSelection().size(), 1u);
     a.Undo();
     EXPECT_TRUE(b.GetSelection().empty()) << "the removed object left the other window's selection";
     EXPECT_EQ(b.History().Index(), 0) << "histories are separate";
     a.Redo();
-    b.SelectAll();
-    b.Delete();
+    b.ExecuteCommand(cmd::EDIT_SELECT_ALL);
+    b.ExecuteCommand(cmd::EDIT_DELETE);
     EXPECT_FALSE(a.History().CanUndo()) << "the addition's object now belongs to the other window's deletion";
     b.Undo();
     EXPECT_TRUE(a.History().CanUndo());
