@@ -39,6 +39,19 @@ struct PageGeometry {
     static PageGeometry Compute(int screenWidth, double zoom, std::int32_t documentPageCount);
 };
 
+// Where the pages lie in a view's window: the page rectangle in client coordinates and the
+// scroll position. On each axis at most one of the two moves the pages: they are centred
+// only on an axis where they do not scroll.
+struct PagePlacement {
+    Rect pageRect;
+    Point scroll;
+
+    // Page point + Offset() = client point: the page rectangle's top-left less the scroll.
+    Point Offset() const { return {pageRect.left - scroll.x, pageRect.top - scroll.y}; }
+    Point ClientToPage(Point c) const { return {c.x + scroll.x - pageRect.left, c.y + scroll.y - pageRect.top}; }
+    Point PageToClient(Point p) const { return {p.x - scroll.x + pageRect.left, p.y - scroll.y + pageRect.top}; }
+};
+
 // The zoom commands, in the order of the toolbar.
 enum class ZoomStep { In, Out, Original, WholePage, FitWidth };
 

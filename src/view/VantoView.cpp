@@ -33,7 +33,15 @@ CVantoView::CVantoView(std::shared_ptr<CVantoDoc> document, FontCache& fonts, QW
         OnScreenChanged();
     });
 
-    document_->AddListener(this, [this] { OnDocumentChanged(); });
+    // Another view changed the document. Objects it removed leave this view's selection;
+    // they may be freed, so their frames are not toggled: the whole window is composed again.
+    document_->AddListener(this, [this] {
+        document_->KeepHeld(selection_);
+        const PageGeometry now = PageGeometry::Compute(ScreenWidth(), geometry_.zoom, document_->pageCount);
+        if (now.pageCount != geometry_.pageCount) RebuildCanvas();
+        RedrawCanvas();
+        emit CommandStateChanged();
+    });
     RebuildCanvas();
     RedrawCanvas();
 }
@@ -93,27 +101,9 @@ Point CVantoView::GetScrollPosition() const {
     return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
 }
 
-Point CVantoView::ClientToPage(Point c) const {
-    const Rect r = GetPageRect();
-    const Point s = GetScrollPosition();
-    return {c.x + s.x - r.left, c.y + s.y - r.top};
-}
-
-Point CVantoView::PageToClient(Point p) const {
-    const Rect r = GetPageRect();
-    const Point s = GetScrollPosition();
-    return {p.x - s.x + r.left, p.y - s.y + r.top};
-}
-
-Point CVantoView::PageOffset() const {
-    const Rect r = GetPageRect();
-    const Point s = GetScrollPosition();
-    return {r.left - s.x, r.top - s.y};
-}
-
 void CVantoView::DrawSelectionFrames(int dx, int dy, DrawContext& dc) const {
-    const Point offset = PageOffset();
-    for (const CMuObj* obj : selection_) DrawObjectFrame(*obj, dc, offset.x + dx, offset.y + dy);
+    const Point offset = Placement().Offset();
+    for (const CMuObj* obj : selection_) DrawObjectFrame(obj->rect, dc, offset.x + dx, offset.y + dy);
 }
 
 void CVantoView::ComposeSurface(const QRegion& region) {
@@ -166,13 +156,9 @@ void CVantoView::ComposeSurface(const QRegion& region) {
     drag_.DrawOutlines(dc);
 }
 
-void CVantoView::ComposeDirtySurface() {
+void CVantoView::paintEvent(QPaintEvent* event) {
     surface_.Fit(viewport()->size(), viewport()->devicePixelRatioF());
     ComposeSurface(surface_.TakeDirty());
-}
-
-void CVantoView::paintEvent(QPaintEvent* event) {
-    ComposeDirtySurface();
     // Device pixel for device pixel: the source rectangle is in the surface's own pixels.
     const QImage& surface = surface_.Image();
     const qreal ratio = surface.devicePixelRatio();
@@ -185,7 +171,8 @@ void CVantoView::paintEvent(QPaintEvent* event) {
 void CVantoView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
-    ComposeDirtySurface();
+    surface_.Fit(viewport()->size(), viewport()->devicePixelRatioF());
+    ComposeSurface(surface_.TakeDirty());
 }
 
 void CVantoView::scrollContentsBy(int, int) {

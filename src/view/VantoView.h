@@ -43,7 +43,6 @@ public:
     ~CVantoView() override;
 
     CVantoDoc& GetDocument() const { return *document_; }
-    const std::shared_ptr<CVantoDoc>& DocumentPtr() const { return document_; }
 
     bool UpdateCommand(int id, CommandState& state) const override;
     bool ExecuteCommand(int id) override;
@@ -105,9 +104,8 @@ public:
     Rect GetPageRect() const;
     // Toggles the frame of every selected object, moved by (dx, dy), in XOR.
     void DrawSelectionFrames(int dx, int dy, DrawContext& dc) const;
-    // Toggles one object's frame: its rect grown by one pixel, at the given client offset.
-    static void DrawObjectFrame(const CMuObj& obj, DrawContext& dc, int dx, int dy);
-    // The same around any rectangle of page coordinates (a resize's proposed rectangle).
+    // Toggles an object's frame around `rect`, its rect or a resize's proposed rectangle
+    // (page coordinates): the rectangle grown by one pixel, at the given client offset.
     static void DrawObjectFrame(const Rect& rect, DrawContext& dc, int dx, int dy);
     // Toggles one rectangle outline in XOR with a white pen; the corners may come in any
     // order, right and bottom bounds excluded.
@@ -124,10 +122,8 @@ public:
     const ViewDrag& Drag() const { return drag_; }
 
     Point GetScrollPosition() const;
-    // Page point + PageOffset() = client point: the page rectangle's top-left less the scroll.
-    Point PageOffset() const;
-    Point ClientToPage(Point client) const;
-    Point PageToClient(Point page) const;
+    // Where the pages lie in the window now, for conversions between client and page points.
+    PagePlacement Placement() const { return {GetPageRect(), GetScrollPosition()}; }
 
     // The page geometry at the view's zoom, which it holds.
     const PageGeometry& Geometry() const { return geometry_; }
@@ -140,9 +136,6 @@ public:
     // the grid switch.
     void Zoom(ZoomStep step);
     void ToggleGrid();
-    // Sets the zoom, keeping the page point under the client point `anchor` under it as
-    // far as the scroll range allows.
-    void ZoomAround(double zoom, Point anchor);
 
 signals:
     // The selection, the history or the document changed: enabled states need a refresh.
@@ -171,13 +164,6 @@ private:
     void OnScreenChanged();
     // Lays every object out at this view's page width unless it already is.
     void EnsureLayout();
-    // Another view changed the document.
-    void OnDocumentChanged();
-    // Fits the surface to the client area and composes what waits to be composed.
-    void ComposeDirtySurface();
-
-    // Keyboard editing (ViewKeys.cpp).
-    void Nudge(Point pixels);
 
     std::shared_ptr<CVantoDoc> document_;
     FontCache& fonts_;

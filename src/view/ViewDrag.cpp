@@ -68,8 +68,9 @@ void ViewDrag::TrackBand(Point p) {
     press_.drag.Track(p);
     ToggleOutlines();
 
-    const Point a = view_.ClientToPage(press_.drag.start);
-    const Point b = view_.ClientToPage(press_.drag.current);
+    const PagePlacement placement = view_.Placement();
+    const Point a = placement.ClientToPage(press_.drag.start);
+    const Point b = placement.ClientToPage(press_.drag.current);
     const Rect band{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     if (band.Width() == 0 || band.Height() == 0) return;
 
@@ -191,7 +192,7 @@ std::vector<Rect> ViewDrag::Outlines() const {
         boxes.push_back({drag.start.x, drag.start.y, drag.current.x, drag.current.y});
         return boxes;
     }
-    const Point offset = view_.PageOffset();
+    const Point offset = view_.Placement().Offset();
     const Point d = drag.Displacement();
     const Point moved{offset.x + d.x, offset.y + d.y};
     if (press_.pressedHit == HIT_BODY) {

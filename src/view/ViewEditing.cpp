@@ -1,8 +1,6 @@
 // The view's history and what records meet there: the page width, the page-count fit,
 // the other views of the document; and inserting a symbol, undo and redo.
 #include "document/PageFit.h"
-#include "view/PageRenderer.h"
-#include "view/ScreenMetrics.h"
 #include "view/VantoView.h"
 
 namespace tonvela {
@@ -18,16 +16,6 @@ void CVantoView::FitPageCount() {
 }
 
 void CVantoView::NotifyOtherViews() { document_->NotifyChanged(this); }
-
-void CVantoView::OnDocumentChanged() {
-    // Objects another view removed leave this view's selection. They may be freed, so their
-    // frames are not toggled: the whole window is composed again below.
-    document_->KeepHeld(selection_);
-    if (PageGeometry::Compute(ScreenWidth(), geometry_.zoom, document_->pageCount).pageCount != geometry_.pageCount)
-        RebuildCanvas();
-    RedrawCanvas();
-    emit CommandStateChanged();
-}
 
 void CVantoView::Record(std::unique_ptr<CDoObj> record) {
     record->SetView(this);

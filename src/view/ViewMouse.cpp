@@ -27,7 +27,7 @@ bool Held(const QMouseEvent* event, Qt::KeyboardModifier key) { return event->mo
 
 int CVantoView::HitTest(Point client, CMuObj*& obj) {
     EnsureLayout();
-    const Point p = ClientToPage(client);
+    const Point p = Placement().ClientToPage(client);
     for (CMuObj* selected : selection_)
         if (const int hit = HitTestObject(p, *selected); hit != HIT_NONE) {
             obj = selected;

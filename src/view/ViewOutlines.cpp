@@ -18,8 +18,4 @@ void CVantoView::DrawObjectFrame(const Rect& rect, DrawContext& dc, int dx, int 
     DrawXorFrame(dc, b.left, b.top, b.right, b.bottom);
 }
 
-void CVantoView::DrawObjectFrame(const CMuObj& obj, DrawContext& dc, int dx, int dy) {
-    DrawObjectFrame(obj.rect, dc, dx, dy);
-}
-
 }  // namespace tonvela

@@ -34,9 +34,9 @@ void CVantoView::SetSelection(ObjectRefs refs) {
     AppendMissing(toggled, selection_, refs);
     AppendMissing(toggled, refs, selection_);
     selection_ = std::move(refs);
-    const Point offset = PageOffset();
+    const Point offset = Placement().Offset();
     const auto toggle = [&toggled, offset](DrawContext& dc) {
-        for (const CMuObj* obj : toggled) DrawObjectFrame(*obj, dc, offset.x, offset.y);
+        for (const CMuObj* obj : toggled) DrawObjectFrame(obj->rect, dc, offset.x, offset.y);
     };
     if (!toggled.empty() && surface_.Draw(toggle)) viewport()->update();
     if (outlinesFollow) drag_.ToggleOutlines();

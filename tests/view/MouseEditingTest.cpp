@@ -37,7 +37,7 @@ Outlines Band(Point a, Point b) {
 // The frame of a resized object replaced by the frame of the proposed rectangle.
 Outlines ResizeFrame(Rect at, Rect proposed) {
     return [at, proposed](DrawContext& dc, const CVantoView& fresh) {
-        const Point offset = fresh.PageOffset();
+        const Point offset = fresh.Placement().Offset();
         CVantoView::DrawObjectFrame(at, dc, offset.x, offset.y);
         CVantoView::DrawObjectFrame(proposed, dc, offset.x, offset.y);
     };
@@ -389,7 +389,7 @@ TEST_F(ThreeBoxes, AMovedObjectIsHitWhereItWentNotWhereItWas) {
     view.SetSelection({});
     for (int pageRow : {1458, 1465, 1472}) {
         found = nullptr;
-        EXPECT_EQ(view.HitTest(view.PageToClient({150, pageRow}), found), HIT_BODY) << pageRow;
+        EXPECT_EQ(view.HitTest(view.Placement().PageToClient({150, pageRow}), found), HIT_BODY) << pageRow;
         EXPECT_EQ(found, a) << pageRow;
     }
 }

@@ -75,7 +75,7 @@ Point PointOnObject(CVantoView& view, const CVantoDoc& document, Pick& pick, int
     const Point page = part == 1 ? Point{r.right, (r.top + r.bottom) / 2}
                        : part == 2 ? Point{(r.left + r.right) / 2, r.bottom}
                                    : Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    return view.PageToClient(page);
+    return view.Placement().PageToClient(page);
 }
 
 // Press, two moves and the release, as the mouse makes them.

@@ -30,8 +30,8 @@ TEST(ViewSurface, PagesCentredWithGreyMarginsInALargeWindow) {
     EXPECT_EQ(shown.SurfacePixel(600, 583), MARGIN);
     EXPECT_EQ(shown.SurfacePixel(472, 217), GRID);
     EXPECT_EQ(shown.SurfacePixel(475, 225), WHITE);
-    EXPECT_EQ(view.ClientToPage({472, 217}), (Point{0, 0}));
-    EXPECT_EQ(view.PageToClient({10, 20}), (Point{482, 237}));
+    EXPECT_EQ(view.Placement().ClientToPage({472, 217}), (Point{0, 0}));
+    EXPECT_EQ(view.Placement().PageToClient({10, 20}), (Point{482, 237}));
 }
 
 TEST(ViewSurface, SmallWindowStartsAtTheTopLeftAndScrolls) {
@@ -45,7 +45,7 @@ TEST(ViewSurface, SmallWindowStartsAtTheTopLeftAndScrolls) {
 
     view.verticalScrollBar()->setValue(1465 - 100);  // the separator 100 rows down
     QApplication::processEvents();
-    EXPECT_EQ(view.ClientToPage({0, 100}), (Point{0, 1465}));
+    EXPECT_EQ(view.Placement().ClientToPage({0, 100}), (Point{0, 1465}));
     EXPECT_EQ(shown.SurfacePixel(5, 100), BLACK);
     EXPECT_EQ(shown.SurfacePixel(5, 99), WHITE);
 }
