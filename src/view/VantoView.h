@@ -3,6 +3,9 @@
 // may show one document; each has its own zoom, grid switch, selection, history and page
 // image. The window shows a client-sized surface image: painting a region recomposes it
 // there (grey margins, page images, XOR selection frames) and paintEvent only copies it.
+// The view is where the editing tools meet the document, not where they live: the drag of
+// a press, the clipboard commands and printing are objects it owns, and the arrange and
+// zoom commands are one entry point each, driven by a table.
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -10,9 +13,7 @@
 
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "document/EditTarget.h"
 #include "document/UndoRecords.h"
