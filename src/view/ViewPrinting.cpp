@@ -1,5 +1,5 @@
-// The view's print commands: the print dialog, printing straight to the printer, and the
-// print preview window. The pages themselves come from ScorePrinter.
+#include "view/ViewPrinting.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -7,10 +7,11 @@
 #include <QPrinter>
 #include <QProgressDialog>
 
+#include <array>
 #include <memory>
 
+#include "resources/CommandIds.h"
 #include "view/ScorePrinter.h"
-#include "view/VantoView.h"
 
 namespace tonvela {
 
@@ -23,9 +24,23 @@ QString ProgressText(int sheet, int sheets) {
     return QStringLiteral("正在打印第 %1 页，共 %2 页").arg(sheet).arg(sheets);
 }
 
+// clang-format off
+constexpr auto PRINT_COMMANDS = std::to_array<Command<ViewPrinting>>({
+    {cmd::FILE_PRINT,         [](ViewPrinting& p) { p.Print(); },        nullptr, nullptr},
+    {cmd::FILE_PRINT_DIRECT,  [](ViewPrinting& p) { p.PrintDirect(); },  nullptr, nullptr},
+    {cmd::FILE_PRINT_PREVIEW, [](ViewPrinting& p) { p.PrintPreview(); }, nullptr, nullptr},
+});
+// clang-format on
+
+constexpr CommandTable<ViewPrinting> COMMANDS{PRINT_COMMANDS};
+
 }  // namespace
 
-void CVantoView::WithPrinter(const std::function<void(QPrinter&)>& use) {
+bool ViewPrinting::UpdateCommand(int id, CommandState& state) const { return COMMANDS.Update(*this, id, state); }
+
+bool ViewPrinting::ExecuteCommand(int id) { return COMMANDS.Execute(*this, id); }
+
+void ViewPrinting::WithPrinter(const std::function<void(QPrinter&)>& use) {
     if (printer_ != nullptr) {
         use(*printer_);
         return;
@@ -34,19 +49,19 @@ void CVantoView::WithPrinter(const std::function<void(QPrinter&)>& use) {
     use(printer);
 }
 
-void CVantoView::RunPrintJob(QPrinter& printer, int first, int last) {
-    ScorePrinter job(*document_, fonts_);
-    printer.setDocName(ToQString(document_->GetTitle()));
+void ViewPrinting::RunJob(QPrinter& printer, int first, int last) {
+    ScorePrinter job(document_, fonts_);
+    printer.setDocName(ToQString(document_.GetTitle()));
     QPainter painter;
     if (!painter.begin(&printer)) {
-        QMessageBox::warning(this, QApplication::applicationName(), QStringLiteral("无法开始打印。"));
+        QMessageBox::warning(&owner_, QApplication::applicationName(), QStringLiteral("无法开始打印。"));
         return;
     }
     std::unique_ptr<QProgressDialog> progress;
     const int sheets = last - first + 1;
     if (sheets > QUIET_SHEETS) {
         progress = std::make_unique<QProgressDialog>(ProgressText(1, sheets), QStringLiteral("取消"), 0, sheets,
-                                                     window());
+                                                     owner_.window());
         progress->setWindowModality(Qt::ApplicationModal);
         progress->setMinimumDuration(0);
     }
@@ -61,32 +76,32 @@ void CVantoView::RunPrintJob(QPrinter& printer, int first, int last) {
     painter.end();
 }
 
-void CVantoView::Print() {
+void ViewPrinting::Print() {
     WithPrinter([this](QPrinter& printer) {
-        const int count = std::max(1, document_->pageCount);
-        QPrintDialog dialog(&printer, this);
+        const int count = std::max(1, document_.pageCount);
+        QPrintDialog dialog(&printer, &owner_);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setMinMax(1, count);
         printer.setPrintRange(QPrinter::AllPages);
         printer.setFromTo(1, count);
         if (dialog.exec() != QDialog::Accepted) return;
         const bool range = printer.printRange() == QPrinter::PageRange;
-        RunPrintJob(printer, range ? printer.fromPage() : 1, range ? printer.toPage() : count);
+        RunJob(printer, range ? printer.fromPage() : 1, range ? printer.toPage() : count);
     });
 }
 
-void CVantoView::PrintDirect() {
+void ViewPrinting::PrintDirect() {
     WithPrinter([this](QPrinter& printer) {
         printer.setPrintRange(QPrinter::AllPages);
-        RunPrintJob(printer, 1, std::max(1, document_->pageCount));
+        RunJob(printer, 1, std::max(1, document_.pageCount));
     });
 }
 
-void CVantoView::PrintPreview() {
+void ViewPrinting::PrintPreview() {
     WithPrinter([this](QPrinter& printer) {
-        QPrintPreviewDialog preview(&printer, this);
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* sheets) {
-            ScorePrinter job(*document_, fonts_);
+        QPrintPreviewDialog preview(&printer, &owner_);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &owner_, [this](QPrinter* sheets) {
+            ScorePrinter job(document_, fonts_);
             QPainter painter(sheets);
             job.PrintPages(*sheets, painter, 1, job.PageCount());
         });
