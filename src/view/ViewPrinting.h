@@ -33,8 +33,12 @@ public:
     void PrintPreview();
 
 private:
-    // Prints pages `first` to `last` on `printer`, with progress for a longer job.
+    // Prints pages `first` to `last` on `printer` in the copies its settings ask for, with
+    // progress for a longer job. The sheets go to the printer only when all are done: a
+    // cancelled job prints nothing.
     void RunJob(QPrinter& printer, int first, int last);
+    // The print dialog over `parent`, then the job it chose; false when it was cancelled.
+    bool PrintWithDialog(QPrinter& printer, QWidget& parent);
     // Runs `use` with the application's printer, or with a default one when there is none.
     void WithPrinter(const std::function<void(QPrinter&)>& use);
 
