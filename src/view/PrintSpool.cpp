@@ -8,8 +8,9 @@
 #include <QTemporaryFile>
 
 #include <cups/cups.h>
-#include <stdio.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,11 @@ PrintSpool::PrintSpool(QPrinter& destination) : destination_(destination) {
     // A file is replaced only by a complete job: its spool lies beside it, to be renamed
     // over it; a printer's lies in the temporary folder.
     const bool toFile = destination.outputFormat() == QPrinter::PdfFormat;
+    if (toFile && destination.outputFileName().isEmpty()) {
+        // Qt falls back to writing a PDF when the print system offers no printer.
+        problem_ = QStringLiteral("没有可以打印的打印机。");
+        return;
+    }
     const QString folder = toFile ? QFileInfo(destination.outputFileName()).absolutePath() : QDir::tempPath();
     file_ = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral(".tonvela-print-XXXXXX.pdf")));
     if (!file_->open()) {
@@ -67,7 +73,7 @@ QString PrintSpool::Deliver() {
     if (!sheets_) return problem_;
     if (destination_.outputFormat() != QPrinter::PdfFormat) return SubmitToPrintSystem();
     const QString target = destination_.outputFileName();
-    if (::rename(QFile::encodeName(file_->fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+    if (std::rename(QFile::encodeName(file_->fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         return QStringLiteral("无法写入 %1。").arg(QDir::toNativeSeparators(target));
     file_->setAutoRemove(false);  // it is the destination now
     return {};

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QMessageBox>
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -211,6 +212,25 @@ TEST_F(PrintJob, CancelInTheProgressWindowPrintsNothing) {
     EXPECT_TRUE(shown_.view->ExecuteCommand(cmd::FILE_PRINT_DIRECT));
     EXPECT_EQ(SheetFooters(Out()).size(), 8);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("out.pdf")});
+}
+
+// Without a printer Qt's printer falls back to writing a PDF, yet has no file to write: the
+// job says so and writes nothing.
+TEST_F(PrintJob, NoPrinterAndNoFileIsSaidAndNothingIsWritten) {
+    printer_.setOutputFileName(QString());
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+    QString said;
+    const ModalScript script({{Is<QMessageBox>, [&said](QWidget* w) {
+                                   said = static_cast<QMessageBox*>(w)->text();
+                                   static_cast<QMessageBox*>(w)->accept();
+                               }}});
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    EXPECT_TRUE(shown_.view->ExecuteCommand(cmd::FILE_PRINT_DIRECT));
+    QDir::setCurrent(before);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(said, QStringLiteral("没有可以打印的打印机。"));
+    EXPECT_EQ(Files(), QStringList());
 }
 
 }  // namespace
