@@ -3,14 +3,20 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fstream>
 #include <iterator>
 
 #include "support/ScratchMount.h"
 #include "shell/ShellTestSupport.h"
+#include "files/FileAccess.h"
 #include "files/ScoreFileIo.h"
+#include "document/ScoreFile.h"
 #include "model/LineObjects.h"
 #include "resources/CommandIds.h"
 
@@ -90,6 +96,41 @@ TEST_F(ShellFileSafetyTest, SaveOntoAReadOnlyFileSystemFailsAndLosesNothing) {
     Settle();
 }
 
+// A writable score in a folder that takes no new file (here a read-only file system with
+// the score mounted writable over it): the temporary file of a safe save cannot be made.
+// The user is told so and asked for another place, where the score is then saved; the file
+// keeps its bytes.
+TEST_F(ShellFileSafetyTest, AFolderThatTakesNoNewFileOffersSaveAs) {
+    testing::ScratchMount folder(256 * 1024);
+    TONVELA_REQUIRE_MOUNT(folder);
+    testing::ScratchMount elsewhere(256 * 1024);
+    TONVELA_REQUIRE_MOUNT(elsewhere);
+    const std::filesystem::path file = folder.Dir() / "song.QR604";
+    CVantoDoc* doc = OpenAndEdit(file, 0);
+    ASSERT_NE(doc, nullptr);
+    const std::filesystem::path writable = elsewhere.Dir() / "writable.QR604";
+    std::filesystem::copy_file(file, writable);
+    ASSERT_EQ(::mount(writable.c_str(), file.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+    folder.MakeReadOnly();
+    const std::string old = ReadBytes(file);
+    const QString other = QString::fromStdString((elsewhere.Dir() / "other.QR604").string());
+    prompts_.saveName = other;
+
+    EXPECT_TRUE(Frame().RunCommand(cmd::FILE_SAVE));
+    EXPECT_EQ(prompts_.errors, QStringList{TemporaryRefusedMessage(QString::fromStdString(file.string()))});
+    EXPECT_EQ(prompts_.proposedNames, QStringList{QString::fromStdString(file.string())});
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(DocumentPath(*doc), other);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_EQ(WriteScore(*doc, bytes), ScoreError::None);
+    EXPECT_TRUE(ReadBytes(other.toStdString()) == std::string(bytes.begin(), bytes.end()));
+    EXPECT_TRUE(ReadBytes(file) == old);
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{"song.QR604"});
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+    ::umount2(file.c_str(), MNT_DETACH);
+}
+
 // A pipe nobody writes to would block the window for ever, a device would be read without
 // end: both are refused at once with their message, and no window opens.
 TEST_F(ShellFileSafetyTest, FilesThatAreNotRegularFilesAreRefused) {
@@ -99,9 +140,8 @@ TEST_F(ShellFileSafetyTest, FilesThatAreNotRegularFilesAreRefused) {
         prompts_.errors.clear();
         EXPECT_EQ(Docs().OpenDocumentFile(path), nullptr);
         ASSERT_EQ(prompts_.errors.size(), 1) << path.toStdString();
-        EXPECT_TRUE(prompts_.errors.front().startsWith(QDir::toNativeSeparators(path) +
-                                                       QStringLiteral(" is not a regular file")))
-            << prompts_.errors.front().toStdString();
+        EXPECT_EQ(prompts_.errors.front(),
+                  QStringLiteral("“%1”不是普通文件（而是管道、设备或套接字），不能作为曲谱打开。").arg(path));
     }
     EXPECT_EQ(Docs().DocumentCount(), 0);
 }
