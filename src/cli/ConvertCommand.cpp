@@ -16,6 +16,7 @@
 #include "export/ScoreJson.h"
 #include "export/ScorePdf.h"
 #include "export/ScorePng.h"
+#include "view/ScorePrinter.h"
 
 namespace tonvela {
 
@@ -91,6 +92,8 @@ QString WritePngOutput(CVantoDoc& doc, const QString& out) {
 }
 
 QString WritePdfOutput(CVantoDoc& doc, const QString& out) {
+    // The pages are printed one by one: a score claiming millions would take days.
+    if (QString refusal = PrintRefusal(doc); !refusal.isEmpty()) return refusal;
     QByteArray pdf;
     if (QString error = RenderScorePdf(doc, pdf); !error.isEmpty()) return error;
     return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(pdf.constData()), static_cast<std::size_t>(pdf.size())});

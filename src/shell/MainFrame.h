@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "shell/CommandRouting.h"
+#include "shell/PrintGuard.h"
 #include "view/ScoreClipboard.h"
 
 class QMdiArea;
@@ -108,6 +109,7 @@ private:
     QMdiArea* mdi_ = nullptr;
     std::unique_ptr<DocumentManager> documents_;
     CommandHandlers handlers_;
+    PrintGuard printGuard_;  // before the view in the chain
     CommandRouter router_;
     std::map<int, QAction*> actions_;
     QList<QMenu*> noScoreMenus_;

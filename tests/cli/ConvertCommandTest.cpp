@@ -408,6 +408,44 @@ TEST_F(ConvertCommand, PrintVerbsReportWhatStopsThem) {
     }
 }
 
+// Eight bytes may claim 2^31 - 1 pages. Such a file converts to a score file byte for byte
+// and to JSON at once; PDF (one page after another) and printing refuse at once with the
+// reason, and the PNG (one picture of every page) is too large to make: each ends within
+// seconds, not days, and writes nothing.
+TEST_F(ConvertCommand, AScoreClaimingBillionsOfPagesEndsAtOnce) {
+    const std::string claim("\x03\x00\xFF\xFF\xFF\x7F\x00\x00", 8);
+    WriteText(Path("huge.QR604"), claim);
+    const std::string refusal =
+        "这份曲谱有 2147483647 页，超过了打印、打印预览和导出 PDF 所能处理的 10000 页，因此不能打印或导出。"
+        "曲谱文件中的页数可能已损坏。";
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string lastLine;  // of standard error
+    };
+    const Case cases[] = {
+        {{"--convert", "huge.QR604", "copy.QR604"}, 0, ""},
+        {{"--convert", "huge.QR604", "huge.json"}, 0, ""},
+        {{"--convert", "huge.QR604", "huge.pdf"}, 1, refusal},
+        {{"--convert", "huge.QR604", "huge.png"}, 1, "The score is too large for one picture."},
+        {{"--print", "huge.QR604"}, 1, refusal},
+        {{"--print-to", "Nowhere", "huge.QR604"}, 1, refusal},
+    };
+    const std::vector<std::string> env{"CUPS_SERVER=" + Path("no-cups-here").string()};
+    for (const Case& c : cases) {
+        const std::string errPath = Path(".stderr").string();
+        const pid_t pid = testing::StartProgram(TONVELA_EXE, dir_, c.args, env, Path(".stdout").string(), errPath);
+        ASSERT_GT(pid, 0);
+        // Seconds under the sanitizers; a run over the pages would take days.
+        EXPECT_EQ(testing::WaitForExit(pid, std::chrono::seconds(60)), c.exitCode) << c.args[2];
+        EXPECT_EQ(LastLine(ReadText(errPath)), c.lastLine) << c.args[2];
+    }
+    EXPECT_EQ(ReadText(Path("copy.QR604")), claim);
+    EXPECT_NE(ReadText(Path("huge.json")).find("\"pageCount\": 2147483647"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Path("huge.pdf")));
+    EXPECT_FALSE(fs::exists(Path("huge.png")));
+}
+
 TEST_F(ConvertCommand, HelpListsTheOptions) {
     for (const char* option : {"--help", "-h"}) {
         const Outcome run = Run({option});

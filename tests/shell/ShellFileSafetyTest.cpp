@@ -1,7 +1,9 @@
 // Saving from a window onto a full or read-only file system, and opening files that are
 // not regular files: the user is told, nothing is lost, and the window never waits.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -129,6 +131,51 @@ TEST_F(ShellFileSafetyTest, AFolderThatTakesNoNewFileOffersSaveAs) {
     Docs().CloseAllWithoutPrompt();
     Settle();
     ::umount2(file.c_str(), MNT_DETACH);
+}
+
+// A file of eight bytes may claim 2^31 - 1 pages. It opens and saves byte for byte, but
+// printing, printing straight away and the print preview refuse at once with the reason,
+// instead of working for days: no print dialog or preview window is even shown.
+TEST_F(ShellFileSafetyTest, AScoreClaimingBillionsOfPagesOpensAndSavesButIsNotPrinted) {
+    const QByteArray claim("\x03\x00\xFF\xFF\xFF\x7F\x00\x00", 8);
+    const QString path = TempPath(QStringLiteral("huge.QR604"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(claim);
+    }
+    CChildFrame* frame = Docs().OpenDocumentFile(path);
+    ASSERT_NE(frame, nullptr) << prompts_.errors.join(u'\n').toStdString();
+    EXPECT_EQ(frame->Document().pageCount, 0x7FFFFFFF);
+
+    // Any window that does come up is closed again, so that a failure does not wait for a click.
+    int windowsShown = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++windowsShown;
+            modal->close();
+        }
+    });
+    closer.start(200);
+    const QString refusal = QStringLiteral(
+        "这份曲谱有 2147483647 页，超过了打印、打印预览和导出 PDF 所能处理的 10000 页，因此不能打印或导出。"
+        "曲谱文件中的页数可能已损坏。");
+    for (const int command : {cmd::FILE_PRINT, cmd::FILE_PRINT_DIRECT, cmd::FILE_PRINT_PREVIEW}) {
+        prompts_.errors.clear();
+        EXPECT_TRUE(Frame().QueryCommand(command).enabled) << command;
+        EXPECT_TRUE(Frame().RunCommand(command)) << command;
+        EXPECT_EQ(prompts_.errors, QStringList{refusal}) << command;
+    }
+    closer.stop();
+    EXPECT_EQ(windowsShown, 0);
+
+    ASSERT_TRUE(Docs().SaveDocument(frame->Document()));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), claim);
+    Docs().CloseAllWithoutPrompt();
+    Settle();
 }
 
 // A pipe nobody writes to would block the window for ever, a device would be read without
