@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "files/FileAccess.h"
 #include "files/ScoreFileIo.h"
 #include "cli/ToolMessages.h"
 #include "view/ScorePrinter.h"
@@ -18,6 +19,11 @@ namespace tonvela {
 namespace {
 
 int Print(int argc, char** argv, const char* name, const QString* printerName) {
+    // A name that does not survive decoding would print another file, or none.
+    if (!IsRepresentableName(name)) {
+        PrintError(UnrepresentableNameMessage(name));
+        return EXIT_FAILED;
+    }
     const QString file = QFile::decodeName(name);
     LoadResult loaded = LoadScoreFile(file);
     if (!loaded.document) {

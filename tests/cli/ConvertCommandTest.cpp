@@ -408,6 +408,23 @@ TEST_F(ConvertCommand, PrintVerbsReportWhatStopsThem) {
     }
 }
 
+// The print verbs refuse a name that is not valid in the file-name encoding, as the
+// conversion does: a look-alike that decodes to the same text is never printed instead.
+TEST_F(ConvertCommand, PrintVerbsRefuseNamesTheEncodingCannotCarry) {
+    const std::string latin1 = "caf\xE9.QR604";
+    WriteText(Path(latin1), AsText(Canonical().bytes));
+    WriteText(Path("caf\xEF\xBF\xBD.QR604"), AsText(Canonical().bytes));  // "caf\uFFFD.QR604"
+    const std::vector<std::string> noServer{"CUPS_SERVER=" + Path("no-cups-here").string()};
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--print", latin1}, std::vector<std::string>{"--print-to", "Nowhere", latin1}}) {
+        const Outcome run = Run(args, noServer);
+        EXPECT_EQ(run.exitCode, 1) << args[0];
+        EXPECT_EQ(run.err, "caf\\xE9.QR604 contains an invalid path: the name is not valid in this system's file-name "
+                           "encoding.\n")
+            << args[0];
+    }
+}
+
 // Eight bytes may claim 2^31 - 1 pages. Such a file converts to a score file byte for byte
 // and to JSON at once; PDF (one page after another) and printing refuse at once with the
 // reason, and the PNG (one picture of every page) is too large to make: each ends within
