@@ -87,7 +87,7 @@ int Application::Run() {
     if (const QScreen* screen = frame.screen()) frame.setGeometry(screen->availableGeometry());
     frame.showMaximized();
 
-    Autosave autosave(frame.Documents(), RecoveryFolders::Standard(), extras_.autosaveIntervalMs);
+    Autosave autosave(frame.Documents(), RecoveryFolders::Standard(), prompts, extras_.autosaveIntervalMs);
     autosave.Start();
     const std::unique_ptr<RecoveryPrompt> recoveryPrompt =
         extras_.recoveryPrompt ? extras_.recoveryPrompt(frame) : std::make_unique<RecoveryDialogPrompt>(&frame);
