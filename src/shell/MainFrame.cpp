@@ -526,8 +526,10 @@ void CMainFrame::changeEvent(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    emit ClosingStarted();
     if (!documents_->SaveAllModified()) {
         event->ignore();
+        emit ClosingCancelled();
         return;
     }
     documents_->CloseAllWithoutPrompt();

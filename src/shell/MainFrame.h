@@ -70,6 +70,11 @@ public:
     // The printer that printer set-up configures.
     QPrinter& Printer();
 
+signals:
+    // Closing the main window has begun (it may still ask to save), or was cancelled.
+    void ClosingStarted();
+    void ClosingCancelled();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
