@@ -97,6 +97,9 @@ int TotalSteps() {
 
 TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
     constexpr unsigned SEEDS[] = {1u, 2u, 3u};
+    constexpr int COMPARE_EVERY = 32;
+    // Pasting stops here, so that a run's cost grows with its steps, not with its luck.
+    constexpr std::size_t MOST_OBJECTS_TO_PASTE_INTO = 1000;
     const int steps = (TotalSteps() + std::size(SEEDS) - 1) / std::size(SEEDS);
     for (unsigned seed : SEEDS) {
         Scene scene;
@@ -113,7 +116,9 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
                 case 2: view.SelectAll(); break;
                 case 3: view.Delete(); break;
                 case 4: view.Copy(); break;
-                case 5: view.Paste(); break;
+                case 5:  // pasting the whole score again and again would double it without end
+                    if (scene.document->objects.size() < MOST_OBJECTS_TO_PASTE_INTO) view.Paste();
+                    break;
                 case 6:
                 case 7: view.Undo(); break;
                 case 8: view.Redo(); break;
@@ -169,7 +174,9 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
             }
             ASSERT_TRUE(OwnedOnceAndSelectionsValid(scene)) << "seed " << seed << " step " << step << " action "
                                                              << action;
-            if (step % 8 == 0) {
+            // Every so many steps, not every step: a fresh paint of both windows costs more
+            // than most steps, and a stray outline stays until it is found.
+            if (step % COMPARE_EVERY == 0) {
                 ASSERT_TRUE(SurfacesAsFreshlyPainted(scene)) << "seed " << seed << " step " << step;
             }
         }
