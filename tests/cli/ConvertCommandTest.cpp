@@ -468,7 +468,8 @@ TEST_F(ConvertCommand, HelpListsTheOptions) {
         const Outcome run = Run({option});
         EXPECT_EQ(run.exitCode, 0);
         for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", ".pdf", "--print FILE", "-p, --print",
-                                 "--print-to PRINTER FILE", "--help", "\"NaN\"", "\"-Infinity\"", "standard output"})
+                                 "--print-to PRINTER FILE", "--help", "\"NaN\"", "\"-Infinity\"", "standard output",
+                                 "10,000 pages"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }
