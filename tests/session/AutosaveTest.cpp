@@ -160,6 +160,37 @@ TEST_F(AutosaveTest, AKilledEditorsCopiesAreRestoredModifiedUnderTheirTitleAndPa
     Settle();
 }
 
+// The score's file was saved by someone else after the copy: the restored score comes back
+// untitled as a recovered copy, and Save asks for a name instead of writing over the file.
+TEST_F(AutosaveTest, AScoreWhoseFileChangedIsRestoredUntitledAndSaveAsksForAName) {
+    CVantoDoc& doc = OpenAndEdit(QStringLiteral("song.QR604"));
+    const QByteArray expected = SaveBytes(doc);
+    const QString path = DocumentPath(doc);
+    LeaveKilledSession(Docs(), Folders());
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+    const QByteArray theirs("\x03\x00\x05\x00\x00\x00\x00\x00", 8);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(theirs);
+    }
+
+    Autosave autosave(Docs(), Folders(), prompts_, 60'000);
+    ASSERT_TRUE(autosave.Start());
+    ScriptedRecovery prompt;
+    ASSERT_EQ(OfferRecovery(autosave, Docs(), prompt, prompts_), 1);
+    EXPECT_EQ(WindowTitles(), QStringList{QStringLiteral("song（恢复的副本）.QR604")});
+    const QString elsewhere = TempPath(QStringLiteral("mine.QR604"));
+    prompts_.saveName = elsewhere;
+    ASSERT_TRUE(Frame().RunCommand(cmd::FILE_SAVE));
+    EXPECT_EQ(prompts_.proposedNames, QStringList{QStringLiteral("song（恢复的副本）.QR604")});
+    EXPECT_EQ(FileContent(path), theirs);
+    EXPECT_EQ(FileContent(elsewhere), expected);
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+}
+
 // A running editor's copies are its own: not offered. Discarded copies are gone.
 TEST_F(AutosaveTest, RunningEditorsCopiesAreNotOfferedAndDiscardedOnesGo) {
     OpenAndEdit(QStringLiteral("song.QR604"));
