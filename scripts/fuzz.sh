@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the score-file reader's fuzz target with clang and libFuzzer and runs it:
-#   scripts/fuzz.sh [SECONDS]        (default 60)
-# Inputs that the run finds are kept in build/fuzz/corpus for the next run; a crash, a
-# failed check or a leak stops the run, leaves the input as build/fuzz/crash-* and fails.
+# Builds the fuzz targets (one per outside input) with clang and libFuzzer and runs each:
+#   scripts/fuzz.sh [SECONDS] [NAME...]   (default 60 seconds per target; all targets)
+# A target NAME_fuzz starts from the seeds in build/fuzz/fuzz/seeds/NAME, when there are
+# any. Inputs that a run finds are kept in build/fuzz/corpus/NAME for the next run; a
+# crash, a failed check or a leak stops the run, leaves the input as
+# build/fuzz/NAME-crash-* and fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
+shift || true
 source "$root/scripts/deps.sh"
 tonvela_install_deps
 
@@ -16,11 +19,22 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONVEL
       -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
-mkdir -p "$build/corpus"
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for target in "$build"/fuzz/*_fuzz; do names+=("$(basename "$target" _fuzz)"); done
+fi
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Score files are small; longer inputs only slow the search down. The memory limit is far
-# above what any input of that length may take.
-"$build/fuzz/score_reader_fuzz" "$build/corpus" "$build/fuzz/seeds" \
-  -max_total_time="$seconds" -max_len=1024 -rss_limit_mb=1024 -timeout=10 \
-  -artifact_prefix="$build/" -print_final_stats=1
+for name in "${names[@]}"; do
+  echo "== ${name}_fuzz, ${seconds} s"
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  inputs=("$corpus")
+  [ -d "$build/fuzz/seeds/$name" ] && inputs+=("$build/fuzz/seeds/$name")
+  # Every input is small (a score, a note, a request); longer ones only slow the search
+  # down. The memory limit is far above what any input of that length may take.
+  "$build/fuzz/${name}_fuzz" "${inputs[@]}" \
+    -max_total_time="$seconds" -max_len=1024 -rss_limit_mb=1024 -timeout=10 \
+    -artifact_prefix="$build/$name-" -print_final_stats=1
+done

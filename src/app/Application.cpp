@@ -82,14 +82,18 @@ int Application::Run() {
     CMainFrame frame(fonts_, prompts, recent);
     prompts.SetParent(&frame);
     if (extras_.frameMade) extras_.frameMade(frame);
-    if (instance_) connect(instance_.get(), &SingleInstance::OpenRequested, &frame, &CMainFrame::OpenHandedOverFiles);
+    if (instance_) {
+        connect(instance_.get(), &SingleInstance::OpenRequested, &frame, &CMainFrame::OpenHandedOverFiles);
+        connect(&frame, &CMainFrame::ClosingStarted, instance_.get(), &SingleInstance::StopListening);
+        connect(&frame, &CMainFrame::ClosingCancelled, instance_.get(), &SingleInstance::ResumeListening);
+    }
     if (!frame.ProcessCommandLine(arguments().mid(1))) return 1;
     // Without a window manager a maximise request goes unanswered; sized to the screen
     // first, the window is as large either way.
     if (const QScreen* screen = frame.screen()) frame.setGeometry(screen->availableGeometry());
     frame.showMaximized();
 
-    Autosave autosave(frame.Documents(), RecoveryFolders::Standard(), extras_.autosaveIntervalMs);
+    Autosave autosave(frame.Documents(), RecoveryFolders::Standard(), prompts, extras_.autosaveIntervalMs);
     autosave.Start();
     const std::unique_ptr<RecoveryPrompt> recoveryPrompt =
         extras_.recoveryPrompt ? extras_.recoveryPrompt(frame) : std::make_unique<RecoveryDialogPrompt>(&frame);

@@ -18,6 +18,7 @@
 #include "export/ScorePdf.h"
 #include "export/ScorePng.h"
 #include "export/ScoreSvg.h"
+#include "view/ScorePrinter.h"
 
 namespace tonvela {
 
@@ -56,6 +57,8 @@ constexpr const char* HELP_TEXT =
     "                    printer, one score page per sheet. Opens no window.\n"
     "  --print-to PRINTER FILE\n"
     "                    The same on the printer named PRINTER.\n"
+    "                    A score of more than 10,000 pages is neither printed nor\n"
+    "                    converted to .pdf: a damaged file may claim millions.\n"
     "  -h, --help        Show this help and exit.\n"
     "\n"
     "JSON output:\n"
@@ -70,8 +73,8 @@ constexpr const char* HELP_TEXT =
     "  0  success\n"
     "  1  the conversion failed: the reason is printed on standard error and OUT is\n"
     "     left as it was (nothing is written to standard output); or printing\n"
-    "     failed: the file could not be opened, there is no printer, or no printer\n"
-    "     of that name\n"
+    "     failed: the file could not be opened, there is no printer, no printer\n"
+    "     of that name, or the score has too many pages\n"
     "  2  the command line was not understood\n";
 
 // The whole text goes out in one piece, after it is complete, so that a failed conversion

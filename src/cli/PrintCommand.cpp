@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "files/FileAccess.h"
 #include "files/ScoreFileIo.h"
 #include "cli/ToolMessages.h"
 #include "view/ScorePrinter.h"
@@ -17,10 +18,20 @@ namespace tonvela {
 
 namespace {
 
-int Print(int argc, char** argv, const QString& file, const QString* printerName) {
+int Print(int argc, char** argv, const char* name, const QString* printerName) {
+    // A name that does not survive decoding would print another file, or none.
+    if (!IsRepresentableName(name)) {
+        PrintError(UnrepresentableNameMessage(name));
+        return EXIT_FAILED;
+    }
+    const QString file = QFile::decodeName(name);
     LoadResult loaded = LoadScoreFile(file);
     if (!loaded.document) {
         PrintError(loaded.error);
+        return EXIT_FAILED;
+    }
+    if (const QString refusal = PrintRefusal(*loaded.document); !refusal.isEmpty()) {
+        PrintError(refusal);
         return EXIT_FAILED;
     }
     // Fonts and the print system need a GUI application; no window is shown.
@@ -58,12 +69,12 @@ std::optional<int> RunPrintCommand(int argc, char** argv) {
     const std::string_view option = argv[1];
     if (option == "--print" || option == "-p") {
         if (argc != 3) return UsageError(QStringLiteral("%1 needs one argument: FILE").arg(QString::fromLatin1(argv[1])));
-        return Print(argc, argv, QFile::decodeName(argv[2]), nullptr);
+        return Print(argc, argv, argv[2], nullptr);
     }
     if (option == "--print-to") {
         if (argc != 4) return UsageError(QStringLiteral("--print-to needs two arguments: PRINTER FILE"));
         const QString printer = QString::fromLocal8Bit(argv[2]);
-        return Print(argc, argv, QFile::decodeName(argv[3]), &printer);
+        return Print(argc, argv, argv[3], &printer);
     }
     return std::nullopt;
 }

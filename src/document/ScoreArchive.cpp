@@ -7,7 +7,13 @@ namespace tonvela {
 
 namespace {
 
-constexpr std::uint64_t LONGEST_STRING = 0x7FFFFFFF;
+// The 64-bit length escape may not say more than this.
+constexpr std::uint64_t LONGEST_STRING_ESCAPE = 0x7FFFFFFF;
+// The only strings of a score are face names, which fonts keep below 32 characters.
+// Far longer ones are no face anyone can have; held, they would cost their length again in
+// every copy the program makes (undo records, the clipboard, the font lookup), so they are
+// refused before their bytes are read. The limit still admits every length escape.
+constexpr std::uint64_t LONGEST_STRING = 0x10000;
 
 // Files are little-endian whatever the host is, so integers go byte by byte.
 template <typename T>
@@ -116,7 +122,7 @@ std::uint64_t ScoreReader::GetLongLength() {
     const std::uint64_t length = GetQword();
     // Longer strings than this cannot be held; the file is not merely damaged but beyond
     // what can be opened, which is reported as a read failure rather than a format error.
-    if (length > LONGEST_STRING) throw ScoreFailure{ScoreError::ReadFailed};
+    if (length > LONGEST_STRING_ESCAPE) throw ScoreFailure{ScoreError::ReadFailed};
     return length;
 }
 
@@ -138,6 +144,8 @@ void ScoreReader::String(std::u16string& value) {
             }
         }
     }
+    // Beyond what a score's string can be: a read failure, as memory exhausted would be.
+    if (length > LONGEST_STRING) throw ScoreFailure{ScoreError::ReadFailed};
     // Storage grows with the bytes that arrive, never ahead of them.
     if (!unicode) {
         std::vector<std::uint8_t> bytes;

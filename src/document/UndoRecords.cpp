@@ -48,8 +48,8 @@ void CDoTransfer::PutBack() {
 
 void CDoTransfer::TakeOut() {
     CVantoDoc& document = view->Document();
-    for (CMuObj* obj : targets)
-        if (std::unique_ptr<CMuObj> taken = document.Remove(obj)) held.push_back(std::move(taken));
+    for (std::unique_ptr<CMuObj>& taken : document.RemoveAll(targets))
+        if (taken) held.push_back(std::move(taken));
     view->Selection().clear();
     Refresh();
 }

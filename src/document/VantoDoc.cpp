@@ -38,6 +38,14 @@ std::unique_ptr<CMuObj> CVantoDoc::Remove(const CMuObj* obj) {
     return taken;
 }
 
+std::vector<std::unique_ptr<CMuObj>> CVantoDoc::RemoveAll(std::span<CMuObj* const> objs) {
+    std::vector<std::unique_ptr<CMuObj>> taken = objects.TakeAll(objs);
+    // Rebuilt when next asked: one object at a time, the index would shift its lists once
+    // per object.
+    indexStale_ = true;
+    return taken;
+}
+
 void CVantoDoc::LayoutAll(int pageWidth) {
     for (const auto& obj : objects) obj->Layout(pageWidth);
     layoutWidth = pageWidth;

@@ -39,6 +39,9 @@ public:
     CMuObj* Adopt(std::unique_ptr<CMuObj> obj);
     // Takes `obj` out of the score and hands it over; null when the score does not hold it.
     std::unique_ptr<CMuObj> Remove(const CMuObj* obj);
+    // Takes `objs` out of the score in one pass and hands them over in the order of `objs`,
+    // null for one the score does not hold.
+    std::vector<std::unique_ptr<CMuObj>> RemoveAll(std::span<CMuObj* const> objs);
     // Lays every object out at page width `pageWidth` and records that width.
     void LayoutAll(int pageWidth);
     // The rects of `objs` changed (each laid out again at the layout width).

@@ -6,14 +6,13 @@
 #include <QPdfWriter>
 
 #include "export/GlyphSources.h"
-#include "export/PageLimit.h"
 #include "export/PdfTextMaps.h"
 #include "view/ScorePrinter.h"
 
 namespace tonvela {
 
 QString RenderScorePdf(CVantoDoc& document, QByteArray& pdf) {
-    if (QString problem = PageLimitProblem(document); !problem.isEmpty()) return problem;
+    if (QString refusal = PrintRefusal(document); !refusal.isEmpty()) return refusal;
     FontCache fonts;
     InstallFaceSubstitutions();
     QBuffer buffer(&pdf);

@@ -4,13 +4,12 @@
 #include <QPageSize>
 #include <QSvgGenerator>
 
-#include "export/PageLimit.h"
 #include "view/ScorePrinter.h"
 
 namespace tonvela {
 
 QString RenderScoreSvg(CVantoDoc& document, std::vector<QByteArray>& pages) {
-    if (QString problem = PageLimitProblem(document); !problem.isEmpty()) return problem;
+    if (QString refusal = PrintRefusal(document); !refusal.isEmpty()) return refusal;
     FontCache fonts;
     InstallFaceSubstitutions();
     const QSize sheet = QPageSize(QPageSize::A4).sizePixels(SVG_RESOLUTION);

@@ -3,12 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <ctime>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,21 +78,89 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// The rights a new file gets: those of the file it replaces, else the usual ones less the
-// process's mask.
-mode_t NewFileMode(const struct stat* replaced) {
-    if (replaced != nullptr) return replaced->st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// The program's temporary files: this prefix and six letters or digits.
+constexpr std::string_view TEMPORARY_PREFIX = ".tonvela-save-";
+constexpr std::size_t TEMPORARY_RANDOM_LENGTH = 6;
+constexpr std::string_view TEMPORARY_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// A temporary file untouched for this long belongs to a save that will never finish: a save
+// writes its file in one go, so even a large one is written within seconds.
+constexpr std::time_t ABANDONED_AFTER_SECONDS = 60;
+// As many links as the kernel itself follows before it gives up with ELOOP.
+constexpr int LONGEST_LINK_CHAIN = 40;
+
+// The file a save writes: the end of the chain of links that starts at `path`, whether a
+// file is there or not, so that saving through a link keeps the link, even a dangling one.
+// False with errno ELOOP for a chain that does not end.
+bool FollowLinks(QByteArray& path) {
+    for (int hop = 0; hop < LONGEST_LINK_CHAIN; ++hop) {
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.constData(), target.data(), static_cast<std::size_t>(target.size()));
+        if (length < 0) return true;  // the write itself will meet and report the cause
+        if (length >= target.size()) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        target.truncate(length);
+        // A relative link is relative to the folder that holds it.
+        if (!target.startsWith('/')) {
+            const qsizetype slash = path.lastIndexOf('/');
+            if (slash >= 0) target.prepend(path.left(slash + 1));
+        }
+        path = target;
+    }
+    errno = ELOOP;
+    return false;
 }
 
-// The file a save writes: the target itself, or the file a link points to, so that saving
-// through a link keeps the link.
-QByteArray SaveTarget(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink() && info.exists()) return QFile::encodeName(info.canonicalFilePath());
-    return QFile::encodeName(path);
+// Removes the temporary files that saves of this user left in `folder` (by a crash or a
+// kill) more than a minute ago. Nothing else is touched: not another user's file, not a
+// link, not a name of another pattern.
+void RemoveAbandonedTemporaries(const QByteArray& folder) {
+    DIR* dir = ::opendir(folder.constData());
+    if (dir == nullptr) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsSaveTemporaryName(entry->d_name)) continue;
+        struct stat status {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || now - status.st_mtime <= ABANDONED_AFTER_SECONDS)
+            continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// Makes a new temporary file in `folder` with the rights `mode` (less the process's mask,
+// as the kernel applies it) and names it in `name`. The descriptor, or -1 with errno set.
+int CreateTemporary(const QByteArray& folder, mode_t mode, QByteArray& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray candidate = folder + '/' + QByteArray(TEMPORARY_PREFIX.data(), TEMPORARY_PREFIX.size());
+        for (std::size_t i = 0; i < TEMPORARY_RANDOM_LENGTH; ++i)
+            candidate += TEMPORARY_LETTERS[QRandomGenerator::global()->bounded(static_cast<int>(TEMPORARY_LETTERS.size()))];
+        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            name = candidate;
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Whether a failure to make the temporary file means this folder takes no new files, so
+// that saving elsewhere may work.
+bool FolderRefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// Gives the new file the owner and group of the file it replaces. Only root may give a file
+// away; a user may still give it a group the user belongs to, so the group is kept where
+// the owner cannot be. A file that changes hands is still the user's score: the save goes on.
+void KeepOwnership(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid)) return;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0 || now.st_gid == old.st_gid) return;
+    [[maybe_unused]] const int kept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
 }  // namespace
@@ -163,13 +237,31 @@ std::unique_ptr<FileByteSource> OpenForReading(const QString& path, FileKind kin
     }
     if (kind == FileKind::Regular) {
         if (!S_ISREG(status.st_mode)) {
-            error = QStringLiteral("%1 is not a regular file (it is a pipe, a device or a socket) and cannot be opened as a score.")
-                        .arg(QDir::toNativeSeparators(path));
+            error = NotRegularFileMessage(path, false);
             return nullptr;
         }
         ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     }
     return std::make_unique<FileByteSource>(fd.Release(), path);
+}
+
+QString NotRegularFileMessage(const QString& path, bool saving) {
+    return (saving ? QStringLiteral("“%1”不是普通文件（而是管道、设备或套接字），不能把曲谱保存到这里。")
+                   : QStringLiteral("“%1”不是普通文件（而是管道、设备或套接字），不能作为曲谱打开。"))
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString TemporaryRefusedMessage(const QString& path) {
+    return QStringLiteral("“%1”所在的文件夹不允许建立新文件，程序无法在那里安全地保存（保存时先写一个临时文件，"
+                          "写完再替换原文件）。曲谱没有保存，请另选一个位置。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool IsSaveTemporaryName(std::string_view name) {
+    if (name.size() != TEMPORARY_PREFIX.size() + TEMPORARY_RANDOM_LENGTH || !name.starts_with(TEMPORARY_PREFIX))
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(TEMPORARY_PREFIX.size()), name.end(),
+                       [](char c) { return TEMPORARY_LETTERS.find(c) != std::string_view::npos; });
 }
 
 namespace {
@@ -181,34 +273,43 @@ struct PreparedFile {
     QByteArray folder;
 };
 
-// Writes `bytes` to a new file beside `path`'s target. Returns the message, empty on
-// success; on failure no new file is left behind.
-QString PrepareFile(const QString& path, std::span<const std::uint8_t> bytes, PreparedFile& prepared) {
-    if (!IsRepresentablePath(path)) return UnrepresentableNameMessage(QFile::encodeName(path));
-    const QByteArray target = SaveTarget(path);
+// Writes `bytes` to a new file beside `path`'s target. On failure no new file is left
+// behind and the result says why.
+WriteResult PrepareFile(const QString& path, std::span<const std::uint8_t> bytes, const WriteOptions& options,
+                        PreparedFile& prepared) {
+    if (!IsRepresentablePath(path)) return {UnrepresentableNameMessage(QFile::encodeName(path))};
+    QByteArray target = QFile::encodeName(path);
+    if (!FollowLinks(target)) return {FileErrorMessage(errno, path)};
     struct stat old {};
     const bool replacing = ::stat(target.constData(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode)) return FileErrorMessage(EISDIR, path);
+    if (replacing && S_ISDIR(old.st_mode)) return {FileErrorMessage(EISDIR, path)};
+    // Renaming over a pipe or a device would put a file where the system expects the node.
+    if (replacing && !S_ISREG(old.st_mode)) return {NotRegularFileMessage(path, true)};
     // A file the user may not write is not replaced behind their back.
-    if (replacing && ::access(target.constData(), W_OK) != 0) return FileErrorMessage(errno, path);
+    if (replacing && ::access(target.constData(), W_OK) != 0) return {FileErrorMessage(errno, path)};
 
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
-    QByteArray temporary = folder + "/.tonvela-save-XXXXXX";
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.Get() < 0) return FileErrorMessage(errno, path);
+    RemoveAbandonedTemporaries(folder);
+    // Created with the rights it is to have, so that it is never more open than that, even
+    // for a moment; the process's mask is the kernel's business and stays as it is.
+    const mode_t exact = options.mode ? static_cast<mode_t>(*options.mode) : replacing ? old.st_mode & 07777 : 0;
+    const bool setExactly = options.mode.has_value() || replacing;
+    QByteArray temporary;
+    FileDescriptor fd(CreateTemporary(folder, setExactly ? (exact & 0777) : 0666, temporary));
+    if (fd.Get() < 0) {
+        const int error = errno;
+        return {FileErrorMessage(error, path), FolderRefusesNewFiles(error)};
+    }
 
     // From here on every failure removes the new file again.
     const auto fail = [&](int error) {
         ::unlink(temporary.constData());
-        return FileErrorMessage(error, path);
+        return WriteResult{FileErrorMessage(error, path)};
     };
-    if (::fchmod(fd.Get(), NewFileMode(replacing ? &old : nullptr)) != 0) return fail(errno);
-    if (replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-        // Keeping the owner works only for the owner's own group or for root; a file that
-        // changes hands is still the user's score, so the save goes on either way.
-        [[maybe_unused]] const int kept = ::fchown(fd.Get(), old.st_uid, old.st_gid);
-    }
+    if (replacing) KeepOwnership(fd.Get(), old);
+    // After the owner: giving a file away clears its set-id bits.
+    if (setExactly && ::fchmod(fd.Get(), exact) != 0) return fail(errno);
     if (!WriteAll(fd.Get(), bytes)) return fail(errno);
     // Only what the disk confirms counts as written: a write can succeed into the cache and
     // the disk refuse it later.
@@ -218,39 +319,48 @@ QString PrepareFile(const QString& path, std::span<const std::uint8_t> bytes, Pr
     return {};
 }
 
-}  // namespace
-
-QString WriteWholeFile(const QString& path, std::span<const std::uint8_t> bytes) {
-    const WholeFile file{path, bytes};
-    return WriteWholeFiles({&file, 1});
-}
-
-QString WriteWholeFiles(std::span<const WholeFile> files) {
+// Every file is prepared before any replaces its target.
+WriteResult WriteFiles(std::span<const WholeFile> files, const WriteOptions& options) {
     std::vector<PreparedFile> prepared(files.size());
     const auto discard = [&](std::size_t from) {
         for (std::size_t i = from; i < prepared.size(); ++i)
             if (!prepared[i].temporary.isEmpty()) ::unlink(prepared[i].temporary.constData());
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (QString error = PrepareFile(files[i].path, files[i].bytes, prepared[i]); !error.isEmpty()) {
+        if (WriteResult result = PrepareFile(files[i].path, files[i].bytes, options, prepared[i]);
+            !result.error.isEmpty()) {
             discard(0);
-            return error;
+            return result;
         }
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (::rename(prepared[i].temporary.constData(), prepared[i].target.constData()) != 0) {
             const int error = errno;
             discard(i);
-            return FileErrorMessage(error, files[i].path);
+            return {FileErrorMessage(error, files[i].path)};
         }
     }
     // The new names are lasting only once their folders are on disk too.
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (i > 0 && prepared[i].folder == prepared[i - 1].folder) continue;
         const FileDescriptor dir(::open(prepared[i].folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.Get() >= 0 && ::fsync(dir.Get()) != 0 && errno != EINVAL) return FileErrorMessage(errno, files[i].path);
+        if (dir.Get() >= 0 && ::fsync(dir.Get()) != 0 && errno != EINVAL)
+            return {FileErrorMessage(errno, files[i].path)};
     }
     return {};
 }
+
+}  // namespace
+
+WriteResult WriteFileSafely(const QString& path, std::span<const std::uint8_t> bytes, const WriteOptions& options) {
+    const WholeFile file{path, bytes};
+    return WriteFiles({&file, 1}, options);
+}
+
+QString WriteWholeFile(const QString& path, std::span<const std::uint8_t> bytes) {
+    return WriteFileSafely(path, bytes).error;
+}
+
+QString WriteWholeFiles(std::span<const WholeFile> files) { return WriteFiles(files, {}).error; }
 
 }  // namespace tonvela

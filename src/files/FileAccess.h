@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "document/ByteSource.h"
 
@@ -42,11 +44,37 @@ enum class FileKind {
 // Opens `path` for reading. Returns the source, or null with the message in `error`.
 std::unique_ptr<FileByteSource> OpenForReading(const QString& path, FileKind kind, QString& error);
 
+// How a safe write is to treat the new file's rights.
+struct WriteOptions {
+    // Exactly these rights for the file, whatever it replaces; unset: those of the file it
+    // replaces, or for a new file what the kernel gives (0666 less the process's mask).
+    std::optional<unsigned> mode;
+};
+
+// How a safe write ended.
+struct WriteResult {
+    QString error;                  // the message; empty on success
+    bool temporaryRefused = false;  // the target's folder refused the temporary file, so
+                                    // another folder may do where this one cannot
+};
+
 // Writes `bytes` to `path` safely: everything goes to a new file in the target's folder,
 // which is written, flushed to the disk and closed, each step checked, and only then
 // replaces the target; the folder is flushed after that. Any failure leaves the old file
-// as it was and no new file behind. Returns the message, empty on success.
+// as it was and no new file behind.
+// - A link is written through: the file at the end of the links, existing or not, is the
+//   target, and the links stay.
+// - Only a regular file is replaced: a pipe, a device or a socket is refused.
+// - The new file keeps the owner and group of the file it replaces where the system lets
+//   it, else at least the group, and its rights (see WriteOptions).
+// - The program's own temporary files that a crash left in that folder more than a minute
+//   ago are removed first.
+WriteResult WriteFileSafely(const QString& path, std::span<const std::uint8_t> bytes, const WriteOptions& options = {});
+// The same, returning only the message (empty on success).
 QString WriteWholeFile(const QString& path, std::span<const std::uint8_t> bytes);
+// Whether `name` is the name of a temporary file of a save: ".tonvela-save-" and six
+// letters or digits.
+bool IsSaveTemporaryName(std::string_view name);
 
 // Writes several files as one: each is written beside its target as above, and only when
 // every one is on the disk do they replace their targets. A failure before that leaves
@@ -67,5 +95,11 @@ bool IsRepresentablePath(const QString& path);
 bool IsRepresentableName(const QByteArray& name);
 // The message for a name that is not representable; undecodable bytes are shown as \xNN.
 QString UnrepresentableNameMessage(const QByteArray& name);
+
+// The message for `path` naming something other than a regular file, where a score file
+// was to be opened or saved.
+QString NotRegularFileMessage(const QString& path, bool saving);
+// The message for a save whose temporary file the target's folder refused.
+QString TemporaryRefusedMessage(const QString& path);
 
 }  // namespace tonvela

@@ -57,17 +57,20 @@ LoadResult LoadScoreFile(const QString& path, FileKind kind) {
     }
 }
 
-QString SaveScoreFile(CVantoDoc& document, const QString& path) {
+QString SaveScoreFile(CVantoDoc& document, const QString& path) { return TrySaveScoreFile(document, path).error; }
+
+WriteResult TrySaveScoreFile(CVantoDoc& document, const QString& path) {
     try {
         std::vector<std::uint8_t> bytes;
         if (const ScoreError error = WriteScore(document, bytes); error != ScoreError::None)
-            return ScoreErrorMessage(error);
-        if (QString error = WriteWholeFile(path, bytes); !error.isEmpty()) return error;
+            return {ScoreErrorMessage(error)};
+        WriteResult result = WriteFileSafely(path, bytes);
+        if (!result.error.isEmpty()) return result;
         TakeFileIdentity(document, path);
         document.SetModifiedFlag(false);
         return {};
     } catch (const std::bad_alloc&) {
-        return ScoreErrorMessage(ScoreError::WriteFailed);
+        return {ScoreErrorMessage(ScoreError::WriteFailed)};
     }
 }
 

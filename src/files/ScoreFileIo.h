@@ -29,6 +29,8 @@ LoadResult LoadScoreFile(const QString& path, FileKind kind = FileKind::Regular)
 // success the document takes the path and title and is no longer modified; on failure the
 // old file is untouched, the document stays modified, and the message is returned.
 QString SaveScoreFile(CVantoDoc& document, const QString& path);
+// The same, telling also whether the folder refused the temporary file (see WriteResult).
+WriteResult TrySaveScoreFile(CVantoDoc& document, const QString& path);
 
 // The document's file path as a QString (decoded as the file system spells it); empty for
 // a score that was never saved.

@@ -1,7 +1,9 @@
 #include "model/Cloning.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "model/KindTable.h"
 #include "model/MuChar.h"
@@ -51,8 +53,11 @@ void MakeSnapshots(SnapshotList& pairs, std::span<CMuObj* const> objects) {
 }
 
 void RestoreSnapshots(const SnapshotList& pairs, std::span<CMuObj* const> objects) {
+    // Looked up in order, so that an edit of every object of a large score stays n log n.
+    std::vector<const CMuObj*> sorted(objects.begin(), objects.end());
+    std::sort(sorted.begin(), sorted.end(), std::less<>());
     for (const CMuCopy& pair : pairs) {
-        if (std::find(objects.begin(), objects.end(), pair.target) == objects.end())
+        if (!std::binary_search(sorted.begin(), sorted.end(), pair.target, std::less<>()))
             throw std::invalid_argument("snapshot target is not among the edited objects");
         if (pair.snapshot) CopyByKind(*pair.target, *pair.snapshot, pair.target->kind);
     }

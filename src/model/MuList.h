@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,6 +50,24 @@ public:
         std::unique_ptr<T> item = std::move(items_[i]);
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
         return item;
+    }
+
+    // Unlinks the entries that are `items` and returns their ownership in the order of
+    // `items` (null for one not held, or named twice). One pass over the list, however many
+    // are taken: undoing the paste of thousands of objects stays linear.
+    std::vector<std::unique_ptr<T>> TakeAll(std::span<T* const> items) {
+        std::unordered_map<const T*, std::size_t> wanted;
+        wanted.reserve(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) wanted.emplace(items[i], i);
+        std::vector<std::unique_ptr<T>> taken(items.size());
+        std::erase_if(items_, [&](std::unique_ptr<T>& item) {
+            const auto it = wanted.find(item.get());
+            if (it == wanted.end()) return false;
+            taken[it->second] = std::move(item);
+            wanted.erase(it);
+            return true;
+        });
+        return taken;
     }
 
     // Deletes every object in list order, then empties the list; the list stays usable.

@@ -1,22 +1,21 @@
 #include "session/Autosave.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <functional>
 #include <string_view>
 
-#include "files/ScoreFileIo.h"
 #include "document/ScoreFile.h"
 #include "document/VantoDoc.h"
+#include "files/MessageSink.h"
+#include "files/ScoreFileIo.h"
 
 namespace tonvela {
 
-Autosave::Autosave(ScoreSet& documents, RecoveryFolders folders, int intervalMs)
-    : documents_(documents), folders_(std::move(folders)) {
+Autosave::Autosave(ScoreSet& documents, RecoveryFolders folders, MessageSink& messages, int intervalMs)
+    : documents_(documents), folders_(std::move(folders)), messages_(messages) {
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, &Autosave::WriteCopies);
     // Saves and closes show here at once; a copy must not outlive its reason.
@@ -24,29 +23,17 @@ Autosave::Autosave(ScoreSet& documents, RecoveryFolders folders, int intervalMs)
 }
 
 Autosave::~Autosave() {
-    if (session_.isEmpty()) return;
     timer_.stop();
-    lock_.reset();
-    QDir(session_).removeRecursively();
+    for (SessionFolder& session : retiring_) session.Remove();
+    session_.Remove();
 }
 
 bool Autosave::Start() {
-    const QString name = QStringLiteral("session-%1-%2")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QDateTime::currentMSecsSinceEpoch());
-    const QString session = folders_.sessions + u'/' + name;
-    if (!QDir().mkpath(session)) return false;
-    lock_ = std::make_unique<QLockFile>(session + u'/' + QLatin1String(RECOVERY_LOCK_NAME));
-    // Only a dead owner makes a lock stale, never its age: an editor may run for weeks.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
-        lock_.reset();
-        QDir(session).removeRecursively();
-        return false;
-    }
-    session_ = session;
     timer_.start();
-    return true;
+    if (session_.IsValid()) return true;
+    QString error;
+    session_ = SessionFolder::Create(folders_.sessions, error);
+    return session_.IsValid();
 }
 
 void Autosave::RemoveStaleCopies() {
@@ -54,30 +41,69 @@ void Autosave::RemoveStaleCopies() {
     std::erase_if(copies_, [&](const Copy& copy) {
         const std::shared_ptr<CVantoDoc> doc = copy.document.lock();
         const bool current = doc && doc->IsModified() && std::find(open.begin(), open.end(), doc) != open.end();
-        if (!current) RemoveRecoveryEntry(EntryFiles(session_, copy.number));
+        if (!current && session_.IsValid()) RemoveRecoveryEntry(EntryFiles(session_.Path(), copy.number));
         return !current;
     });
 }
 
-void Autosave::WriteCopies() {
-    if (session_.isEmpty()) return;
-    RemoveStaleCopies();
-    for (const std::shared_ptr<CVantoDoc>& doc : documents_.Documents()) {
-        if (!doc->IsModified()) continue;
-        std::vector<std::uint8_t> bytes;
-        if (WriteScore(*doc, bytes) != ScoreError::None) continue;  // Save would fail too
-        const RecoveryNote note{DocumentTitle(*doc), QByteArray::fromStdString(doc->GetPathName().native())};
-        const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        const std::size_t hash = std::hash<std::string_view>{}(content) ^
-                                 (qHash(note.title) * 31 + qHash(note.path));
+QString Autosave::RenewCopy(const std::shared_ptr<CVantoDoc>& doc) {
+    std::vector<std::uint8_t> bytes;
+    if (const ScoreError error = WriteScore(*doc, bytes); error != ScoreError::None) return ScoreErrorMessage(error);
+    auto copy = std::find_if(copies_.begin(), copies_.end(), [&](const Copy& c) { return c.document.lock() == doc; });
+    if (copy == copies_.end()) copy = copies_.insert(copies_.end(), Copy{doc, nextNumber_++, 0, {}});
 
-        auto copy = std::find_if(copies_.begin(), copies_.end(),
-                                 [&](const Copy& c) { return c.document.lock() == doc; });
-        if (copy == copies_.end()) copy = copies_.insert(copies_.end(), Copy{doc, nextNumber_++, 0});
-        if (copy->hash == hash) continue;
-        // A copy that failed to write is tried again on the next round.
-        if (WriteRecoveryEntry(EntryFiles(session_, copy->number), bytes, note).isEmpty()) copy->hash = hash;
+    // The file as it is now: a restore must know whether it changed after this copy.
+    const QString path = DocumentPath(*doc);
+    copy->identity = IdentityOf(path, &copy->identity);
+    const RecoveryNote note{DocumentTitle(*doc), QByteArray::fromStdString(doc->GetPathName().native()), copy->identity};
+    const QByteArray noteBytes = EncodeRecoveryNote(note);
+    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::size_t hash = std::hash<std::string_view>{}(content) * 31 + qHash(noteBytes);
+    if (copy->hash == hash && copy->hash != 0) return {};
+    QString error = WriteRecoveryEntry(EntryFiles(session_.Path(), copy->number), bytes, note);
+    // A copy that failed to write is tried again on the next round.
+    copy->hash = error.isEmpty() ? hash : 0;
+    return error;
+}
+
+bool Autosave::WriteCopies() {
+    // A message shown meanwhile runs the event loop, and with it this timer.
+    if (writing_) return false;
+    const QScopedValueRollback busy(writing_, true);
+    RemoveStaleCopies();
+    std::vector<std::shared_ptr<CVantoDoc>> modified;
+    for (const std::shared_ptr<CVantoDoc>& doc : documents_.Documents())
+        if (doc->IsModified()) modified.push_back(doc);
+
+    QString failure;
+    if (!modified.empty() && !session_.IsValid()) session_ = SessionFolder::Create(folders_.sessions, failure);
+    if (session_.IsValid()) {
+        for (const std::shared_ptr<CVantoDoc>& doc : modified)
+            if (QString error = RenewCopy(doc); !error.isEmpty() && failure.isEmpty()) failure = error;
     }
+    if (!failure.isEmpty()) {
+        Tell(failure);
+        return false;
+    }
+    told_ = false;
+    // Every restored score is safe here now: the copies it came from may go.
+    for (SessionFolder& session : retiring_) session.Remove();
+    retiring_.clear();
+    return true;
+}
+
+void Autosave::RetireAfterCopies(std::vector<SessionFolder> sessions) {
+    for (SessionFolder& session : sessions) retiring_.push_back(std::move(session));
+    WriteCopies();
+}
+
+void Autosave::Tell(const QString& failure) {
+    if (told_) return;
+    told_ = true;
+    const QString message =
+        QStringLiteral("无法为未保存的修改建立备份副本：%1\n如果程序意外结束，这些修改将会丢失。请尽快保存曲谱。").arg(failure);
+    // Shown once this round is over, so that the message's own event loop finds it done.
+    QMetaObject::invokeMethod(this, [this, message] { messages_.ShowError(message); }, Qt::QueuedConnection);
 }
 
 }  // namespace tonvela

@@ -2,116 +2,118 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "session/Autosave.h"
 #include "document/VantoDoc.h"
+#include "files/FileIdentity.h"
 #include "files/MessageSink.h"
 #include "files/ScoreFileIo.h"
+#include "session/Autosave.h"
+#include "session/RecoveryStore.h"
 #include "session/ScoreSet.h"
+#include "session/SessionFolder.h"
 
 namespace tonvela {
 
 namespace {
 
-// A session whose editor is gone, locked by this editor while its copies are dealt with.
-struct OrphanSession {
-    QString folder;
-    std::unique_ptr<QLockFile> lock;
-};
-
-std::vector<OrphanSession> LockOrphanSessions(const Autosave& autosave) {
-    std::vector<OrphanSession> orphans;
-    const QDir sessions(autosave.Folders().sessions);
-    for (const QString& name : sessions.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString folder = sessions.filePath(name);
-        if (folder == autosave.SessionFolder()) continue;
-        auto lock = std::make_unique<QLockFile>(folder + u'/' + QLatin1String(RECOVERY_LOCK_NAME));
-        lock->setStaleLockTime(0);
-        // Held by a running editor: its copies are its own. A dead holder's lock is
-        // stale and taken over here.
-        if (lock->tryLock(0)) orphans.push_back({folder, std::move(lock)});
-    }
-    return orphans;
-}
+constexpr QStringView SCORE_EXTENSION = u".QR604";
 
 struct Recovered {
     std::unique_ptr<CVantoDoc> document;
     QString line;  // how the dialog names it
 };
 
-// The score of one copy, or the reason it cannot be had.
-std::unique_ptr<CVantoDoc> ReadEntry(const RecoveryEntry& entry, QString& error) {
-    RecoveryNote note;
-    if (!ReadRecoveryNote(entry.noteFile, note)) {
-        error = QStringLiteral("its note of title and path is missing or damaged.");
-        return nullptr;
-    }
+// The score of one copy with the line that offers it, or nothing with the reason.
+std::optional<Recovered> ReadEntry(const RecoveryEntry& entry, QString& error) {
     LoadResult loaded = LoadScoreFile(entry.copyFile);
     if (!loaded.document) {
         error = loaded.error;
-        return nullptr;
+        return std::nullopt;
     }
-    loaded.document->SetTitle(note.title.toStdU16String());
-    loaded.document->SetPathName(std::filesystem::path(note.path.toStdString()));
-    loaded.document->SetModifiedFlag(true);
-    return std::move(loaded.document);
-}
+    CVantoDoc& doc = *loaded.document;
+    doc.SetModifiedFlag(true);
+    Recovered recovered{std::move(loaded.document), {}};
 
-QString LineFor(const CVantoDoc& doc) {
-    const QString path = DocumentPath(doc);
-    const QString title = DocumentTitle(doc);
-    return path.isEmpty() ? title : QStringLiteral("%1 (%2)").arg(title, QDir::toNativeSeparators(path));
+    RecoveryNote note;
+    QString title;
+    QString path;
+    if (!ReadRecoveryNote(entry.noteFile, note)) {
+        title = RecoveredTitle({});
+        recovered.line = QStringLiteral("%1（副本的说明已丢失，恢复为未命名曲谱）").arg(title);
+    } else if (note.path.isEmpty()) {
+        title = note.title;
+        recovered.line = title;
+    } else {
+        const QString file = QFile::decodeName(note.path);
+        if (IdentityOf(file).SameAs(note.file)) {
+            title = note.title;
+            path = file;
+            recovered.line = QStringLiteral("%1 (%2)").arg(title, QDir::toNativeSeparators(file));
+        } else {
+            // Saving over it would throw away what changed there: the user picks a name.
+            title = RecoveredTitle(note.title);
+            recovered.line = QStringLiteral("%1（%2 在副本保存之后已被改动，恢复为未命名曲谱）")
+                                 .arg(title, QDir::toNativeSeparators(file));
+        }
+    }
+    doc.SetTitle(title.toStdU16String());
+    doc.SetPathName(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    return recovered;
 }
 
 }  // namespace
 
+QString RecoveredTitle(const QString& title) {
+    const QString mark = QStringLiteral("（恢复的副本）");
+    if (title.isEmpty()) return QStringLiteral("未命名") + mark;
+    if (title.endsWith(SCORE_EXTENSION, Qt::CaseInsensitive))
+        return title.chopped(SCORE_EXTENSION.size()) + mark + title.right(SCORE_EXTENSION.size());
+    return title + mark;
+}
+
 int OfferRecovery(Autosave& autosave, ScoreSet& documents, RecoveryPrompt& prompt, MessageSink& messages) {
-    std::vector<OrphanSession> orphans = LockOrphanSessions(autosave);
+    std::vector<SessionFolder> orphans =
+        SessionFolder::TakeOrphans(autosave.Folders().sessions, autosave.SessionFolderPath());
     std::vector<Recovered> recovered;
     QStringList failures;
-    std::vector<QString> keep;  // sessions that must stay: a damaged copy could not move
-    for (const OrphanSession& session : orphans) {
-        for (const RecoveryEntry& entry : ListRecoveryEntries(session.folder)) {
+    std::vector<QString> keep;  // sessions that must stay whole: a damaged copy could not move
+    for (const SessionFolder& session : orphans) {
+        for (const RecoveryEntry& entry : ListRecoveryEntries(session.Path())) {
             QString error;
-            if (std::unique_ptr<CVantoDoc> doc = ReadEntry(entry, error)) {
-                const QString line = LineFor(*doc);
-                recovered.push_back({std::move(doc), line});
+            if (std::optional<Recovered> r = ReadEntry(entry, error)) {
+                recovered.push_back(std::move(*r));
                 continue;
             }
-            const bool moved = KeepAside(entry, autosave.Folders().keptAside);
-            if (!moved) keep.push_back(session.folder);
-            failures.append(QStringLiteral("The recovery copy %1 could not be read: %2 It was kept in %3.")
+            const bool moved = session.Held() && KeepAside(entry, autosave.Folders().keptAside);
+            if (!moved) keep.push_back(session.Path());
+            failures.append(QStringLiteral("无法读取恢复副本 %1：%2 它已保留在 %3。")
                                 .arg(QDir::toNativeSeparators(entry.copyFile), error,
-                                     QDir::toNativeSeparators(moved ? autosave.Folders().keptAside : session.folder)));
+                                     QDir::toNativeSeparators(moved ? autosave.Folders().keptAside : session.Path())));
         }
     }
+    // Let go whole: a later start offers them again.
+    std::erase_if(orphans, [&](const SessionFolder& s) { return std::find(keep.begin(), keep.end(), s.Path()) != keep.end(); });
 
-    int restored = 0;
+    bool restore = false;
     if (!recovered.empty()) {
         QStringList lines;
         for (const Recovered& r : recovered) lines.append(r.line);
-        if (prompt.AskRestore(lines)) {
-            for (Recovered& r : recovered) documents.RestoreScore(std::move(r.document));
-            restored = static_cast<int>(recovered.size());
-            // The restored scores have copies of this session before the old ones go.
-            autosave.WriteCopies();
-        }
+        restore = prompt.AskRestore(lines);
     }
     if (!failures.isEmpty()) messages.ShowError(failures.join(u'\n'));
-
-    // Without a session of its own this editor keeps no copies: the old ones stay.
-    if (autosave.SessionFolder().isEmpty()) return restored;
-    for (OrphanSession& session : orphans) {
-        if (std::find(keep.begin(), keep.end(), session.folder) != keep.end()) continue;
-        session.lock.reset();
-        QDir(session.folder).removeRecursively();
+    if (!restore) {
+        for (SessionFolder& session : orphans) session.Remove();
+        return 0;
     }
-    return restored;
+    for (Recovered& r : recovered) documents.RestoreScore(std::move(r.document));
+    // The old copies go only once the restored scores have copies of this session.
+    autosave.RetireAfterCopies(std::move(orphans));
+    return static_cast<int>(recovered.size());
 }
 
 }  // namespace tonvela

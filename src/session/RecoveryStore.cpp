@@ -1,14 +1,17 @@
 #include "session/RecoveryStore.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <map>
 
 #include "files/FileAccess.h"
@@ -17,8 +20,14 @@ namespace tonvela {
 
 namespace {
 
-constexpr const char* COPY_SUFFIX = ".QR604";
-constexpr const char* NOTE_SUFFIX = ".info";
+constexpr QStringView COPY_SUFFIX = u".QR604";
+constexpr QStringView NOTE_SUFFIX = u".info";
+
+// Whether `path` is a regular file itself, not a link to one.
+bool IsRegularFile(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 }  // namespace
 
@@ -27,20 +36,50 @@ RecoveryFolders RecoveryFolders::Standard() {
     return {data + QStringLiteral("/recovery"), data + QStringLiteral("/recovery-kept-aside")};
 }
 
+QString MakePrivateFolder(const QString& folder) {
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), RECOVERY_FOLDER_MODE) != 0) {
+        if (errno == ENOENT) {
+            // The folders above (the user's data folder) are ordinary ones.
+            QDir().mkpath(QFileInfo(folder).path());
+            if (::mkdir(native.constData(), RECOVERY_FOLDER_MODE) == 0) return {};
+        }
+        if (errno != EEXIST) return FileErrorMessage(errno, folder);
+    }
+    struct stat status {};
+    if (::lstat(native.constData(), &status) != 0) return FileErrorMessage(errno, folder);
+    // A link or someone else's folder would put the copies where the user did not mean them.
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) return FileErrorMessage(EACCES, folder);
+    if ((status.st_mode & 07777) != RECOVERY_FOLDER_MODE && ::chmod(native.constData(), RECOVERY_FOLDER_MODE) != 0)
+        return FileErrorMessage(errno, folder);
+    return {};
+}
+
 RecoveryEntry EntryFiles(const QString& session, int number) {
     const QString base = session + u'/' + QString::number(number);
-    return {base + QLatin1String(COPY_SUFFIX), base + QLatin1String(NOTE_SUFFIX)};
+    return {base + COPY_SUFFIX.toString(), base + NOTE_SUFFIX.toString()};
+}
+
+bool IsEntryFileName(QStringView name) {
+    QStringView number;
+    if (name.endsWith(COPY_SUFFIX))
+        number = name.chopped(COPY_SUFFIX.size());
+    else if (name.endsWith(NOTE_SUFFIX))
+        number = name.chopped(NOTE_SUFFIX.size());
+    else
+        return false;
+    if (number.isEmpty() || number.size() > 9 || number.front() == u'0') return false;
+    return std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString WriteRecoveryEntry(const RecoveryEntry& entry, std::span<const std::uint8_t> bytes, const RecoveryNote& note) {
-    if (QString error = WriteWholeFile(entry.copyFile, bytes); !error.isEmpty()) return error;
-    QJsonObject object;
-    object.insert(QStringLiteral("title"), note.title);
-    // Paths are bytes to the file system; kept as such, a name restores exactly.
-    object.insert(QStringLiteral("path"), QString::fromLatin1(note.path.toBase64()));
-    const QByteArray json = QJsonDocument(object).toJson();
-    return WriteWholeFile(entry.noteFile, {reinterpret_cast<const std::uint8_t*>(json.constData()),
-                                           static_cast<std::size_t>(json.size())});
+    const WriteOptions privately{RECOVERY_FILE_MODE};
+    if (QString error = WriteFileSafely(entry.copyFile, bytes, privately).error; !error.isEmpty()) return error;
+    const QByteArray text = EncodeRecoveryNote(note);
+    return WriteFileSafely(entry.noteFile,
+                           {reinterpret_cast<const std::uint8_t*>(text.constData()), static_cast<std::size_t>(text.size())},
+                           privately)
+        .error;
 }
 
 void RemoveRecoveryEntry(const RecoveryEntry& entry) {
@@ -49,31 +88,21 @@ void RemoveRecoveryEntry(const RecoveryEntry& entry) {
 }
 
 bool ReadRecoveryNote(const QString& noteFile, RecoveryNote& note) {
+    if (!IsRegularFile(noteFile)) return false;
     QFile file(noteFile);
-    constexpr qint64 LONGEST_NOTE = 64 * 1024;  // a title and a path
-    if (!file.open(QIODevice::ReadOnly) || file.size() > LONGEST_NOTE) return false;
-    QJsonParseError error{};
-    const QJsonDocument json = QJsonDocument::fromJson(file.read(LONGEST_NOTE), &error);
-    if (error.error != QJsonParseError::NoError || !json.isObject()) return false;
-    const QJsonObject object = json.object();
-    if (!object.value(QStringLiteral("title")).isString() || !object.value(QStringLiteral("path")).isString())
-        return false;
-    note.title = object.value(QStringLiteral("title")).toString();
-    const auto path = QByteArray::fromBase64Encoding(object.value(QStringLiteral("path")).toString().toLatin1(),
-                                                     QByteArray::AbortOnBase64DecodingErrors);
-    if (!path) return false;
-    note.path = *path;
-    return !note.title.isEmpty();
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    // One byte more than a note may have tells a longer file from one just long enough.
+    return ParseRecoveryNote(file.read(LONGEST_RECOVERY_NOTE + 1), note);
 }
 
 std::vector<RecoveryEntry> ListRecoveryEntries(const QString& session) {
     std::map<int, RecoveryEntry> entries;
-    const QStringList names = QDir(session).entryList(QDir::Files | QDir::Hidden);
+    const QStringList names = QDir(session).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        bool isNumber = false;
-        const int number = QFileInfo(name).completeBaseName().toInt(&isNumber);
-        if (isNumber && (name.endsWith(QLatin1String(COPY_SUFFIX)) || name.endsWith(QLatin1String(NOTE_SUFFIX))))
-            entries.emplace(number, EntryFiles(session, number));
+        if (!name.endsWith(COPY_SUFFIX) || !IsEntryFileName(name)) continue;
+        const int number = name.chopped(COPY_SUFFIX.size()).toInt();
+        RecoveryEntry entry = EntryFiles(session, number);
+        if (IsRegularFile(entry.copyFile)) entries.emplace(number, std::move(entry));
     }
     std::vector<RecoveryEntry> list;
     for (auto& [number, entry] : entries) list.push_back(std::move(entry));
@@ -81,14 +110,13 @@ std::vector<RecoveryEntry> ListRecoveryEntries(const QString& session) {
 }
 
 bool KeepAside(const RecoveryEntry& entry, const QString& keptAside) {
-    QDir().mkpath(keptAside);
+    if (!MakePrivateFolder(keptAside).isEmpty()) return false;
     // The session's name and the time keep copies of different editors and runs apart.
     const QString stamp = QFileInfo(QFileInfo(entry.copyFile).path()).fileName() + u'-' +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) + u'-';
     bool moved = true;
     for (const QString& file : {entry.copyFile, entry.noteFile})
-        if (QFileInfo::exists(file))
-            moved &= QFile::rename(file, keptAside + u'/' + stamp + QFileInfo(file).fileName());
+        if (IsRegularFile(file)) moved &= QFile::rename(file, keptAside + u'/' + stamp + QFileInfo(file).fileName());
     return moved;
 }
 

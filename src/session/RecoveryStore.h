@@ -1,15 +1,17 @@
 #pragma once
 // Where recovery copies live and how one is written and read back. Every running editor
-// has a session folder under the recovery folder, held by a lock file while it runs; in it
-// each modified score has a copy ("N.QR604", the bytes Save would write) and a note of its
-// title and path ("N.info"). Copies that cannot be read are moved to the kept-aside
-// folder, never deleted.
+// has a session folder under the recovery folder (SessionFolder.h); in it each modified
+// score has a copy ("N.QR604", the bytes Save would write) and a note ("N.info",
+// RecoveryNote.h). Copies that cannot be read are moved to the kept-aside folder, never
+// deleted. Everything here is private to the user: folders 0700, files 0600.
 
 #include <QByteArray>
 #include <QString>
 
 #include <span>
 #include <vector>
+
+#include "session/RecoveryNote.h"
 
 namespace tonvela {
 
@@ -21,29 +23,33 @@ struct RecoveryFolders {
     static RecoveryFolders Standard();
 };
 
-// What the note of a copy says.
-struct RecoveryNote {
-    QString title;
-    QByteArray path;  // the score's file path as the file system spells it; empty if none
-};
-
 // One score's copy in a session folder.
 struct RecoveryEntry {
     QString copyFile;
     QString noteFile;
 };
 
-// The name of the lock file in a session folder.
-inline constexpr const char* RECOVERY_LOCK_NAME = "lock";
+// The rights of everything the recovery folders hold.
+inline constexpr unsigned RECOVERY_FOLDER_MODE = 0700;
+inline constexpr unsigned RECOVERY_FILE_MODE = 0600;
+
+// Makes `folder` (and what is missing above it) if it is not there, private to the user.
+// One that is there must be a real folder of the user's own, not a link; it is made
+// private if it was not. Returns the message, empty on success.
+QString MakePrivateFolder(const QString& folder);
 
 // The files of entry `number` in `session`.
 RecoveryEntry EntryFiles(const QString& session, int number);
+// Whether `name` is the name of a copy or a note: a number from 1 without leading zeros,
+// then ".QR604" or ".info".
+bool IsEntryFileName(QStringView name);
 // Writes the copy, then its note, each safely. Returns the message, empty on success.
 QString WriteRecoveryEntry(const RecoveryEntry& entry, std::span<const std::uint8_t> bytes, const RecoveryNote& note);
 void RemoveRecoveryEntry(const RecoveryEntry& entry);
-// Reads a note; false when it is missing or damaged.
+// Reads a note; false when it is missing, not a regular file, or damaged.
 bool ReadRecoveryNote(const QString& noteFile, RecoveryNote& note);
-// The entries in `session`, also those with only one of their two files, by number.
+// The entries in `session` that have a copy, by number; files that are not regular files
+// (links among them) are not looked at.
 std::vector<RecoveryEntry> ListRecoveryEntries(const QString& session);
 // Moves the files of `entry` that exist into `keptAside`, under names that keep them
 // apart from earlier ones. False when a file could not be moved (it stays where it was).

@@ -166,6 +166,17 @@ bool SingleInstance::Listen() {
     return true;
 }
 
+void SingleInstance::StopListening() {
+    if (!server_) return;
+    server_.reset();  // closes and removes the socket
+    lock_->unlock();
+}
+
+void SingleInstance::ResumeListening() {
+    if (server_ || !lock_ || !endpoint_.error.isEmpty()) return;
+    if (lock_->tryLock(0)) Listen();
+}
+
 void SingleInstance::AcceptConnections() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         auto reader = std::make_shared<OpenRequestReader>();

@@ -74,6 +74,14 @@ public:
     Outcome Start(const QStringList& files);
     const QString& Problem() const { return problem_; }
 
+    // The editor starts closing: it takes no more files, so that a start from now on
+    // opens a window of its own rather than hand its files to an editor on its way out.
+    // The lock goes too, so that such a start becomes the next running editor at once.
+    void StopListening();
+    // Closing was cancelled: listens again, unless another start became the running
+    // editor meanwhile.
+    void ResumeListening();
+
 signals:
     // The files another start handed over, checked; empty for a new score.
     void OpenRequested(const QStringList& files);

@@ -173,9 +173,14 @@ bool DocumentManager::DoSave(CVantoDoc& doc, bool askName) {
         if (path.isEmpty()) return false;
         path = WithScoreExtension(path);
     }
-    const QString error = SaveScoreFile(doc, path);
-    if (!error.isEmpty()) {
-        prompts_.ShowError(error);
+    const WriteResult result = TrySaveScoreFile(doc, path);
+    if (result.temporaryRefused) {
+        // The file may be writable where its folder is not: another place will do.
+        prompts_.ShowError(TemporaryRefusedMessage(path));
+        return DoSave(doc, true);
+    }
+    if (!result.error.isEmpty()) {
+        prompts_.ShowError(result.error);
         return false;
     }
     // Saved, the document has taken the file's path and title and is unmodified.

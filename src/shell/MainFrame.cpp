@@ -69,8 +69,15 @@ CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& 
       fonts_(fonts),
       prompts_(prompts),
       recent_(recent),
+      printGuard_(
+          [this]() -> const CVantoDoc* {
+              const CChildFrame* frame = ActiveFrame();
+              return frame != nullptr ? &frame->Document() : nullptr;
+          },
+          prompts),
       router_([this](std::vector<CommandTarget*>& chain) {
           chain.push_back(textBar_);
+          chain.push_back(&printGuard_);
           chain.push_back(ActiveView());
           chain.push_back(&handlers_);
       }) {
@@ -519,8 +526,10 @@ void CMainFrame::changeEvent(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    emit ClosingStarted();
     if (!documents_->SaveAllModified()) {
         event->ignore();
+        emit ClosingCancelled();
         return;
     }
     documents_->CloseAllWithoutPrompt();

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "shell/CommandRouting.h"
+#include "shell/PrintGuard.h"
 #include "view/ScoreClipboard.h"
 
 class QMdiArea;
@@ -69,6 +70,11 @@ public:
     // The printer that printer set-up configures.
     QPrinter& Printer();
 
+signals:
+    // Closing the main window has begun (it may still ask to save), or was cancelled.
+    void ClosingStarted();
+    void ClosingCancelled();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -108,6 +114,7 @@ private:
     QMdiArea* mdi_ = nullptr;
     std::unique_ptr<DocumentManager> documents_;
     CommandHandlers handlers_;
+    PrintGuard printGuard_;  // before the view in the chain
     CommandRouter router_;
     std::map<int, QAction*> actions_;
     QList<QMenu*> noScoreMenus_;

@@ -1,6 +1,6 @@
 #pragma once
 // The recovery offer as the user sees it: one message box listing the scores a killed
-// editor left unsaved, with "Restore" (the default button) and "Discard".
+// editor left unsaved, with "恢复" (restore, the default button) and "放弃" (discard).
 
 #include <QPointer>
 #include <QWidget>

@@ -58,6 +58,14 @@ ScorePrinter::~ScorePrinter() {
     if (document_.layoutWidth != screenWidth_) document_.LayoutAll(screenWidth_);
 }
 
+QString PrintRefusal(const CVantoDoc& document) {
+    if (document.pageCount <= MOST_PRINTED_PAGES) return {};
+    return QStringLiteral("这份曲谱有 %1 页，超过了打印、打印预览和导出 PDF、SVG 所能处理的 %2 页，因此不能打印或导出。"
+                          "曲谱文件中的页数可能已损坏。")
+        .arg(document.pageCount)
+        .arg(MOST_PRINTED_PAGES);
+}
+
 int ScorePrinter::PageCount() const { return std::max(1, document_.pageCount); }
 
 void ScorePrinter::PrintPage(QPainter& painter, int page) {
@@ -98,6 +106,7 @@ void ScorePrinter::PrintPage(QPainter& painter, int page) {
 
 int ScorePrinter::PrintPages(QPagedPaintDevice& device, QPainter& painter, int first, int last,
                              const PrintProgress& progress) {
+    if (!PrintRefusal(document_).isEmpty()) return 0;
     first = std::max(first, 1);
     last = std::min(last, PageCount());
     return PrintSheets(device, painter, std::max(0, last - first + 1), [first](int sheet) { return first + sheet; },

@@ -41,6 +41,15 @@ struct PageBand {
     static PageBand Of(int w, int page);
 };
 
+// The most pages a print job, a print preview or a PDF or SVG export takes on. A page count is
+// four bytes of a score file: a file of a few bytes may claim two thousand million pages,
+// which would print for days. No real score comes near this many.
+inline constexpr int MOST_PRINTED_PAGES = 10'000;
+
+// Why `document` cannot be printed, previewed or exported as PDF or SVG (too many pages), in the
+// program's words; empty when it can.
+QString PrintRefusal(const CVantoDoc& document);
+
 // Called before each sheet with the sheet's place in the job (from 1) and the job's size;
 // answers false to stop the job there.
 using PrintProgress = std::function<bool(int sheet, int sheets)>;
@@ -65,7 +74,8 @@ public:
     void PrintPage(QPainter& painter, int page);
 
     // Prints pages `first` to `last`, one per sheet, on `device`, which `painter` paints on.
-    // Returns the number of sheets printed; fewer than asked when `progress` stopped the job.
+    // Returns the number of sheets printed; fewer than asked when `progress` stopped the job,
+    // none for a score that PrintRefusal refuses.
     int PrintPages(QPagedPaintDevice& device, QPainter& painter, int first, int last,
                    const PrintProgress& progress = {});
     // The same for `sheets` sheets, sheet i (from 0) showing page `pageOf(i)`: copies

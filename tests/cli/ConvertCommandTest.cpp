@@ -513,7 +513,10 @@ TEST_F(ConvertCommand, PageExportsRefuseAbsurdPageCounts) {
     for (const std::string out : {"many.pdf", "many.svg"}) {
         const Outcome run = Run({"--convert", "many.QR604", out});
         EXPECT_EQ(run.exitCode, 1) << out;
-        EXPECT_EQ(LastLine(run.err), "The score has 2000000000 pages; at most 10000 can be exported.") << out;
+        EXPECT_EQ(LastLine(run.err),
+                  "这份曲谱有 2000000000 页，超过了打印、打印预览和导出 PDF、SVG 所能处理的 10000 页，因此不能打印或导出。"
+                  "曲谱文件中的页数可能已损坏。")
+            << out;
     }
     EXPECT_EQ(Files(), std::vector<std::string>{"many.QR604"});
 }
@@ -571,12 +574,68 @@ TEST_F(ConvertCommand, DesktopEntryPrintActionPrintsTheFile) {
     }
 }
 
+// The print verbs refuse a name that is not valid in the file-name encoding, as the
+// conversion does: a look-alike that decodes to the same text is never printed instead.
+TEST_F(ConvertCommand, PrintVerbsRefuseNamesTheEncodingCannotCarry) {
+    const std::string latin1 = "caf\xE9.QR604";
+    WriteText(Path(latin1), AsText(Canonical().bytes));
+    WriteText(Path("caf\xEF\xBF\xBD.QR604"), AsText(Canonical().bytes));  // "caf\uFFFD.QR604"
+    const std::vector<std::string> noServer{"CUPS_SERVER=" + Path("no-cups-here").string()};
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--print", latin1}, std::vector<std::string>{"--print-to", "Nowhere", latin1}}) {
+        const Outcome run = Run(args, noServer);
+        EXPECT_EQ(run.exitCode, 1) << args[0];
+        EXPECT_EQ(run.err, "caf\\xE9.QR604 contains an invalid path: the name is not valid in this system's file-name "
+                           "encoding.\n")
+            << args[0];
+    }
+}
+
+// Eight bytes may claim 2^31 - 1 pages. Such a file converts to a score file byte for byte
+// and to JSON at once; PDF (one page after another) and printing refuse at once with the
+// reason, and the PNG (one picture of every page) is too large to make: each ends within
+// seconds, not days, and writes nothing.
+TEST_F(ConvertCommand, AScoreClaimingBillionsOfPagesEndsAtOnce) {
+    const std::string claim("\x03\x00\xFF\xFF\xFF\x7F\x00\x00", 8);
+    WriteText(Path("huge.QR604"), claim);
+    const std::string refusal =
+        "这份曲谱有 2147483647 页，超过了打印、打印预览和导出 PDF、SVG 所能处理的 10000 页，因此不能打印或导出。"
+        "曲谱文件中的页数可能已损坏。";
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string lastLine;  // of standard error
+    };
+    const Case cases[] = {
+        {{"--convert", "huge.QR604", "copy.QR604"}, 0, ""},
+        {{"--convert", "huge.QR604", "huge.json"}, 0, ""},
+        {{"--convert", "huge.QR604", "huge.pdf"}, 1, refusal},
+        {{"--convert", "huge.QR604", "huge.png"}, 1, "The score is too large for one picture."},
+        {{"--print", "huge.QR604"}, 1, refusal},
+        {{"--print-to", "Nowhere", "huge.QR604"}, 1, refusal},
+    };
+    const std::vector<std::string> env{"CUPS_SERVER=" + Path("no-cups-here").string()};
+    for (const Case& c : cases) {
+        const std::string errPath = Path(".stderr").string();
+        const pid_t pid = testing::StartProgram(TONVELA_EXE, dir_, c.args, env, Path(".stdout").string(), errPath);
+        ASSERT_GT(pid, 0);
+        // Seconds under the sanitizers; a run over the pages would take days.
+        EXPECT_EQ(testing::WaitForExit(pid, std::chrono::seconds(60)), c.exitCode) << c.args[2];
+        EXPECT_EQ(LastLine(ReadText(errPath)), c.lastLine) << c.args[2];
+    }
+    EXPECT_EQ(ReadText(Path("copy.QR604")), claim);
+    EXPECT_NE(ReadText(Path("huge.json")).find("\"pageCount\": 2147483647"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Path("huge.pdf")));
+    EXPECT_FALSE(fs::exists(Path("huge.png")));
+}
+
 TEST_F(ConvertCommand, HelpListsTheOptions) {
     for (const char* option : {"--help", "-h"}) {
         const Outcome run = Run({option});
         EXPECT_EQ(run.exitCode, 0);
         for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", ".pdf", ".svg", "OUT-1.svg", "--print FILE", "-p, --print",
-                                 "--print-to PRINTER FILE", "--help", "\"NaN\"", "\"-Infinity\"", "standard output"})
+                                 "--print-to PRINTER FILE", "--help", "\"NaN\"", "\"-Infinity\"", "standard output",
+                                 "10,000 pages"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }

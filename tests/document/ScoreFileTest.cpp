@@ -395,6 +395,34 @@ TEST(ScoreFileRead, SingleByteFacesAreGbkAndComeBackAsUnicode) {
     }
 }
 
+// A face name costs memory in every copy the program makes of its object, so one longer than
+// 65,536 characters (fonts keep face names below 32) is refused with the read-failure
+// message even when all its bytes are there; 65,536 still reads, in either form.
+TEST(ScoreFileRead, StringsBeyondAnyFaceNameAreAReadFailure) {
+    constexpr std::size_t LONGEST = 0x10000;
+    struct Case {
+        std::size_t length;
+        bool unicode;
+        ScoreError expected;
+    };
+    for (const Case& c : {Case{LONGEST, true, ScoreError::None}, Case{LONGEST + 1, true, ScoreError::ReadFailed},
+                          Case{LONGEST, false, ScoreError::None}, Case{LONGEST + 1, false, ScoreError::ReadFailed}}) {
+        SCOPED_TRACE(::testing::Message() << c.length << (c.unicode ? " code units" : " bytes"));
+        FileBytes face;
+        if (c.unicode)
+            face.Byte(0xFF).Word(0xFFFE).Byte(0xFF).Word(0xFFFF).Dword(static_cast<std::uint32_t>(c.length))
+                .Units(std::u16string(c.length, u'A'));
+        else
+            face.Byte(0xFF).Word(0xFFFF).Dword(static_cast<std::uint32_t>(c.length)).Raw(std::string(c.length, 'B'));
+        CVantoDoc doc;
+        EXPECT_EQ(ReadScore(CharWithFace(face.bytes), doc), c.expected);
+        if (c.expected == ScoreError::None)
+            EXPECT_EQ(static_cast<const CMuChar*>(doc.objects[0])->faceName.size(), c.length);
+        else
+            EXPECT_TRUE(IsEmptyScore(doc));
+    }
+}
+
 TEST(ScoreFileRead, IndexLimitIsAFormatError) {
     CVantoDoc doc;
     EXPECT_EQ(ReadScore(WORKED_EXAMPLE, doc, 5), ScoreError::UnexpectedFormat);
@@ -457,13 +485,20 @@ TEST(ScoreFileDamaged, TableOfBadFiles) {
          FileBytes().Header(1, 0xFFFFFFFF).Word(0xFFFF).Word(0).Word(6).Raw("CM").bytes,
          ScoreError::UnexpectedFormat},
         {"count escape cut short", FromHex("03 00 01 00 00 00 FF FF 00"), ScoreError::UnexpectedFormat},
-        {"Unicode DWORD length past the end", CharWithFace(FromHex("FF FE FF FF FF FF FE FF FF FF 41 00")),
+        {"Unicode DWORD length past the end", CharWithFace(FromHex("FF FE FF FF FF FF 00 00 01 00 41 00")),
          ScoreError::UnexpectedFormat},
-        {"single-byte DWORD length past the end", CharWithFace(FromHex("FF FF FF 00 00 00 F0 41")),
+        {"single-byte DWORD length past the end", CharWithFace(FromHex("FF FF FF 00 00 01 00 41")),
          ScoreError::UnexpectedFormat},
-        {"QWORD length at the limit past the end",
-         CharWithFace(FromHex("FF FE FF FF FF FF FF FF FF FF FF FF FF 7F 00 00 00 00 41 00")),
+        {"QWORD length past the end",
+         CharWithFace(FromHex("FF FE FF FF FF FF FF FF FF FF 00 00 01 00 00 00 00 00 41 00")),
          ScoreError::UnexpectedFormat},
+        // Lengths no face name comes near are refused before their bytes are looked for.
+        {"Unicode DWORD length beyond any face name", CharWithFace(FromHex("FF FE FF FF FF FF FE FF FF FF 41 00")),
+         ScoreError::ReadFailed},
+        {"single-byte DWORD length beyond any face name", CharWithFace(FromHex("FF FF FF 00 00 00 F0 41")),
+         ScoreError::ReadFailed},
+        {"QWORD length at the escape's limit",
+         CharWithFace(FromHex("FF FE FF FF FF FF FF FF FF FF FF FF FF 7F 00 00 00 00 41 00")), ScoreError::ReadFailed},
         {"Unicode QWORD length over the limit",
          CharWithFace(FromHex("FF FE FF FF FF FF FF FF FF FF 00 00 00 80 00 00 00 00 41 00")),
          ScoreError::ReadFailed},
@@ -539,13 +574,13 @@ TEST(ScoreFileSource, OnlyTheBytesTheScoreNeedsAreTaken) {
     }
 }
 
-// A face name whose stated length never ends in the data: the read stops at the byte
+// A face name whose stated length goes on beyond the byte limit: the read stops at the
 // limit as a read failure, having held no more than what arrived.
 TEST(ScoreFileSource, AScoreLargerThanTheLimitIsAReadFailure) {
     FileBytes head;
     head.Header(1, 1).NewClass("CMuChar").BasePart(0, 0, 0, 0, 0).Word(0).Word(u'1');
-    head.Byte(0xFF).Word(0xFFFE).Byte(0xFF).Word(0xFFFF).Dword(0x7FFFFFFF);
-    constexpr std::uint64_t LIMIT = 1 << 20;
+    head.Byte(0xFF).Word(0xFFFE).Byte(0xFF).Word(0xFFFF).Dword(0x10000);
+    constexpr std::uint64_t LIMIT = 64 * 1024;
     EndlessSource source(head.bytes, 'A', 4096);
     CVantoDoc doc;
     EXPECT_EQ(ReadScore(source, doc, SCORE_INDEX_LIMIT, LIMIT), ScoreError::ReadFailed);

@@ -2,14 +2,16 @@
 // next start.
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "shell/ShellTestSupport.h"
 #include "session/Autosave.h"
 #include "session/RecoveryOffer.h"
+#include "shell/RecoveryDialog.h"
 #include "files/ScoreFileIo.h"
 #include "document/ScoreFile.h"
 #include "resources/CommandIds.h"
@@ -62,9 +64,9 @@ protected:
 TEST_F(AutosaveTest, CopiesFollowTheModifiedScoresAndGoWithThem) {
     QString session;
     {
-        Autosave autosave(Docs(), Folders(), 60'000);
+        Autosave autosave(Docs(), Folders(), prompts_, 60'000);
         ASSERT_TRUE(autosave.Start());
-        session = autosave.SessionFolder();
+        session = autosave.SessionFolderPath();
         CVantoDoc& saved = OpenAndEdit(QStringLiteral("a.QR604"));
         CVantoDoc& dropped = OpenAndEdit(QStringLiteral("b.QR604"));
 
@@ -99,26 +101,16 @@ TEST_F(AutosaveTest, CopiesFollowTheModifiedScoresAndGoWithThem) {
     Settle();
 }
 
-// Leaves a session as a killed editor would: copies written, the folder not removed.
+// Leaves a session as a killed editor would: copies written, the folder not removed, its
+// lock let go.
 QString LeaveKilledSession(DocumentManager& docs, const RecoveryFolders& folders) {
-    Autosave killed(docs, folders, 60'000);
+    FakePrompts messages;
+    Autosave killed(docs, folders, messages, 60'000);
     EXPECT_TRUE(killed.Start());
     killed.WriteCopies();
-    const QString session = killed.SessionFolder();
-    // The copy of the folder outlives the destructor, which ends the run normally.
-    const QString kept = folders.sessions + QStringLiteral("/killed");
-    EXPECT_TRUE(QDir().rename(session, kept));
-    QDir().mkpath(session);
-    // Its lock names a process that is gone, as a killed editor's does.
-    const pid_t gone = ::fork();
-    if (gone == 0) ::_exit(0);
-    ::waitpid(gone, nullptr, 0);
-    QFile lock(kept + QStringLiteral("/lock"));
-    EXPECT_TRUE(lock.open(QIODevice::ReadWrite));
-    QList<QByteArray> lines = lock.readAll().split('\n');
-    lines[0] = QByteArray::number(gone);
-    lock.resize(0);
-    lock.write(lines.join('\n'));
+    // Moved away while still held: the end of this autosave finds nothing to remove.
+    const QString kept = folders.sessions + QStringLiteral("/session-killed");
+    EXPECT_TRUE(QDir().rename(killed.SessionFolderPath(), kept));
     return kept;
 }
 
@@ -136,7 +128,7 @@ TEST_F(AutosaveTest, AKilledEditorsCopiesAreRestoredModifiedUnderTheirTitleAndPa
     Docs().CloseAllWithoutPrompt();
     Settle();
 
-    Autosave autosave(Docs(), Folders(), 60'000);
+    Autosave autosave(Docs(), Folders(), prompts_, 60'000);
     ASSERT_TRUE(autosave.Start());
     ScriptedRecovery prompt;
     prompts_.errors.clear();
@@ -158,7 +150,7 @@ TEST_F(AutosaveTest, AKilledEditorsCopiesAreRestoredModifiedUnderTheirTitleAndPa
     EXPECT_TRUE(prompts_.errors.front().contains(QStringLiteral("Unexpected file format.")));
     EXPECT_EQ(Entries(Folders().keptAside).size(), 2);
     EXPECT_FALSE(QDir(killed).exists());
-    EXPECT_EQ(FileContent(autosave.SessionFolder() + QStringLiteral("/1.QR604")), expected);
+    EXPECT_EQ(FileContent(autosave.SessionFolderPath() + QStringLiteral("/1.QR604")), expected);
 
     // Save writes where the score came from, without asking for a name.
     ASSERT_TRUE(Frame().RunCommand(cmd::FILE_SAVE));
@@ -168,15 +160,46 @@ TEST_F(AutosaveTest, AKilledEditorsCopiesAreRestoredModifiedUnderTheirTitleAndPa
     Settle();
 }
 
+// The score's file was saved by someone else after the copy: the restored score comes back
+// untitled as a recovered copy, and Save asks for a name instead of writing over the file.
+TEST_F(AutosaveTest, AScoreWhoseFileChangedIsRestoredUntitledAndSaveAsksForAName) {
+    CVantoDoc& doc = OpenAndEdit(QStringLiteral("song.QR604"));
+    const QByteArray expected = SaveBytes(doc);
+    const QString path = DocumentPath(doc);
+    LeaveKilledSession(Docs(), Folders());
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+    const QByteArray theirs("\x03\x00\x05\x00\x00\x00\x00\x00", 8);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(theirs);
+    }
+
+    Autosave autosave(Docs(), Folders(), prompts_, 60'000);
+    ASSERT_TRUE(autosave.Start());
+    ScriptedRecovery prompt;
+    ASSERT_EQ(OfferRecovery(autosave, Docs(), prompt, prompts_), 1);
+    EXPECT_EQ(WindowTitles(), QStringList{QStringLiteral("song（恢复的副本）.QR604")});
+    const QString elsewhere = TempPath(QStringLiteral("mine.QR604"));
+    prompts_.saveName = elsewhere;
+    ASSERT_TRUE(Frame().RunCommand(cmd::FILE_SAVE));
+    EXPECT_EQ(prompts_.proposedNames, QStringList{QStringLiteral("song（恢复的副本）.QR604")});
+    EXPECT_EQ(FileContent(path), theirs);
+    EXPECT_EQ(FileContent(elsewhere), expected);
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+}
+
 // A running editor's copies are its own: not offered. Discarded copies are gone.
 TEST_F(AutosaveTest, RunningEditorsCopiesAreNotOfferedAndDiscardedOnesGo) {
     OpenAndEdit(QStringLiteral("song.QR604"));
-    Autosave running(Docs(), Folders(), 60'000);
+    Autosave running(Docs(), Folders(), prompts_, 60'000);
     ASSERT_TRUE(running.Start());
     running.WriteCopies();
     const QString killed = LeaveKilledSession(Docs(), Folders());
 
-    Autosave autosave(Docs(), Folders(), 60'000);
+    Autosave autosave(Docs(), Folders(), prompts_, 60'000);
     ASSERT_TRUE(autosave.Start());
     ScriptedRecovery prompt;
     prompt.restore = false;
@@ -185,9 +208,44 @@ TEST_F(AutosaveTest, RunningEditorsCopiesAreNotOfferedAndDiscardedOnesGo) {
     EXPECT_EQ(prompt.asked.front().size(), 1);
     EXPECT_EQ(Docs().DocumentCount(), 1);  // the score that was open, nothing restored
     EXPECT_FALSE(QDir(killed).exists());
-    EXPECT_EQ(Entries(running.SessionFolder()).size(), 3);
+    EXPECT_EQ(Entries(running.SessionFolderPath()).size(), 3);
     Docs().CloseAllWithoutPrompt();
     Settle();
+}
+
+// The offer speaks the program's language: the question, the scores, "恢复" (restore) as the
+// default button that Enter presses, "放弃" (discard); closing the box without an answer
+// keeps the copies as restoring does.
+TEST_F(AutosaveTest, TheOfferAsksInChineseWithRestoreAsTheDefault) {
+    struct Seen {
+        QString text, informative, defaultButton;
+        QStringList buttons;
+    };
+    struct Case {
+        int key;
+        bool restored;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, true}, Case{Qt::Key_Escape, true}}) {
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen.text = box->text();
+            seen.informative = box->informativeText();
+            for (QAbstractButton* button : box->buttons()) seen.buttons.append(button->text());
+            seen.buttons.sort();
+            if (box->defaultButton() != nullptr) seen.defaultButton = box->defaultButton()->text();
+            QTest::keyClick(box, static_cast<Qt::Key>(c.key));
+        });
+        RecoveryDialogPrompt prompt(&Frame());
+        EXPECT_EQ(prompt.AskRestore({QStringLiteral("song.QR604 (/home/u/song.QR604)"), QStringLiteral("我的曲谱2")}),
+                  c.restored)
+            << c.key;
+        EXPECT_EQ(seen.text, QStringLiteral("上次程序没有正常结束，以下曲谱有未保存的修改："));
+        EXPECT_EQ(seen.informative, QStringLiteral("song.QR604 (/home/u/song.QR604)\n我的曲谱2"));
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("恢复"), QStringLiteral("放弃")}));
+        EXPECT_EQ(seen.defaultButton, QStringLiteral("恢复"));
+    }
 }
 
 }  // namespace

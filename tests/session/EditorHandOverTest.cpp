@@ -192,5 +192,20 @@ TEST_F(EditorHandOver, OtherUsersAndOtherDisplaysHaveEditorsOfTheirOwn) {
                                          Line({"Cordano - B.QR604", "A.QR604", "B.QR604"})}));
 }
 
+// An editor that has begun to close (here it waits on its question whether to save a
+// changed score) takes no more files: a start meanwhile opens a window of its own instead
+// of handing its file to an editor on its way out, where it would be lost.
+TEST_F(EditorHandOver, AStartWhileTheEditorIsClosingOpensAWindowOfItsOwn) {
+    // Insert a symbol (the score is changed), then Exit.
+    auto closing = Start({QStringLiteral("A.QR604")}, With("TONVELA_TEST_COMMANDS", QStringLiteral("32780,57665")));
+    ASSERT_TRUE(closing->Shows(QStringLiteral("[dialog]\tSave changes to A.QR604?")))
+        << closing->Seen().join(u'\n').toStdString();
+
+    auto next = Start({QStringLiteral("B.QR604")});
+    EXPECT_TRUE(next->Shows(Line({"Cordano - B.QR604", "B.QR604"}))) << next->Seen().join(u'\n').toStdString();
+    EXPECT_TRUE(next->Running());
+    EXPECT_FALSE(closing->Seen().join(u'\n').contains(QStringLiteral("B.QR604")));
+}
+
 }  // namespace
 }  // namespace tonvela

@@ -48,11 +48,14 @@ protected:
                 const std::string& recoveryAnswer = {}) {
         std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (dir_ / data).string(),
                                          "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(),
-                                         "TONVELA_AUTOSAVE_INTERVAL_MS=100", "TONVELA_TEST_COMMANDS=" + commands};
+                                         "TONVELA_AUTOSAVE_INTERVAL_MS=100", "TONVELA_TEST_COMMANDS=" + commands,
+                                         "TONVELA_TRACE_WINDOWS=1"};
         if (!recoveryAnswer.empty()) env.push_back("TONVELA_TEST_RECOVERY_ANSWER=" + recoveryAnswer);
         return testing::StartTonvela(dir_, args, env, (dir_ / (data + ".out")).string(),
                                      (dir_ / (data + ".err")).string());
     }
+    // Whether the note of `copy` is written (it follows the copy).
+    static bool HasNote(const fs::path& copy) { return fs::exists(fs::path(copy).replace_extension(".info")); }
     // The recovery copies in a data folder.
     std::vector<fs::path> Copies(const std::string& data) const {
         std::vector<fs::path> copies;
@@ -62,6 +65,33 @@ protected:
             for (const auto& file : fs::directory_iterator(session.path()))
                 if (file.path().extension() == ".QR604") copies.push_back(file.path());
         return copies;
+    }
+
+    // Waits until the editor writing `data`'s output reports a line holding `text`.
+    bool Reports(const std::string& data, const std::string& text) const {
+        const auto end = std::chrono::steady_clock::now() + 120s;
+        while (std::chrono::steady_clock::now() < end) {
+            if (ReadBytes(dir_ / (data + ".out")).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    // Starts an editor on song.QR604 that makes EDITS, waits for its copy and kills it.
+    void EditAndKill(const std::string& data, const std::string& expectedCopy) {
+        const pid_t editor = Start({"song.QR604"}, data, EDITS);
+        ASSERT_GT(editor, 0);
+        const auto end = std::chrono::steady_clock::now() + 120s;
+        std::vector<fs::path> copies;
+        while (std::chrono::steady_clock::now() < end) {
+            copies = Copies(data);
+            if (copies.size() == 1 && (expectedCopy.empty() || ReadBytes(copies.front()) == expectedCopy) &&
+                HasNote(copies.front()))
+                break;
+            std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_EQ(copies.size(), 1u) << ReadBytes(dir_ / (data + ".err"));
+        ASSERT_EQ(::kill(editor, SIGKILL), 0);
+        EXPECT_EQ(testing::WaitForExit(editor, 30s), 128 + SIGKILL);
     }
 
     fs::path dir_;
@@ -88,7 +118,7 @@ TEST_F(RecoveryEndToEnd, AKilledEditorsScoreComesBackAsSaveWouldHaveWrittenIt) {
     std::vector<fs::path> copies;
     while (std::chrono::steady_clock::now() < end) {
         copies = Copies("data");
-        if (copies.size() == 1 && ReadBytes(copies.front()) == expected) break;
+        if (copies.size() == 1 && ReadBytes(copies.front()) == expected && HasNote(copies.front())) break;
         std::this_thread::sleep_for(50ms);
     }
     ASSERT_EQ(copies.size(), 1u) << ReadBytes(dir_ / "data.err");
@@ -104,6 +134,28 @@ TEST_F(RecoveryEndToEnd, AKilledEditorsScoreComesBackAsSaveWouldHaveWrittenIt) {
     ASSERT_EQ(testing::WaitForExit(again, 120s), 0) << ReadBytes(dir_ / "data.err");
     EXPECT_TRUE(ReadBytes(dir_ / "song.QR604") == expected) << "the restored score saved other bytes";
     EXPECT_TRUE(Copies("data").empty());
+}
+
+// The score's file is changed by someone else after the editor was killed: the restored
+// score must not be saved over it. It comes back untitled, its title saying it is a
+// recovered copy, and the changed file keeps its bytes.
+TEST_F(RecoveryEndToEnd, AFileChangedAfterTheKillComesBackAsARecoveredUntitledScore) {
+    testing::FileBytes original;
+    original.Header(1, 1).NewClass("CMuBar").BarPayload(0.2);
+    WriteBytes(dir_ / "song.QR604", original.bytes);
+    EditAndKill("data", {});
+
+    testing::FileBytes changed;
+    changed.Header(2, 1).NewClass("CMuBar").BarPayload(0.7);
+    WriteBytes(dir_ / "song.QR604", changed.bytes);
+    const std::string theirs = ReadBytes(dir_ / "song.QR604");
+
+    const pid_t again = Start({}, "data", "", "restore");
+    ASSERT_GT(again, 0);
+    EXPECT_TRUE(Reports("data", "song（恢复的副本）.QR604")) << ReadBytes(dir_ / "data.out");
+    ASSERT_EQ(::kill(again, SIGKILL), 0);
+    testing::WaitForExit(again, 30s);
+    EXPECT_TRUE(ReadBytes(dir_ / "song.QR604") == theirs) << "the changed file was overwritten";
 }
 
 }  // namespace

@@ -192,5 +192,27 @@ TEST_F(RunningEditor, ASecondListenerIsNotStartedWhileTheLockIsHeld) {
     EXPECT_EQ(second.Start({}), SingleInstance::Outcome::Alone) << "the lock of a live editor is not taken";
 }
 
+// Closing, the editor stops listening and lets the lock go, so that the next start becomes
+// the running editor at once; a close that is cancelled listens again, unless such a start
+// has taken its place meanwhile.
+TEST_F(RunningEditor, StopsListeningWhileClosingAndResumesWhenCancelled) {
+    const QByteArray request = EncodeOpenRequest({QStringLiteral("/s/a.QR604")});
+    instance_->StopListening();
+    EXPECT_EQ(Send(request), 0) << "nobody answers";
+    instance_->ResumeListening();
+    EXPECT_EQ(Send(request), OPEN_REQUEST_ACCEPTED);
+    EXPECT_EQ(requests_.size(), 1);
+
+    instance_->StopListening();
+    InstanceEndpoint endpoint;
+    endpoint.socketPath = socketPath_;
+    endpoint.lockPath = dir_.filePath(QStringLiteral("e.lock"));
+    SingleInstance next(endpoint);
+    EXPECT_EQ(next.Start({}), SingleInstance::Outcome::Running) << next.Problem().toStdString();
+    instance_->ResumeListening();
+    EXPECT_EQ(Send(request), OPEN_REQUEST_ACCEPTED);
+    EXPECT_EQ(requests_.size(), 1) << "the request went to the next editor, not to the one that closed";
+}
+
 }  // namespace
 }  // namespace tonvela

@@ -1,5 +1,9 @@
 #include "support/WindowTrace.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+
 #include <cstdio>
 #include <memory>
 
@@ -8,6 +12,28 @@
 #include "shell/MainFrame.h"
 
 namespace tonvela {
+
+namespace {
+
+void PrintLine(const QString& line) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+// Reports every message box as it shows.
+class DialogTrace : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (const auto* box = qobject_cast<QMessageBox*>(watched))
+                PrintLine(QStringLiteral("[dialog]\t") + box->text());
+        return false;
+    }
+};
+
+}  // namespace
 
 void TraceWindowsIfAsked(CMainFrame& frame) {
     if (!qEnvironmentVariableIsSet("TONVELA_TRACE_WINDOWS")) return;
@@ -18,13 +44,12 @@ void TraceWindowsIfAsked(CMainFrame& frame) {
         const QString line = titles.join(QLatin1Char('\t'));
         if (line == *last) return;
         *last = line;
-        const QByteArray bytes = line.toUtf8() + '\n';
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-        std::fflush(stdout);
+        PrintLine(line);
     };
     QObject::connect(&frame, &QWidget::windowTitleChanged, &frame, trace);
     QObject::connect(&frame.Documents(), &DocumentManager::FramesChanged, &frame, trace);
     trace();
+    QApplication::instance()->installEventFilter(new DialogTrace(&frame));
 }
 
 }  // namespace tonvela

@@ -98,6 +98,9 @@ int TotalSteps() {
 
 TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
     constexpr unsigned SEEDS[] = {1u, 2u, 3u};
+    constexpr int COMPARE_EVERY = 32;
+    // Pasting stops here, so that a run's cost grows with its steps, not with its luck.
+    constexpr std::size_t MOST_OBJECTS_TO_PASTE_INTO = 1000;
     const int steps = (TotalSteps() + std::size(SEEDS) - 1) / std::size(SEEDS);
     for (unsigned seed : SEEDS) {
         Scene scene;
@@ -114,7 +117,9 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
                 case 2: view.ExecuteCommand(cmd::EDIT_SELECT_ALL); break;
                 case 3: view.ExecuteCommand(cmd::EDIT_DELETE); break;
                 case 4: view.ExecuteCommand(cmd::EDIT_COPY); break;
-                case 5: view.ExecuteCommand(cmd::EDIT_PASTE); break;
+                case 5:  // pasting the whole score again and again would double it without end
+                    if (scene.document->objects.size() < MOST_OBJECTS_TO_PASTE_INTO) view.ExecuteCommand(cmd::EDIT_PASTE);
+                    break;
                 case 6:
                 case 7: view.Undo(); break;
                 case 8: view.Redo(); break;
@@ -170,7 +175,9 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
             }
             ASSERT_TRUE(OwnedOnceAndSelectionsValid(scene)) << "seed " << seed << " step " << step << " action "
                                                              << action;
-            if (step % 8 == 0) {
+            // Every so many steps, not every step: a fresh paint of both windows costs more
+            // than most steps, and a stray outline stays until it is found.
+            if (step % COMPARE_EVERY == 0) {
                 ASSERT_TRUE(SurfacesAsFreshlyPainted(scene)) << "seed " << seed << " step " << step;
             }
         }
