@@ -115,7 +115,6 @@ private:
         column.breakAfter = std::exchange(breakPending_, false);
         timeline_.columns.push_back(std::move(column));
         onset_ = Fraction{0, 1};
-        ++barNumber_;
         lastGroupKey_.reset();
     }
 
@@ -248,7 +247,6 @@ private:
     Timeline timeline_;
     TimeSignature time_;
     std::optional<Fraction> onset_ = Fraction{0, 1};   // unknown after an overflow, until the next bar
-    int barNumber_ = 0;
     int groupCount_ = 0;
     std::optional<std::int64_t> lastGroupKey_;
     std::vector<OpenTuplet> tuplets_;
