@@ -62,6 +62,7 @@ public:
 private:
     void On(const Note& note) {
         if (note.grace) {
+            if (pendingGraces_.size() >= MAX_GRACES) return;
             const Fraction written = WrittenOf(note);
             pendingGraces_.push_back({GlyphOf(note), std::clamp(note.octave, -3, 3), note.accidental,
                                       std::max(1, LevelsOf(written))});

@@ -142,6 +142,9 @@ TEST(BadInput, TheTypesetterTakesAnyMelody) {
         melody.events.emplace_back(Bar{static_cast<BarKind>(round % 6)});
         melody.events.emplace_back(LineBreak{});
     }
+    // A run of grace notes far longer than a line.
+    for (int i = 0; i < 200; ++i) melody.events.emplace_back(notes.back());
+    melody.events.emplace_back(notes.front());
     melody.events.emplace_back(TupletEnd{});
     melody.events.emplace_back(VoltaEnd{});
     melody.verses.push_back({u"99.", {Syllable{std::u16string(2000, u'歌'), true}}});
