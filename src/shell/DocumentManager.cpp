@@ -11,6 +11,7 @@
 #include "shell/RecentFileList.h"
 #include "shell/ResourceText.h"
 #include "files/ScoreFileIo.h"
+#include "files/SongFileIo.h"
 #include "shell/ShellPrompts.h"
 #include "shell/WindowPlacement.h"
 #include "document/VantoDoc.h"
@@ -116,9 +117,11 @@ CChildFrame* DocumentManager::CreateFrame(Record& record) {
     return frame;
 }
 
-CChildFrame* DocumentManager::NewDocument() {
+CChildFrame* DocumentManager::NewDocument() { return AddUntitled(std::make_shared<CVantoDoc>()); }
+
+CChildFrame* DocumentManager::AddUntitled(std::shared_ptr<CVantoDoc> document) {
     auto record = std::make_unique<Record>();
-    record->document = std::make_shared<CVantoDoc>();
+    record->document = std::move(document);
     ++untitledCount_;
     record->document->SetTitle(std::u16string(res::DocumentTypeField(res::DocTypeField::DocName)) +
                                FromQString(QString::number(untitledCount_)));
@@ -126,8 +129,27 @@ CChildFrame* DocumentManager::NewDocument() {
     return CreateFrame(added);
 }
 
+CChildFrame* DocumentManager::OpenSongFile(const QString& path) {
+    const SongFileText file = ReadSongFile(QFileInfo(path).absoluteFilePath());
+    if (!file.error.isEmpty()) {
+        prompts_.ShowError(file.error);
+        return nullptr;
+    }
+    // A song with errors still opens: an empty score, with the text and its errors in the
+    // panel to be put right there.
+    SongScore song = SetSongAsScore(file.utf8);
+    std::shared_ptr<CVantoDoc> document = song.document ? std::shared_ptr<CVantoDoc>(std::move(song.document))
+                                                        : std::make_shared<CVantoDoc>();
+    // Set but never saved: closing it asks whether to keep it.
+    document->SetModifiedFlag(!document->objects.empty());
+    CChildFrame* frame = AddUntitled(std::move(document));
+    emit SongOpened(QString::fromUtf8(file.utf8));
+    return frame;
+}
+
 CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
     if (path.isEmpty()) return nullptr;
+    if (IsSongFileName(path)) return OpenSongFile(path);
     const QString key = SameFileKey(path);
     for (auto& record : records_) {
         const QString open = DocumentPath(*record->document);
@@ -172,6 +194,12 @@ bool DocumentManager::DoSave(CVantoDoc& doc, bool askName) {
         path = prompts_.AskSaveFileName(proposed);
         if (path.isEmpty()) return false;
         path = WithScoreExtension(path);
+    }
+    // A score never goes over a song's text, whichever name was chosen.
+    if (IsSongFileName(path)) {
+        prompts_.ShowError(QStringLiteral("%1 是简谱文本的文件名，乐谱不能存为它：请换一个以 .QR604 结尾的文件名。")
+                               .arg(QFileInfo(path).fileName()));
+        return false;
     }
     const WriteResult result = TrySaveScoreFile(doc, path);
     if (result.temporaryRefused) {

@@ -33,7 +33,9 @@ public:
     // A new empty score in a new window.
     CChildFrame* NewDocument();
     // Opens the score file at `path` in a new window, or activates the window that already
-    // shows it. On failure the message is shown and no window is made: null.
+    // shows it. On failure the message is shown and no window is made: null. A song in the
+    // shorthand (.jianpu, .txt) opens as a new untitled score set from it, and its text goes
+    // to the jianpu panel (SongOpened); saving that score asks for a score file name.
     CChildFrame* OpenDocumentFile(const QString& path);
     // Asks for a file and opens it.
     void OpenWithDialog();
@@ -75,6 +77,8 @@ signals:
     // A window came or went, or a title changed.
     void FramesChanged();
     void ViewCreated(CVantoView* view);
+    // A song file was opened as a new score; `text` is the song as typed.
+    void SongOpened(const QString& text);
 
 private:
     struct Record {
@@ -83,6 +87,9 @@ private:
     };
 
     CChildFrame* CreateFrame(Record& record);
+    // A new untitled score ("我的曲谱" and a number) showing `document`.
+    CChildFrame* AddUntitled(std::shared_ptr<CVantoDoc> document);
+    CChildFrame* OpenSongFile(const QString& path);
     Record* RecordOf(const CVantoDoc& doc);
     Record* RecordOf(const CChildFrame& frame);
     void UpdateTitles(const Record& record);

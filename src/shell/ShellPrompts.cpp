@@ -21,6 +21,11 @@ QString ScoreFileFilters() {
            ResText(res::ALL_FILES_FILTER);
 }
 
+QString OpenFileFilters() {
+    return ResText(res::DocumentTypeField(res::DocTypeField::FilterName)) + QStringLiteral(";;") +
+           ResText(res::SONG_FILES_FILTER) + QStringLiteral(";;") + ResText(res::ALL_FILES_FILTER);
+}
+
 QString WithScoreExtension(const QString& path) {
     if (path.isEmpty() || QFileInfo(path).fileName().contains(u'.')) return path;
     return path + ResText(res::DocumentTypeField(res::DocTypeField::FilterExt));
@@ -45,7 +50,7 @@ QString DialogPrompts::AskOpenFileName() {
     QFileDialog dialog(Parent());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(ScoreFileFilters());
+    dialog.setNameFilter(OpenFileFilters());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front();
 }
