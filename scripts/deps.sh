@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh.
 tonvela_install_deps() {
   local wanted=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libqt6printsupport6
-                libgtest-dev libbenchmark-dev fonts-noto-cjk fonts-dejavu-core fonts-liberation2 poppler-utils
+                libzip-dev libgtest-dev libbenchmark-dev fonts-noto-cjk fonts-dejavu-core fonts-liberation2 poppler-utils
                 clang libclang-rt-dev "$@")
   local missing=()
   local p
