@@ -18,15 +18,16 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
-# The score-file reader under the fuzzer for a short while; scripts/fuzz.sh runs it longer.
+# The readers of outside input (score files, MusicXML) under the fuzzer for a short while
+# each; scripts/fuzz.sh runs them longer.
 # Its progress lines go to a log; the summary, or the end of the log on a failure, is shown.
 fuzz_log="$root/build/fuzz.log"
 mkdir -p "$root/build"
 if "$root/scripts/fuzz.sh" "${TONVELA_FUZZ_SECONDS:-45}" >"$fuzz_log" 2>&1; then
-  grep -E '^(Done|stat::)' "$fuzz_log" || true
+  grep -E '^(==|Done|stat::)' "$fuzz_log" || true
 else
   tail -n 60 "$fuzz_log"
-  echo "The fuzz run of the score-file reader failed; its log is $fuzz_log" >&2
+  echo "A fuzz run of a reader failed; its log is $fuzz_log" >&2
   exit 1
 fi
 
