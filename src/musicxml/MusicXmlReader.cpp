@@ -48,6 +48,8 @@ MelodyRead MelodyOf(const LoadedScore& loaded, int partIndex) {
     MelodyRead read;
     if (loaded.error != ReadError::None) {
         read.error = loaded.error;
+        read.line = loaded.line;
+        read.column = loaded.column;
         return read;
     }
     if (partIndex < 0) {
@@ -58,7 +60,25 @@ MelodyRead MelodyOf(const LoadedScore& loaded, int partIndex) {
         read.error = ReadError::NoNotes;
         return read;
     }
-    MappedPart mapped = MapPart(loaded.score, loaded.score.parts[std::size_t(partIndex)]);
+    // A part kept as bytes is parsed now, into a copy: the loaded score stays as it was.
+    const XmlPart* part = &loaded.score.parts[std::size_t(partIndex)];
+    XmlPart parsed;
+    if (!part->source.isEmpty()) {
+        parsed = *part;
+        const XmlParseResult result = ParsePartXml(parsed);
+        if (result.error != ReadError::None) {
+            read.error = result.error;
+            read.line = result.line;
+            read.column = result.column;
+            return read;
+        }
+        if (!parsed.HasNotes()) {
+            read.error = ReadError::NoNotes;
+            return read;
+        }
+        part = &parsed;
+    }
+    MappedPart mapped = MapPart(loaded.score, *part);
     read.melody = std::move(mapped.melody);
     read.warnings = std::move(mapped.warnings);
     return read;
@@ -69,7 +89,7 @@ MusicXmlRead ReadMusicXml(QByteArrayView bytes) {
     MelodyRead read = MelodyOf(loaded);
     MusicXmlRead result;
     result.error = read.error;
-    result.errorText = loaded.error != ReadError::None ? loaded.ErrorText() : ReadErrorText(read.error);
+    result.errorText = ReadErrorText(read.error, read.line, read.column);
     result.melody = std::move(read.melody);
     result.warnings = std::move(read.warnings);
     return result;

@@ -38,6 +38,8 @@ LoadedScore LoadMusicXml(QByteArrayView bytes);
 
 struct MelodyRead {
     ReadError error = ReadError::None;
+    qint64 line = 0;     // where a NotXml error was found in the part
+    qint64 column = 0;
     jianpu::Melody melody;
     QStringList warnings;
 };

@@ -3,6 +3,7 @@
 // measures with their notes, marks and bar lines, in the file's own terms (steps, written
 // types, positions in quarter notes). The part mapper turns one part into a melody.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -83,6 +84,9 @@ struct XmlPart {
     QString id;
     QString name;
     std::vector<XmlMeasure> measures;
+    // A part not parsed yet: its <part> element's bytes, and the line they start on.
+    QByteArray source;
+    qint64 sourceLine = 1;
     bool HasNotes() const;       // a pitched or unpitched note that is not a rest
 };
 

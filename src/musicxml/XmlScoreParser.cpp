@@ -8,6 +8,7 @@
 #include "musicxml/ChordSymbols.h"
 #include "musicxml/Durations.h"
 #include "musicxml/KeySpelling.h"
+#include "musicxml/PartSlicer.h"
 
 namespace tonvela::musicxml {
 
@@ -87,7 +88,34 @@ private:
         return false;
     }
 
-    QString Text() { return reader_.readElementText(QXmlStreamReader::IncludeChildElements).trimmed(); }
+    // The text of the element just started, trimmed. Most elements hold one run of
+    // characters: that is copied once, without growing a string piece by piece.
+    QString Text() {
+        auto token = reader_.readNext();
+        if (token == QXmlStreamReader::EndElement) return {};
+        QString text;
+        if (token == QXmlStreamReader::Characters) {
+            text = reader_.text().trimmed().toString();
+            token = reader_.readNext();
+            if (token == QXmlStreamReader::EndElement) return text;
+        }
+        // Comments, entities or child elements inside: the rest is read the long way.
+        text += TextFromHere(token);
+        return text.trimmed();
+    }
+
+    // Characters from the current token to the end of the element, child elements included.
+    QString TextFromHere(QXmlStreamReader::TokenType token) {
+        QString text;
+        int depth = 0;
+        while (!reader_.hasError()) {
+            if (token == QXmlStreamReader::Characters || token == QXmlStreamReader::EntityReference) text += reader_.text();
+            if (token == QXmlStreamReader::StartElement) ++depth;
+            if (token == QXmlStreamReader::EndElement && depth-- == 0) break;
+            token = reader_.readNext();
+        }
+        return text;
+    }
     QStringView Attribute(const char* name) const { return reader_.attributes().value(QLatin1String(name)); }
 
     void ReadScore(bool timewise) {
@@ -106,13 +134,7 @@ private:
                 ReadPartList();
             } else if (name == u"part" && !timewise) {
                 XmlPart& part = PartOf(Attribute("id").toString());
-                PartState& state = states_[&part - score_.parts.data()];
-                while (reader_.readNextStartElement()) {
-                    if (reader_.name() == u"measure")
-                        ReadMeasure(part, state);
-                    else
-                        reader_.skipCurrentElement();
-                }
+                ReadPartMeasures(part, states_[&part - score_.parts.data()]);
             } else if (name == u"measure" && timewise) {
                 while (reader_.readNextStartElement()) {
                     if (reader_.name() == u"part") {
@@ -128,16 +150,37 @@ private:
         }
     }
 
-    // The part of that id; a part that the part list did not name is added in file order.
+    void ReadPartMeasures(XmlPart& part, PartState& state) {
+        while (reader_.readNextStartElement()) {
+            if (reader_.name() == u"measure")
+                ReadMeasure(part, state);
+            else
+                reader_.skipCurrentElement();
+        }
+    }
+
+public:
+    // The part list's part of that id; a part that the list did not name is added in file order.
     XmlPart& PartOf(const QString& id) {
         for (XmlPart& part : score_.parts) {
             if (part.id == id) return part;
         }
-        score_.parts.push_back({id, id, {}});
+        score_.parts.push_back(XmlPart{id, id, {}, {}, 1});
         states_.resize(score_.parts.size());
         return score_.parts.back();
     }
 
+    // One <part> element on its own.
+    XmlParseResult RunPart(XmlPart& part) {
+        PartState state;
+        if (reader_.readNextStartElement() && reader_.name() == u"part") ReadPartMeasures(part, state);
+        while (!reader_.atEnd()) reader_.readNext();
+        if (overLimit_) return {ReadError::TooManyItems, 0, 0};
+        if (reader_.hasError()) return {ReadError::NotXml, reader_.lineNumber(), reader_.columnNumber()};
+        return {};
+    }
+
+private:
     void ReadWork() {
         while (reader_.readNextStartElement()) {
             if (reader_.name() == u"work-title")
@@ -202,7 +245,7 @@ private:
                 else
                     reader_.skipCurrentElement();
             }
-            score_.parts.push_back({id, name.isEmpty() ? id : name, {}});
+            score_.parts.push_back(XmlPart{id, name.isEmpty() ? id : name, {}, {}, 1});
             states_.resize(score_.parts.size());
         }
     }
@@ -667,6 +710,8 @@ private:
 }  // namespace
 
 bool XmlPart::HasNotes() const {
+    // A part not parsed yet has notes when it has a pitch; rests have none.
+    if (!source.isEmpty()) return source.contains("<pitch") || source.contains("<unpitched");
     for (const XmlMeasure& measure : measures)
         for (const XmlNote& note : measure.notes)
             if (!note.rest) return true;
@@ -675,7 +720,43 @@ bool XmlPart::HasNotes() const {
 
 XmlParseResult ParseScoreXml(QByteArrayView xml, XmlScore& score, int itemLimit) {
     score = {};
-    return Parser(xml, score, itemLimit).Run();
+    PartSlices slices;
+    if (!SlicePartwise(xml, slices)) return Parser(xml, score, itemLimit).Run();
+
+    // The document without its parts holds the header and the part list.
+    QByteArray rest = xml.first(slices.firstPart).toByteArray();
+    rest += xml.sliced(slices.afterLastPart);
+    Parser header(rest, score, itemLimit);
+    XmlParseResult result = header.Run();
+    if (result.error == ReadError::NotXml) {
+        // Parsed whole again, so that the error's line and column are the file's.
+        score = {};
+        return Parser(xml, score, itemLimit).Run();
+    }
+    if (result.error != ReadError::None) return result;
+    qint64 line = 1;
+    qsizetype counted = 0;
+    for (const QByteArrayView slice : slices.parts) {
+        const qsizetype start = slice.data() - xml.data();
+        line += xml.sliced(counted, start - counted).count('\n');
+        counted = start;
+        QXmlStreamReader startTag(QByteArray::fromRawData(slice.data(), slice.size()));
+        while (!startTag.atEnd() && !startTag.isStartElement()) startTag.readNext();
+        XmlPart& part = header.PartOf(startTag.attributes().value(QLatin1String("id")).toString());
+        part.source = slice.toByteArray();
+        part.sourceLine = line;
+    }
+    return result;
+}
+
+XmlParseResult ParsePartXml(XmlPart& part, int itemLimit) {
+    XmlScore unused;
+    const QByteArray source = std::move(part.source);
+    part.source.clear();
+    part.measures.clear();
+    XmlParseResult result = Parser(source, unused, itemLimit).RunPart(part);
+    if (result.line > 0) result.line += part.sourceLine - 1;
+    return result;
 }
 
 }  // namespace tonvela::musicxml

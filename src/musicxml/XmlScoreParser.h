@@ -20,6 +20,11 @@ struct XmlParseResult {
     qint64 column = 0;
 };
 
+// Reads the score's header, part list and parts. The parts of a score-partwise document are
+// only found and kept as bytes (XmlPart::source); ParsePartXml parses one when it is needed.
 XmlParseResult ParseScoreXml(QByteArrayView xml, XmlScore& score, int itemLimit = ITEM_LIMIT);
+
+// Parses the measures of `part` from its source, which it then clears.
+XmlParseResult ParsePartXml(XmlPart& part, int itemLimit = ITEM_LIMIT);
 
 }  // namespace tonvela::musicxml

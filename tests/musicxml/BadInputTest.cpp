@@ -143,12 +143,22 @@ TEST(MusicXmlBadInput, SizeLimits) {
     // A file past a hundred megabytes is refused before it is parsed.
     const QByteArray huge(MAX_FILE_BYTES + 1, ' ');
     EXPECT_EQ(ErrorOf(huge), ReadError::TooLarge);
-    // More items than the limit allows are refused as they are reached: here one part,
+    // More items than the limit allows are refused as they are reached: here a part of
     // two measures, three notes, a key and a time signature.
     XmlScore score;
     const std::string many = Score({Measure(Note("C4", "4") + Note("C4", "4")), Measure(Note("C4", "4"))});
-    EXPECT_EQ(ParseScoreXml(View(many), score, 7).error, ReadError::TooManyItems);
-    EXPECT_EQ(ParseScoreXml(View(many), score, 8).error, ReadError::None);
+    ASSERT_EQ(ParseScoreXml(View(many), score).error, ReadError::None);
+    XmlPart part = score.parts.at(0);
+    EXPECT_EQ(ParsePartXml(part, 6).error, ReadError::TooManyItems);
+    part = score.parts.at(0);
+    EXPECT_EQ(ParsePartXml(part, 7).error, ReadError::None);
+    EXPECT_EQ(part.measures.size(), 2u);
+}
+
+TEST(MusicXmlBadInput, AnErrorInAPartIsPlacedInTheFile) {
+    const std::string xml = "<score-partwise>\n<part-list><score-part id=\"P1\"/></part-list>\n<part id=\"P1\">\n<measure>\n"
+                            "<note><pitch></note>\n</measure></part></score-partwise>";
+    EXPECT_EQ(ReadMusicXml(View(xml)).errorText.toStdString(), "文件不是有效的 XML，无法作为 MusicXML 乐谱读取。（第 5 行第 20 列）");
 }
 
 TEST(MusicXmlBadInput, AbsurdNumbersSaturate) {

@@ -465,6 +465,28 @@ TEST(MusicXmlSelection, UnpitchedNotesAreBeats) {
     EXPECT_EQ(EventsOf(Score({Measure(Note("x5", "4") + Note("x4", "4") + Note("C4", "2"))})), "x x 1 - |");
 }
 
+TEST(MusicXmlSelection, PartsAreFoundPastCommentsCdataAndQuotedMarkup) {
+    // What looks like the end of a part inside a comment, a CDATA section, a processing
+    // instruction or an attribute value does not end it; a document type with an internal
+    // subset is parsed the long way; all read alike.
+    const std::string tricky = Score({Measure("<!-- </part> <part> -->" + Note("D4", "4", "<lyric><text><![CDATA[</part>]]></text></lyric>") +
+                                              "<?editor </part>?><direction><direction-type><words font-family=\"a>b\">x</words></direction-type></direction>" +
+                                              Note("E4", "2."))});
+    const std::string plain = Score({Measure(Note("D4", "4", "<lyric><text>&lt;/part&gt;</text></lyric>") + Note("E4", "2."))});
+    const std::string subset = "<!DOCTYPE score-partwise [<!ELEMENT x ANY>]>" + plain.substr(plain.find("<score-partwise"));
+    const auto expected = ReadXml(plain).melody;
+    EXPECT_EQ(Verses(expected), "L: </part>\n");
+    EXPECT_EQ(ReadXml(tricky).melody, expected);
+    EXPECT_EQ(ReadXml(subset).melody, expected);
+    // The first two were found as bytes, to be parsed when mapped; the third was parsed.
+    const auto kept = [](const std::string& xml) {
+        return !LoadMusicXml(QByteArrayView(xml.data(), qsizetype(xml.size()))).score.parts.at(0).source.isEmpty();
+    };
+    EXPECT_TRUE(kept(tricky));
+    EXPECT_TRUE(kept(plain));
+    EXPECT_FALSE(kept(subset));
+}
+
 TEST(MusicXmlTimewise, ReadLikePartwise) {
     const std::string timewise =
         "<score-timewise><part-list><score-part id=\"P1\"><part-name>A</part-name></score-part></part-list>"
