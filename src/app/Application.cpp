@@ -7,22 +7,22 @@
 
 #include <cstdio>
 
-#include "app/Autosave.h"
-#include "app/FileAccess.h"
-#include "app/MainFrame.h"
-#include "app/RecentFileList.h"
-#include "app/RecoveryOffer.h"
-#include "app/ResourceText.h"
-#include "app/ShellPrompts.h"
-#include "app/SingleInstance.h"
-#include "app/TestHooks.h"
-#include "app/ToolbarIcons.h"
-#include "app/WindowTrace.h"
+#include "files/FileAccess.h"
 #include "resources/CommandTable.h"
+#include "session/RecoveryOffer.h"
+#include "session/SingleInstance.h"
+#include "shell/DocumentManager.h"
+#include "shell/MainFrame.h"
+#include "shell/RecentFileList.h"
+#include "shell/RecoveryDialog.h"
+#include "shell/ResourceText.h"
+#include "shell/ShellPrompts.h"
+#include "shell/ToolbarIcons.h"
 
 namespace tonvela {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+Application::Application(int& argc, char** argv, EditorExtras extras)
+    : QApplication(argc, argv), extras_(std::move(extras)) {
     // What the toolkit left of the command line, as the bytes it was given in.
     for (int i = 1; i < argc; ++i) rawArguments_.append(QByteArray(argv[i]));
     setApplicationName(QStringLiteral("Tonvela"));
@@ -79,7 +79,7 @@ int Application::Run() {
         res::RECENT_FILE_COUNT);
     CMainFrame frame(fonts_, prompts, recent);
     prompts.SetParent(&frame);
-    TraceWindowsIfAsked(frame);
+    if (extras_.frameMade) extras_.frameMade(frame);
     if (instance_) connect(instance_.get(), &SingleInstance::OpenRequested, &frame, &CMainFrame::OpenHandedOverFiles);
     if (!frame.ProcessCommandLine(arguments().mid(1))) return 1;
     // Without a window manager a maximise request goes unanswered; sized to the screen
@@ -87,13 +87,14 @@ int Application::Run() {
     if (const QScreen* screen = frame.screen()) frame.setGeometry(screen->availableGeometry());
     frame.showMaximized();
 
-    Autosave autosave(frame.Documents(), RecoveryFolders::Standard(), Autosave::IntervalFromEnvironment());
+    Autosave autosave(frame.Documents(), RecoveryFolders::Standard(), extras_.autosaveIntervalMs);
     autosave.Start();
-    RecoveryDialogPrompt recoveryPrompt(&frame);
-    // Once the window shows: the copies a killed editor left, then any scripted commands.
+    const std::unique_ptr<RecoveryPrompt> recoveryPrompt =
+        extras_.recoveryPrompt ? extras_.recoveryPrompt(frame) : std::make_unique<RecoveryDialogPrompt>(&frame);
+    // Once the window shows: the copies a killed editor left.
     QTimer::singleShot(0, &frame, [&] {
-        OfferRecovery(autosave, frame.Documents(), recoveryPrompt, prompts);
-        RunScriptedCommands(frame);
+        OfferRecovery(autosave, frame.Documents(), *recoveryPrompt, prompts);
+        if (extras_.started) extras_.started(frame);
     });
     return exec();
 }

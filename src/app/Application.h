@@ -5,19 +5,33 @@
 #include <QApplication>
 #include <QByteArrayList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "gfx/FontCache.h"
+#include "session/Autosave.h"
 
 namespace tonvela {
 
+class CMainFrame;
+class RecoveryPrompt;
 class SingleInstance;
+
+// What a build may add to a start of the editor; the shipped program adds nothing. The
+// test build's editor scripts commands, traces windows and answers the recovery offer here.
+struct EditorExtras {
+    std::function<void(CMainFrame&)> frameMade;  // the main frame exists; no file is open yet
+    std::function<void(CMainFrame&)> started;    // the window shows and recovery was offered
+    // Asks about a killed editor's copies; null for the dialog.
+    std::function<std::unique_ptr<RecoveryPrompt>(CMainFrame&)> recoveryPrompt;
+    int autosaveIntervalMs = Autosave::STANDARD_INTERVAL_MS;
+};
 
 class Application : public QApplication {
     Q_OBJECT
 public:
-    Application(int& argc, char** argv);
+    Application(int& argc, char** argv, EditorExtras extras = {});
 
     ~Application() override;
 
@@ -35,6 +49,7 @@ private:
     // it could trust; nothing when it goes on as the editor.
     std::optional<int> HandOverToRunningEditor();
 
+    EditorExtras extras_;
     FontCache fonts_;
     std::unique_ptr<SingleInstance> instance_;  // listens for the next start while running
     QByteArrayList rawArguments_;

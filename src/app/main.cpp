@@ -1,7 +1,7 @@
 #include <optional>
 
 #include "app/Application.h"
-#include "app/ConvertCommand.h"
+#include "cli/ConvertCommand.h"
 
 int main(int argc, char** argv) {
     if (const std::optional<int> code = tonvela::RunCommandLineTool(argc, argv)) return *code;

@@ -1,0 +1,28 @@
+#pragma once
+// What autosave and recovery need of the open scores. The shell's document manager is the
+// one that has them; this keeps the session below the shell.
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tonvela {
+
+class CVantoDoc;
+
+class ScoreSet {
+public:
+    virtual ~ScoreSet() = default;
+    // The open scores, oldest first.
+    virtual std::vector<std::shared_ptr<CVantoDoc>> Documents() const = 0;
+    // A score brought back from a recovery copy, shown in a window of its own; it keeps the
+    // title, path and modified flag it comes with.
+    virtual void RestoreScore(std::unique_ptr<CVantoDoc> doc) = 0;
+    // Calls `changed`, while `receiver` lives, whenever a score window comes or goes or a
+    // title changes (saves and closes among them).
+    virtual void WatchChanges(QObject* receiver, std::function<void()> changed) = 0;
+};
+
+}  // namespace tonvela

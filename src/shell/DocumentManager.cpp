@@ -1,0 +1,265 @@
+#include "shell/DocumentManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+#include "shell/ChildFrame.h"
+#include "shell/RecentFileList.h"
+#include "shell/ResourceText.h"
+#include "files/ScoreFileIo.h"
+#include "shell/ShellPrompts.h"
+#include "document/VantoDoc.h"
+#include "gfx/FontCache.h"
+#include "resources/CommandTable.h"
+#include "view/VantoView.h"
+
+namespace tonvela {
+
+namespace {
+
+// Room the menu bar, the bands and the status bar take above and below the window area.
+constexpr int BARS_ESTIMATE = 200;
+
+// Two names of one file compare equal once made absolute, clean and free of links.
+QString SameFileKey(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+}  // namespace
+
+DocumentManager::DocumentManager(QMdiArea& area, FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent)
+    : area_(area), fonts_(fonts), prompts_(prompts), recent_(recent) {}
+
+DocumentManager::~DocumentManager() = default;
+
+void DocumentManager::RestoreScore(std::unique_ptr<CVantoDoc> doc) { AddRecoveredDocument(std::move(doc)); }
+
+void DocumentManager::WatchChanges(QObject* receiver, std::function<void()> changed) {
+    connect(this, &DocumentManager::FramesChanged, receiver, std::move(changed));
+}
+
+std::vector<std::shared_ptr<CVantoDoc>> DocumentManager::Documents() const {
+    std::vector<std::shared_ptr<CVantoDoc>> documents;
+    for (const auto& record : records_) documents.push_back(record->document);
+    return documents;
+}
+
+QString DocumentManager::PromptName(const CVantoDoc& doc) {
+    const QString path = DocumentPath(doc);
+    return path.isEmpty() ? ToQString(doc.GetTitle()) : QFileInfo(path).fileName();
+}
+
+DocumentManager::Record* DocumentManager::RecordOf(const CVantoDoc& doc) {
+    for (auto& record : records_)
+        if (record->document.get() == &doc) return record.get();
+    return nullptr;
+}
+
+DocumentManager::Record* DocumentManager::RecordOf(const CChildFrame& frame) {
+    for (auto& record : records_)
+        if (std::find(record->frames.begin(), record->frames.end(), &frame) != record->frames.end())
+            return record.get();
+    return nullptr;
+}
+
+std::vector<CChildFrame*> DocumentManager::Frames() const {
+    std::vector<CChildFrame*> frames;
+    for (const auto& record : records_) frames.insert(frames.end(), record->frames.begin(), record->frames.end());
+    return frames;
+}
+
+std::vector<CChildFrame*> DocumentManager::FramesOf(const CVantoDoc& doc) const {
+    for (const auto& record : records_)
+        if (record->document.get() == &doc) return record->frames;
+    return {};
+}
+
+CChildFrame* DocumentManager::ActiveFrame() const {
+    auto* current = qobject_cast<CChildFrame*>(area_.currentSubWindow());
+    if (current == nullptr) return nullptr;
+    // A window that is closing is still the area's child for a moment, but no longer ours.
+    for (const auto& record : records_)
+        if (std::find(record->frames.begin(), record->frames.end(), current) != record->frames.end()) return current;
+    return nullptr;
+}
+
+void DocumentManager::UpdateTitles(const Record& record) {
+    const QString title = ToQString(record.document->GetTitle());
+    const bool numbered = record.frames.size() > 1;
+    for (std::size_t i = 0; i < record.frames.size(); ++i)
+        record.frames[i]->setWindowTitle(numbered ? QStringLiteral("%1:%2").arg(title, QString::number(i + 1)) : title);
+}
+
+CChildFrame* DocumentManager::CreateFrame(Record& record) {
+    // A new window opens maximised when the current one is, as windows of one area do.
+    const QMdiSubWindow* current = area_.currentSubWindow();
+    const bool maximised = current != nullptr && current->isMaximized();
+
+    auto* view = new CVantoView(record.document, fonts_);
+    auto* frame = new CChildFrame(*this, view);
+    area_.addSubWindow(frame);
+    record.frames.push_back(frame);
+    UpdateTitles(record);
+    if (maximised) {
+        frame->showMaximized();
+    } else {
+        // Before the main window first shows, its area has no size yet: go by the screen.
+        QSize area = area_.viewport()->size();
+        if (!area_.isVisible())
+            if (const QScreen* screen = area_.screen()) area = screen->availableSize() - QSize(0, BARS_ESTIMATE);
+        const QSize size(std::max(320, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
+        frame->resize(size);
+        // Cascaded below and right of the windows already open, back to the corner when
+        // the next step would leave the area.
+        const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) + 4;
+        int k = static_cast<int>(area_.subWindowList().size()) - 1;
+        if (k * step + size.width() > area.width() || k * step + size.height() > area.height()) k = 0;
+        frame->move(k * step, k * step);
+        frame->show();
+    }
+    area_.setActiveSubWindow(frame);
+    view->setFocus();
+    emit ViewCreated(view);
+    emit FramesChanged();
+    return frame;
+}
+
+CChildFrame* DocumentManager::NewDocument() {
+    auto record = std::make_unique<Record>();
+    record->document = std::make_shared<CVantoDoc>();
+    ++untitledCount_;
+    record->document->SetTitle(std::u16string(res::DocumentTypeField(res::DocTypeField::DocName)) +
+                               FromQString(QString::number(untitledCount_)));
+    Record& added = *records_.emplace_back(std::move(record));
+    return CreateFrame(added);
+}
+
+CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
+    if (path.isEmpty()) return nullptr;
+    const QString key = SameFileKey(path);
+    for (auto& record : records_) {
+        const QString open = DocumentPath(*record->document);
+        if (!open.isEmpty() && SameFileKey(open) == key && !record->frames.empty()) {
+            area_.setActiveSubWindow(record->frames.front());
+            recent_.Add(open);
+            return record->frames.front();
+        }
+    }
+
+    LoadResult loaded = LoadScoreFile(QFileInfo(path).absoluteFilePath());
+    if (!loaded.document || !loaded.error.isEmpty()) {
+        prompts_.ShowError(loaded.error.isEmpty() ? QStringLiteral("Failed to open document.") : loaded.error);
+        return nullptr;
+    }
+    // The loaded document already carries its path and title and is unmodified.
+    auto record = std::make_unique<Record>();
+    record->document = std::shared_ptr<CVantoDoc>(std::move(loaded.document));
+    recent_.Add(DocumentPath(*record->document));
+    Record& added = *records_.emplace_back(std::move(record));
+    return CreateFrame(added);
+}
+
+CChildFrame* DocumentManager::AddRecoveredDocument(std::unique_ptr<CVantoDoc> doc) {
+    auto record = std::make_unique<Record>();
+    record->document = std::shared_ptr<CVantoDoc>(std::move(doc));
+    Record& added = *records_.emplace_back(std::move(record));
+    return CreateFrame(added);
+}
+
+void DocumentManager::OpenWithDialog() {
+    const QString path = prompts_.AskOpenFileName();
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+bool DocumentManager::DoSave(CVantoDoc& doc, bool askName) {
+    QString path = DocumentPath(doc);
+    const QFileInfo existing(path);
+    if (askName || path.isEmpty() || !existing.exists() || !existing.isWritable()) {
+        QString proposed = path;
+        if (proposed.isEmpty()) proposed = WithScoreExtension(ToQString(doc.GetTitle()));
+        path = prompts_.AskSaveFileName(proposed);
+        if (path.isEmpty()) return false;
+        path = WithScoreExtension(path);
+    }
+    const QString error = SaveScoreFile(doc, path);
+    if (!error.isEmpty()) {
+        prompts_.ShowError(error);
+        return false;
+    }
+    // Saved, the document has taken the file's path and title and is unmodified.
+    recent_.Add(DocumentPath(doc));
+    if (const Record* record = RecordOf(doc)) UpdateTitles(*record);
+    emit FramesChanged();
+    return true;
+}
+
+bool DocumentManager::SaveDocument(CVantoDoc& doc) { return DoSave(doc, false); }
+
+bool DocumentManager::SaveDocumentAs(CVantoDoc& doc) { return DoSave(doc, true); }
+
+bool DocumentManager::SaveModified(CVantoDoc& doc) {
+    if (!doc.IsModified()) return true;
+    switch (prompts_.AskSaveChanges(PromptName(doc))) {
+    case ShellPrompts::Answer::Yes:
+        return SaveDocument(doc);  // closes only when the save went through
+    case ShellPrompts::Answer::No:
+        return true;
+    case ShellPrompts::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool DocumentManager::CloseDocument(CVantoDoc& doc) {
+    if (!SaveModified(doc)) return false;
+    for (CChildFrame* frame : FramesOf(doc)) frame->CloseWithoutPrompt();
+    return true;
+}
+
+bool DocumentManager::SaveAllModified() {
+    // A copy: a save may change titles but never the set of documents.
+    for (const auto& doc : Documents())
+        if (!SaveModified(*doc)) return false;
+    return true;
+}
+
+void DocumentManager::CloseAllWithoutPrompt() {
+    for (CChildFrame* frame : Frames()) frame->CloseWithoutPrompt();
+}
+
+CChildFrame* DocumentManager::NewWindow(const CChildFrame& frame) {
+    Record* record = RecordOf(frame);
+    return record != nullptr ? CreateFrame(*record) : nullptr;
+}
+
+bool DocumentManager::CanCloseFrame(const CChildFrame& frame) {
+    Record* record = RecordOf(frame);
+    if (record == nullptr || record->frames.size() > 1) return true;
+    return SaveModified(*record->document);
+}
+
+void DocumentManager::FrameClosed(CChildFrame& frame) {
+    for (auto it = records_.begin(); it != records_.end(); ++it) {
+        Record& record = **it;
+        const auto pos = std::find(record.frames.begin(), record.frames.end(), &frame);
+        if (pos == record.frames.end()) continue;
+        record.frames.erase(pos);
+        // The last window gone: the document goes with its last view, which holds it.
+        if (record.frames.empty())
+            records_.erase(it);
+        else
+            UpdateTitles(record);
+        emit FramesChanged();
+        return;
+    }
+}
+
+}  // namespace tonvela

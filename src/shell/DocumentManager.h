@@ -1,0 +1,98 @@
+#pragma once
+// The document manager: creates, opens, saves and closes score documents with their
+// windows. It plays the part of the document type: new scores are titled "我的曲谱" with a
+// running number, files carry the score extension, and every document shows in one or
+// more child frames, each with its own page view. Documents are shared by their views.
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "session/ScoreSet.h"
+
+class QMdiArea;
+
+namespace tonvela {
+
+class CChildFrame;
+class CVantoDoc;
+class CVantoView;
+class FontCache;
+class RecentFileList;
+class ShellPrompts;
+
+class DocumentManager : public QObject, public ScoreSet {
+    Q_OBJECT
+public:
+    DocumentManager(QMdiArea& area, FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent);
+    ~DocumentManager() override;
+
+    // A new empty score in a new window.
+    CChildFrame* NewDocument();
+    // Opens the score file at `path` in a new window, or activates the window that already
+    // shows it. On failure the message is shown and no window is made: null.
+    CChildFrame* OpenDocumentFile(const QString& path);
+    // Asks for a file and opens it.
+    void OpenWithDialog();
+    // Save: asks for a name only when the document has none yet, its file is gone or it
+    // cannot be written. Save As always asks. False when nothing was saved.
+    bool SaveDocument(CVantoDoc& doc);
+    bool SaveDocumentAs(CVantoDoc& doc);
+    // Before a modified document closes: "Save changes to %1?". True when it may close.
+    bool SaveModified(CVantoDoc& doc);
+    // Closes every window of `doc` after SaveModified; false when the user kept it open.
+    bool CloseDocument(CVantoDoc& doc);
+    // Asks for every modified document, in order; false as soon as one answer keeps it.
+    bool SaveAllModified();
+    // Closes every window without asking.
+    void CloseAllWithoutPrompt();
+    // A score brought back from a recovery copy, in a new window; it keeps the title, path
+    // and modified flag it comes with.
+    CChildFrame* AddRecoveredDocument(std::unique_ptr<CVantoDoc> doc);
+    // Another window on the document of `frame`.
+    CChildFrame* NewWindow(const CChildFrame& frame);
+
+    // The window the commands go to: the current child frame, or null.
+    CChildFrame* ActiveFrame() const;
+    std::vector<CChildFrame*> Frames() const;
+    std::vector<CChildFrame*> FramesOf(const CVantoDoc& doc) const;
+    int DocumentCount() const { return static_cast<int>(records_.size()); }
+    std::vector<std::shared_ptr<CVantoDoc>> Documents() const override;
+    void RestoreScore(std::unique_ptr<CVantoDoc> doc) override;
+    void WatchChanges(QObject* receiver, std::function<void()> changed) override;
+
+    // The name the save question uses: the file name, or the title of an unsaved score.
+    static QString PromptName(const CVantoDoc& doc);
+
+    // Child frames report here.
+    bool CanCloseFrame(const CChildFrame& frame);
+    void FrameClosed(CChildFrame& frame);
+
+signals:
+    // A window came or went, or a title changed.
+    void FramesChanged();
+    void ViewCreated(CVantoView* view);
+
+private:
+    struct Record {
+        std::shared_ptr<CVantoDoc> document;
+        std::vector<CChildFrame*> frames;  // in the order they were opened
+    };
+
+    CChildFrame* CreateFrame(Record& record);
+    Record* RecordOf(const CVantoDoc& doc);
+    Record* RecordOf(const CChildFrame& frame);
+    void UpdateTitles(const Record& record);
+    bool DoSave(CVantoDoc& doc, bool askName);
+
+    QMdiArea& area_;
+    FontCache& fonts_;
+    ShellPrompts& prompts_;
+    RecentFileList& recent_;
+    std::vector<std::unique_ptr<Record>> records_;
+    int untitledCount_ = 0;
+};
+
+}  // namespace tonvela

@@ -1,0 +1,69 @@
+#include "shell/ShellPrompts.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "shell/ResourceText.h"
+#include "resources/CommandTable.h"
+
+namespace tonvela {
+
+namespace {
+
+// The extension without its dot, as the file dialog wants it.
+QString ScoreSuffix() { return ResText(res::DocumentTypeField(res::DocTypeField::FilterExt)).mid(1); }
+
+}  // namespace
+
+QString ScoreFileFilters() {
+    return ResText(res::DocumentTypeField(res::DocTypeField::FilterName)) + QStringLiteral(";;") +
+           ResText(res::ALL_FILES_FILTER);
+}
+
+QString WithScoreExtension(const QString& path) {
+    if (path.isEmpty() || QFileInfo(path).fileName().contains(u'.')) return path;
+    return path + ResText(res::DocumentTypeField(res::DocTypeField::FilterExt));
+}
+
+QWidget* DialogPrompts::Parent() const {
+    // A hidden parent would hide the box's place on screen; the box then stands alone.
+    return parent_ && parent_->isVisible() ? parent_.data() : nullptr;
+}
+
+ShellPrompts::Answer DialogPrompts::AskSaveChanges(const QString& documentName) {
+    const QString text = ResText(res::SAVE_CHANGES_PROMPT).arg(documentName);
+    const auto answer = QMessageBox::question(Parent(), ResText(res::APP_NAME), text,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) return Answer::Yes;
+    if (answer == QMessageBox::No) return Answer::No;
+    return Answer::Cancel;
+}
+
+QString DialogPrompts::AskOpenFileName() {
+    QFileDialog dialog(Parent());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(ScoreFileFilters());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
+QString DialogPrompts::AskSaveFileName(const QString& proposed) {
+    QFileDialog dialog(Parent());
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(ScoreFileFilters());
+    // Appended by the dialog itself, so that its overwrite question names the final file.
+    dialog.setDefaultSuffix(ScoreSuffix());
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return WithScoreExtension(dialog.selectedFiles().front());
+}
+
+void DialogPrompts::ShowError(const QString& message) {
+    QMessageBox::warning(Parent(), ResText(res::APP_NAME), message);
+}
+
+}  // namespace tonvela

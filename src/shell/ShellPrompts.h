@@ -1,0 +1,50 @@
+#pragma once
+// The questions and messages of the document life cycle, behind an interface so that the
+// flows (save before close, open, save as) can run without modal dialogs in tests.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "files/MessageSink.h"
+
+namespace tonvela {
+
+class ShellPrompts : public MessageSink {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~ShellPrompts() = default;
+    // "Save changes to %1?" with Yes, No and Cancel.
+    virtual Answer AskSaveChanges(const QString& documentName) = 0;
+    // A score file to open; empty when the user cancels.
+    virtual QString AskOpenFileName() = 0;
+    // Where to save; `proposed` is the suggested file path. Empty when the user cancels.
+    virtual QString AskSaveFileName(const QString& proposed) = 0;
+    // A failure of open or save, in the program's words.
+    void ShowError(const QString& message) override = 0;
+};
+
+// The real dialogs: message boxes titled with the application name and the file dialogs
+// with the score filters.
+class DialogPrompts : public ShellPrompts {
+public:
+    void SetParent(QWidget* parent) { parent_ = parent; }
+
+    Answer AskSaveChanges(const QString& documentName) override;
+    QString AskOpenFileName() override;
+    QString AskSaveFileName(const QString& proposed) override;
+    void ShowError(const QString& message) override;
+
+private:
+    QWidget* Parent() const;
+
+    QPointer<QWidget> parent_;
+};
+
+// The file-dialog filters of score files: the score type, then all files.
+QString ScoreFileFilters();
+// `path` with the score extension appended when its file name has no extension.
+QString WithScoreExtension(const QString& path);
+
+}  // namespace tonvela

@@ -1,0 +1,423 @@
+// Runs the real tonvela executable with --convert on files in a scratch folder, in an
+// environment without any display or Qt platform setting.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/ScratchMount.h"
+#include "support/TonvelaProcess.h"
+#include "document/ScoreFileBytes.h"
+
+namespace tonvela {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileBytes;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteText(const fs::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+class ConvertCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = testing::MakeScratchFolder("tonvela-convert");
+        ASSERT_FALSE(dir_.empty());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+
+    // Runs tonvela with `args` in the scratch folder; `extraEnv` adds NAME=VALUE entries.
+    Outcome Run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {}) const {
+        return RunProgram(TONVELA_EXE, args, extraEnv);
+    }
+
+    // Runs `program` (found on PATH unless it names a path) the same way.
+    Outcome RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& extraEnv = {}) const {
+        const std::string outPath = (dir_ / ".stdout").string();
+        const std::string errPath = (dir_ / ".stderr").string();
+        Outcome outcome;
+        const pid_t pid = testing::StartProgram(program, dir_, args, extraEnv, outPath, errPath);
+        if (pid < 0) return outcome;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        outcome.out = ReadText(outPath);
+        outcome.err = ReadText(errPath);
+        fs::remove(outPath);
+        fs::remove(errPath);
+        return outcome;
+    }
+
+    // The files in the folder, by name.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+// A valid file in a form the writer would not produce: odd header word, non-zero reserved
+// words, a DWORD class tag and trailing bytes.
+FileBytes Unusual() {
+    FileBytes f;
+    f.Word(0x0042).Dword(2).Word(3);
+    f.NewClass("CMuChar").Word(0x1111).Dword(0).Double(0.1).Double(0.1).Double(0.0125).Double(0.025);
+    f.Word(0x2222).Word(u'1').UnicodeString(u"新宋体");
+    f.Word(0x7FFF).Dword(0x80000001).CharPayload(0, 0.15, u'2', u"新宋体");
+    f.NewClass("CMuBar").BarPayload(0.2);
+    f.Raw("tail");
+    return f;
+}
+
+FileBytes Canonical() {
+    FileBytes f;
+    f.Header(2, 3);
+    f.NewClass("CMuChar").CharPayload(0, 0.1, u'1', u"新宋体");
+    f.Word(0x8001).CharPayload(0, 0.15, u'2', u"新宋体");
+    f.NewClass("CMuBar").BarPayload(0.2);
+    return f;
+}
+
+TEST_F(ConvertCommand, ScoreFileIsWrittenAgainInCanonicalForm) {
+    WriteText(Path("in.QR604"), AsText(Unusual().bytes));
+    for (const std::string out : {"out.QR604", "lower.qr604", "Mixed.Qr604"}) {
+        const Outcome run = Run({"--convert", "in.QR604", out});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadText(Path(out)), AsText(Canonical().bytes)) << out;
+    }
+}
+
+TEST_F(ConvertCommand, EmptyFileBecomesTheEmptyScore) {
+    WriteText(Path("zero.QR604"), "");
+    const Outcome run = Run({"--convert", "zero.QR604", "out.QR604"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadText(Path("out.QR604")), AsText(FileBytes().Header(1, 0).bytes));
+}
+
+TEST_F(ConvertCommand, JsonToFileAndToStandardOutput) {
+    WriteText(Path("in.QR604"), AsText(Unusual().bytes));
+    const Outcome toFile = Run({"--convert", "in.QR604", "out.JSON"});
+    EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
+    const std::string json = ReadText(Path("out.JSON"));
+    for (const char* part : {"\"pageCount\": 2", "\"class\": \"CMuChar\"", "\"x\": 0.15", "\"glyph\": 50",
+                             "\"face\": \"新宋体\"", "\"class\": \"CMuBar\", \"kind\": 1, \"x\": 0.2"})
+        EXPECT_NE(json.find(part), std::string::npos) << part << " in\n" << json;
+    EXPECT_LT(json.find("\"pageCount\""), json.find("\"objects\""));
+
+    const Outcome toStdout = Run({"--convert", "in.QR604", "-"});
+    EXPECT_EQ(toStdout.exitCode, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out, json);
+    EXPECT_EQ(toStdout.err, "");
+}
+
+TEST_F(ConvertCommand, FailuresReportTheMessageAndLeaveOutAlone) {
+    const std::vector<std::uint8_t> example = Canonical().bytes;
+    WriteText(Path("short.QR604"), AsText({example.begin(), example.begin() + 100}));
+    WriteText(Path("huge.QR604"), AsText(FileBytes().Header(1, 0xFFFFFFFF).NewClass("CMuBar").bytes));
+    FileBytes longString;
+    longString.Header(1, 1).NewClass("CMuChar").BasePart(0, 0, 0, 0, 0).Word(0).Word(0);
+    longString.Byte(0xFF).Word(0xFFFE).Byte(0xFF).Word(0xFFFF).Dword(0xFFFFFFFF).Qword(0x80000000);
+    WriteText(Path("long.QR604"), AsText(longString.bytes));
+    WriteText(Path("good.QR604"), AsText(example));
+    struct Case {
+        std::string in;
+        std::string out;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"short.QR604", "kept.json", "Unexpected file format.\n"},
+        {"short.QR604", "kept.QR604", "Unexpected file format.\n"},
+        {"short.QR604", "-", "Unexpected file format.\n"},
+        {"huge.QR604", "kept.json", "Unexpected file format.\n"},
+        {"long.QR604", "kept.json", "Failed to open document.\n"},
+        {"missing.QR604", "kept.json", "missing.QR604 was not found.\n"},
+        {"no/such.QR604", "kept.json", "no/such.QR604 contains an invalid path.\n"},
+        {"good.QR604", "no/out.json", "no/out.json contains an invalid path.\n"},
+        {"good.QR604", "no/out.QR604", "no/out.QR604 contains an invalid path.\n"},
+    };
+    WriteText(Path("kept.json"), "keep me");
+    WriteText(Path("kept.QR604"), "keep me too");
+    const std::vector<std::string> before = Files();
+    for (const Case& c : cases) {
+        const Outcome run = Run({"--convert", c.in, c.out});
+        EXPECT_EQ(run.exitCode, 1) << c.in << " -> " << c.out;
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadText(Path("kept.json")), "keep me");
+    EXPECT_EQ(ReadText(Path("kept.QR604")), "keep me too");
+    EXPECT_EQ(Files(), before);
+}
+
+// The last line of `text`: the program's message after any the toolkit printed first.
+std::string LastLine(std::string text) {
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    const std::size_t start = text.rfind('\n');
+    return start == std::string::npos ? text : text.substr(start + 1);
+}
+
+// Enough bar lines for a score file of about a megabyte.
+FileBytes LargeScore() {
+    constexpr std::uint32_t COUNT = 25000;
+    FileBytes f;
+    f.Header(3, COUNT).NewClass("CMuBar").BarPayload(0.0);
+    for (std::uint32_t i = 1; i < COUNT; ++i) f.Word(0x8001).BarPayload(i / double(COUNT));
+    return f;
+}
+
+// Every output format onto a file system that is full from the start (a small score) or
+// fills up part-way through the output (a large one): the conversion fails with the
+// disk-full message, the old file keeps its bytes and no temporary file is left.
+TEST_F(ConvertCommand, FullDiskFailsTheConversionAndKeepsTheOldFile) {
+    WriteText(Path("small.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("large.QR604"), AsText(LargeScore().bytes));
+    struct Case {
+        std::string in;
+        std::size_t spare;  // bytes left free before the conversion
+    };
+    for (const Case& c : {Case{"small.QR604", 0}, Case{"large.QR604", 8 * 1024}}) {
+        for (const std::string out : {"old.QR604", "old.json", "old.png"}) {
+            testing::ScratchMount mount(2 * 1024 * 1024);
+            TONVELA_REQUIRE_MOUNT(mount);
+            const fs::path target = mount.Dir() / out;
+            WriteText(target, "OLD bytes of " + out);
+            mount.Fill(c.spare);
+            const Outcome run = Run({"--convert", c.in, target.string()});
+            EXPECT_EQ(run.exitCode, 1) << c.in << " -> " << out;
+            EXPECT_EQ(LastLine(run.err), "Disk full while accessing " + target.string() + ".");
+            EXPECT_TRUE(ReadText(target) == "OLD bytes of " + out) << "the old file changed: " << out;
+            EXPECT_EQ(mount.Files(), (std::vector<std::string>{"filler", out}));
+        }
+    }
+}
+
+TEST_F(ConvertCommand, ReadOnlyFileSystemFailsTheConversionAndKeepsTheOldFile) {
+    WriteText(Path("small.QR604"), AsText(Canonical().bytes));
+    testing::ScratchMount mount(256 * 1024);
+    TONVELA_REQUIRE_MOUNT(mount);
+    const fs::path old = mount.Dir() / "old.QR604";
+    WriteText(old, "OLD");
+    mount.MakeReadOnly();
+    for (const fs::path& target : {old, mount.Dir() / "new.json"}) {
+        const Outcome run = Run({"--convert", "small.QR604", target.string()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "Access to " + target.string() + " was denied.\n");
+    }
+    EXPECT_EQ(ReadText(old), "OLD");
+    EXPECT_EQ(mount.Files(), std::vector<std::string>{"old.QR604"});
+}
+
+// A name with a byte that is not UTF-8 (a Latin-1 "é") cannot be turned into the name the
+// program works with; neither it nor a look-alike is read or written.
+TEST_F(ConvertCommand, NamesThatAreNotValidInTheFileNameEncodingAreRefused) {
+    const std::string latin1 = "caf\xE9";
+    WriteText(Path(latin1 + ".QR604"), AsText(Canonical().bytes));
+    WriteText(Path("good.QR604"), AsText(Canonical().bytes));
+    const std::vector<std::string> before = Files();
+    for (const auto& [in, out] : {std::pair(latin1 + ".QR604", std::string("out.json")),
+                                  std::pair(std::string("good.QR604"), latin1 + ".json")}) {
+        const Outcome run = Run({"--convert", in, out});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("caf\\xE9"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("contains an invalid path"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Files(), before);
+}
+
+// Input that never ends, or ends only after two gigabytes, is read only as far as the
+// score goes: the conversion finishes at once with what those bytes say.
+TEST_F(ConvertCommand, InputIsReadOnlyAsFarAsTheScoreGoes) {
+    const fs::path huge = Path("huge.QR604");
+    WriteText(huge, AsText(Canonical().bytes));
+    fs::resize_file(huge, std::uintmax_t{2} << 30);  // sparse: no disk taken
+    const Outcome fromHuge = Run({"--convert", "huge.QR604", "huge.json"});
+    EXPECT_EQ(fromHuge.exitCode, 0) << fromHuge.err;
+    EXPECT_NE(ReadText(Path("huge.json")).find("\"pageCount\": 2"), std::string::npos);
+
+    // Zeros are a header, a page count of 0 (taken as 1) and no objects.
+    const std::string emptyScore = "{\n  \"pageCount\": 1,\n  \"objects\": []\n}\n";
+    const Outcome fromZero = Run({"--convert", "/dev/zero", "-"});
+    EXPECT_EQ(fromZero.exitCode, 0) << fromZero.err;
+    EXPECT_EQ(fromZero.out, emptyScore);
+
+    // A pipe whose writer never stops.
+    const fs::path fifo = Path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::signal(SIGPIPE, SIG_DFL);
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        const char zeros[4096] = {};
+        while (fd >= 0 && ::write(fd, zeros, sizeof zeros) > 0) {
+        }
+        ::_exit(0);
+    }
+    const Outcome fromPipe = Run({"--convert", "pipe", "-"});
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(fromPipe.exitCode, 0) << fromPipe.err;
+    EXPECT_EQ(fromPipe.out, emptyScore);
+}
+
+TEST_F(ConvertCommand, UsageErrorsExitWithTwo) {
+    WriteText(Path("good.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("kept.bmp"), "image");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--convert"},
+        {"--convert", "good.QR604"},
+        {"--convert", "good.QR604", "a.json", "b.json"},
+        {"--convert", "good.QR604", "kept.bmp"},
+        {"--convert", "good.QR604", "no-extension"},
+    };
+    for (const auto& args : cases) {
+        const Outcome run = Run(args);
+        EXPECT_EQ(run.exitCode, 2) << args.size();
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadText(Path("kept.bmp")), "image");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"good.QR604", "kept.bmp"}));
+}
+
+// The pages as one picture, without a display: width and height from the PNG header.
+TEST_F(ConvertCommand, PngHoldsEveryPageStacked) {
+    WriteText(Path("in.QR604"), AsText(Canonical().bytes));
+    const Outcome run = Run({"--convert", "in.QR604", "pages.PNG"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string png = ReadText(Path("pages.PNG"));
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{static_cast<unsigned char>(png[at])} << 24) |
+               (std::uint32_t{static_cast<unsigned char>(png[at + 1])} << 16) |
+               (std::uint32_t{static_cast<unsigned char>(png[at + 2])} << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 1024u) << "a 1280-pixel screen at zoom 0.8";
+    EXPECT_EQ(be32(20), 2u * 1465u) << "both pages of the score";
+
+    const std::vector<std::uint8_t> example = Canonical().bytes;
+    WriteText(Path("short.QR604"), AsText({example.begin(), example.begin() + 50}));
+    const Outcome failed = Run({"--convert", "short.QR604", "bad.png"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err, "Unexpected file format.\n");
+    EXPECT_EQ(ReadText(Path("bad.png")), "<missing>");
+}
+
+// The pages as printed, read back with the PDF tools: one A4 sheet per page, the footer and
+// the score's characters as text, every font embedded.
+TEST_F(ConvertCommand, PdfHoldsThePagesAsPrinted) {
+    if (RunProgram("pdftotext", {"-v"}).exitCode != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    WriteText(Path("in.QR604"), AsText(Canonical().bytes));
+    const Outcome run = Run({"--convert", "in.QR604", "score.PDF"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const Outcome info = RunProgram("pdfinfo", {"score.PDF"});
+    EXPECT_NE(info.out.find("Pages:           2\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("(A4)"), std::string::npos) << info.out;
+
+    Outcome text = RunProgram("pdftotext", {"-layout", "score.PDF", "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    // The text tools guess spaces from gaps; compare without them. "用" comes back as the
+    // Kangxi radical that shares its glyph in the font, so the footer is matched around it.
+    std::erase(text.out, ' ');
+    const std::size_t sheetBreak = text.out.find('\f');
+    ASSERT_NE(sheetBreak, std::string::npos) << text.out;
+    const std::string first = text.out.substr(0, sheetBreak);
+    const std::string second = text.out.substr(sheetBreak);
+    for (const char* part : {"欢迎使", "《Tonvela》", "1/2"}) EXPECT_NE(first.find(part), std::string::npos) << part;
+    for (const char* part : {"欢迎使", "《Tonvela》", "2/2"}) EXPECT_NE(second.find(part), std::string::npos) << part;
+    // The score's two characters, on the first sheet above its footer.
+    const std::string score = first.substr(0, first.find("欢迎使"));
+    EXPECT_NE(score.find('1'), std::string::npos) << first;
+    EXPECT_NE(score.find('2'), std::string::npos) << first;
+
+    const Outcome fonts = RunProgram("pdffonts", {"score.PDF"});
+    EXPECT_EQ(fonts.exitCode, 0);
+    std::istringstream lines(fonts.out);
+    std::string line;
+    int fontLines = 0;
+    for (int i = 0; std::getline(lines, line); ++i) {
+        if (i < 2) continue;  // the heading and its rule
+        ++fontLines;
+        EXPECT_NE(line.find(" yes "), std::string::npos) << "embedded: " << line;
+    }
+    EXPECT_GT(fontLines, 0) << fonts.out;
+}
+
+// Printing without a window: a file that cannot be opened, no printer, an unknown printer.
+TEST_F(ConvertCommand, PrintVerbsReportWhatStopsThem) {
+    WriteText(Path("good.QR604"), AsText(Canonical().bytes));
+    // A print server that is not there: no printers at all.
+    const std::vector<std::string> noServer{"CUPS_SERVER=" + Path("no-cups-here").string()};
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;  // a part of standard error
+    };
+    const Case cases[] = {
+        {{"--print", "missing.QR604"}, 1, "missing.QR604 was not found."},
+        {{"-p", "missing.QR604"}, 1, "missing.QR604 was not found."},
+        {{"--print", "good.QR604"}, 1, "no printer is set up"},
+        {{"--print-to", "Nowhere", "good.QR604"}, 1, "there is no printer named Nowhere"},
+        {{"--print"}, 2, "--help"},
+        {{"--print-to", "Nowhere"}, 2, "--help"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Run(c.args, noServer);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args[0] << " " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(ConvertCommand, HelpListsTheOptions) {
+    for (const char* option : {"--help", "-h"}) {
+        const Outcome run = Run({option});
+        EXPECT_EQ(run.exitCode, 0);
+        for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", ".pdf", "--print FILE", "-p, --print",
+                                 "--print-to PRINTER FILE", "--help", "\"NaN\"", "\"-Infinity\"", "standard output"})
+            EXPECT_NE(run.out.find(part), std::string::npos) << part;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+}  // namespace
+}  // namespace tonvela

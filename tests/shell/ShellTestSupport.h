@@ -1,0 +1,102 @@
+#pragma once
+// A main frame on the offscreen platform with scripted answers to its questions, recent
+// files kept in a temporary settings file, and helpers to find menus and windows.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <ostream>
+#include <memory>
+
+#include "shell/ChildFrame.h"
+#include "shell/DocumentManager.h"
+#include "shell/MainFrame.h"
+#include "shell/RecentFileList.h"
+#include "shell/ShellPrompts.h"
+#include "document/VantoDoc.h"
+#include "gfx/FontCache.h"
+#include "resources/CommandTable.h"
+
+// Readable failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace tonvela {
+
+class FakePrompts : public ShellPrompts {
+public:
+    Answer AskSaveChanges(const QString& documentName) override {
+        asked.append(documentName);
+        if (answers.empty()) return Answer::Cancel;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    QString AskOpenFileName() override { return openName; }
+    QString AskSaveFileName(const QString& proposed) override {
+        proposedNames.append(proposed);
+        return saveName;
+    }
+    void ShowError(const QString& message) override { errors.append(message); }
+
+    std::deque<Answer> answers;  // for the save question, in order; Cancel when exhausted
+    QStringList asked;           // names the save question named
+    QString openName;
+    QString saveName;
+    QStringList proposedNames;
+    QStringList errors;
+};
+
+class ShellFrameTest : public ::testing::Test {
+protected:
+    ShellFrameTest()
+        : recent_(std::make_unique<QSettings>(dir_.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
+                  res::RECENT_FILE_COUNT),
+          frame_(std::make_unique<CMainFrame>(fonts_, prompts_, recent_)) {
+        // Closing the frame in a test must not end the application for the tests after it.
+        QApplication::setQuitOnLastWindowClosed(false);
+        frame_->resize(1000, 700);
+        frame_->show();
+    }
+
+    CMainFrame& Frame() { return *frame_; }
+    DocumentManager& Docs() { return frame_->Documents(); }
+    QString TempPath(const QString& name) const { return dir_.filePath(name); }
+
+    QStringList MenuBarTitles() const {
+        QStringList titles;
+        for (QAction* action : frame_->menuBar()->actions()) titles.append(action->text());
+        return titles;
+    }
+    QMenu* MenuBarMenu(const QString& title) const {
+        for (QAction* action : frame_->menuBar()->actions())
+            if (action->text() == title) return action->menu();
+        return nullptr;
+    }
+    QStringList WindowTitles() const {
+        QStringList titles;
+        for (QMdiSubWindow* window : frame_->MdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (window->isVisible()) titles.append(window->windowTitle());
+        return titles;
+    }
+    // Lets deferred deletions of closed windows run.
+    static void Settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir_;
+    FontCache fonts_;
+    FakePrompts prompts_;
+    RecentFileList recent_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+}  // namespace tonvela
