@@ -50,8 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const int part : loaded.PartsWithNotes()) {
+        // A part is parsed only when it is mapped: it may still be refused then.
         const tonvela::musicxml::MelodyRead read = tonvela::musicxml::MelodyOf(loaded, part);
-        Check(read.error == tonvela::musicxml::ReadError::None && read.warnings.size() <= 1);
+        if (read.error != tonvela::musicxml::ReadError::None) {
+            Check(!tonvela::musicxml::ReadErrorText(read.error, read.line, read.column).isEmpty() && read.melody.events.empty());
+            continue;
+        }
+        Check(read.warnings.size() <= 1);
         CheckMelody(read.melody);
     }
     return 0;
