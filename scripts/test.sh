@@ -18,18 +18,24 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
-# The readers of outside input (score files, MusicXML) under the fuzzer for a short while
-# each; scripts/fuzz.sh runs them longer.
-# Its progress lines go to a log; the summary, or the end of the log on a failure, is shown.
-fuzz_log="$root/build/fuzz.log"
+# The fuzz targets for a short while each (scripts/fuzz.sh runs them longer): the score-file
+# reader, the shorthand reader with the typesetter, and the MusicXML reader. Progress lines go to a log per target;
+# the summary, or the end of the log on a failure, is shown.
 mkdir -p "$root/build"
-if "$root/scripts/fuzz.sh" "${TONVELA_FUZZ_SECONDS:-45}" >"$fuzz_log" 2>&1; then
-  grep -E '^(==|Done|stat::)' "$fuzz_log" || true
-else
-  tail -n 60 "$fuzz_log"
-  echo "A fuzz run of a reader failed; its log is $fuzz_log" >&2
-  exit 1
-fi
+fuzz_run() {
+  local target="$1" seconds="$2"
+  local log="$root/build/fuzz-$target.log"
+  if "$root/scripts/fuzz.sh" "$seconds" "$target" >"$log" 2>&1; then
+    grep -E '^(Done|stat::)' "$log" || true
+  else
+    tail -n 60 "$log"
+    echo "The fuzz run of $target failed; its log is $log" >&2
+    exit 1
+  fi
+}
+fuzz_run score_reader_fuzz "${TONVELA_FUZZ_SECONDS:-45}"
+fuzz_run jianpu_fuzz "${TONVELA_JIANPU_FUZZ_SECONDS:-20}"
+fuzz_run musicxml_reader_fuzz "${TONVELA_MUSICXML_FUZZ_SECONDS:-30}"
 
 # The optimised build must compile too, tests included, as a release build with the default
 # options makes it: the optimiser brings warnings of its own. Built only; the tests ran above.

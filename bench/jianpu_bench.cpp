@@ -1,0 +1,36 @@
+// Typed jianpu: reading the shorthand and setting the song. A 1,000-bar song with two verses
+// must be read and set within 20 ms; the editor's preview re-reads and re-sets the whole
+// text after each keystroke, which for a 100-bar song must fit in one frame (16 ms).
+#include <benchmark/benchmark.h>
+
+#include "BenchSongs.h"
+#include "jianpu/Diagnostic.h"
+#include "jianpu/Shorthand.h"
+#include "jianpu/Typesetter.h"
+
+namespace {
+
+using namespace tonvela;
+
+void BM_ReadAndSet(benchmark::State& state) {
+    const std::string text = bench::MakeSong(static_cast<int>(state.range(0)), 2);
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        const jianpu::ShorthandResult read = jianpu::ReadShorthand(text);
+        if (jianpu::HasErrors(read.diagnostics)) state.SkipWithError("the benchmark song has errors");
+        const jianpu::SetSong song = jianpu::SetMelody(read.melody, {});
+        objects = song.objects.size();
+        benchmark::DoNotOptimize(objects);
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_ReadAndSet)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOnly(benchmark::State& state) {
+    const std::string text = bench::MakeSong(static_cast<int>(state.range(0)), 2);
+    for (auto _ : state) benchmark::DoNotOptimize(jianpu::ReadShorthand(text).melody.events.size());
+}
+BENCHMARK(BM_ReadOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();

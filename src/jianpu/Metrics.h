@@ -1,0 +1,94 @@
+#pragma once
+// The sizes and distances of the set song, as fractions of the page width. The digit sizes
+// are the text-entry bar's; the ink figures are those of the default face's digits in a
+// 0.025 cell (the digit fills 0.12 to 0.87 of the cell's height and its box's width).
+
+namespace tonvela::jianpu::metrics {
+
+// The digit row.
+inline constexpr double DIGIT_W = 0.0125;
+inline constexpr double DIGIT_H = 0.025;
+inline constexpr double X_W = 0.0175;            // the unpitched "X" is wider than a digit
+inline constexpr double INK_TOP = 0.003;         // below the digit box's top
+inline constexpr double INK_BOTTOM = 0.0218;
+inline constexpr double INK_MIDDLE = 0.0124;
+inline constexpr double DIGIT_CENTRE = 0.0068;   // right of the digit box's left
+
+// Dots: the box sets the dot's size (radius a seventh of the width).
+inline constexpr double DOT_BOX = 0.0125;
+inline constexpr double DOT_RADIUS = DOT_BOX / 7;
+inline constexpr double DOT_FIRST = 0.0032;      // first octave dot's centre off the digit ink
+inline constexpr double DOT_PITCH = 0.0045;      // between stacked octave dots
+inline constexpr double AUG_FIRST = 0.0042;      // first augmentation dot's centre right of the box
+inline constexpr double AUG_PITCH = 0.0055;
+
+// Underlines: one line per level, the longest nearest the digits.
+inline constexpr double LINE_BOX_H = 0.00625;    // a horizontal line is drawn at its box's middle
+inline constexpr double UNDERLINE_FIRST = 0.0025;
+inline constexpr double UNDERLINE_PITCH = 0.0035;
+inline constexpr double UNDERLINE_INSET = 0.0005;
+
+// Dash, accidentals, bar lines.
+inline constexpr double DASH_W = 0.019;
+inline constexpr double DASH_H = 0.0127;
+inline constexpr double ACC_W = 0.01;
+inline constexpr double ACC_H = 0.0125;
+inline constexpr double NATURAL_W = 0.0075;
+inline constexpr double ACC_GAP = 0.0005;
+inline constexpr double BAR_W = 0.00625;
+inline constexpr double BAR_H = 0.03;
+inline constexpr double BAR_TOP = -0.0025;       // above the digit box's top
+inline constexpr double DOUBLE_BAR_GAP = 0.004;
+inline constexpr double SIGN_W = 0.025;          // repeat signs and the final bar
+inline constexpr double REPEAT_PAIR_OFFSET = 0.012;
+
+// Arcs (ties, slurs, tuplets): the arch fills the lower half of its box.
+inline constexpr double ARC_H = 0.0125;
+inline constexpr double ARC_PITCH = ARC_H / 2 + 0.0015;
+inline constexpr double ARC_GAP = 0.0015;
+inline constexpr double ARC_MIN_W = 0.01;
+inline constexpr double SMALL_DIGIT_W = 0.0075;  // tuplet figures and grace notes
+inline constexpr double SMALL_DIGIT_H = 0.015;
+inline constexpr double SMALL_DOT_BOX = 0.0075;
+
+// Grace notes: small digits before their note, raised.
+inline constexpr double GRACE_PITCH = 0.0085;
+inline constexpr double GRACE_TOP = -0.004;
+inline constexpr double GRACE_GAP = 0.003;
+inline constexpr double GRACE_UNDERLINE_PITCH = 0.0025;
+
+// Fermata and breath mark.
+inline constexpr double HOLD_BOX = 0.0125;
+inline constexpr double BREATH_BOX = 0.0125;
+
+// Text rows.
+inline constexpr double CHORD_H = 0.02;
+inline constexpr double TEXT_H = 0.018;
+inline constexpr double LYRIC_H = 0.025;
+inline constexpr double LYRIC_PITCH = 0.032;
+inline constexpr double LYRIC_TOP_GAP = 0.006;
+inline constexpr double TITLE_H = 0.04;
+inline constexpr double TITLE_PITCH = 0.05;
+inline constexpr double SUBTITLE_H = 0.025;
+inline constexpr double SUBTITLE_PITCH = 0.032;
+inline constexpr double INFO_H = 0.02;
+inline constexpr double INFO_PITCH = 0.026;
+inline constexpr double VOLTA_H = 0.0125;
+inline constexpr double ROW_GAP = 0.003;
+inline constexpr double LINE_GAP = 0.03;         // between one line's lowest ink and the next's highest
+inline constexpr double HEADER_GAP = 0.02;
+
+// Horizontal spacing: a quarter's slot, shorter notes narrower (slot ∝ length^0.6), an
+// augmentation dot adds half a slot.
+inline constexpr double QUARTER_SLOT = 0.042;
+inline constexpr double SLOT_EXPONENT = 0.6;
+inline constexpr double INK_GAP = 0.004;         // least space between two inks of the digit row
+inline constexpr double CHORD_GAP = 0.008;
+inline constexpr double TEXT_GAP = 0.006;
+inline constexpr double LYRIC_GAP = 0.006;
+inline constexpr double BAR_GAP = 0.012;         // from a note's ink to the bar line
+inline constexpr double BAR_GAP_AFTER = 0.013;   // from the bar line to the next note
+inline constexpr double BAR_SLOT_SHARE = 0.6;    // of the last note's slot, before the bar
+inline constexpr double HYPHEN_H = 0.02;
+
+}  // namespace tonvela::jianpu::metrics
