@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "files/FileAccess.h"
+#include "files/MelodyDocument.h"
+#include "files/MusicXmlFile.h"
 #include "cli/PrintCommand.h"
 #include "files/ScoreFileIo.h"
 #include "cli/ToolMessages.h"
@@ -32,12 +34,16 @@ constexpr const char* HELP_TEXT =
     "       tonvela --help\n"
     "\n"
     "Without options, starts the score editor and opens each FILE given (a new score\n"
-    "when none is). When the editor already runs for this user on this display, the\n"
-    "files open in it instead, its window comes to the front, and this command ends.\n"
+    "when none is); a MusicXML file opens as a new untitled score set as jianpu. When\n"
+    "the editor already runs for this user on this display, the files open in it\n"
+    "instead, its window comes to the front, and this command ends.\n"
     "\n"
     "Options:\n"
-    "  --convert IN OUT  Read the score file IN and write it to OUT in the format that\n"
-    "                    OUT's extension names (upper or lower case):\n"
+    "  --convert IN OUT  Read IN and write it to OUT in the format that OUT's\n"
+    "                    extension names (upper or lower case). IN is a score file\n"
+    "                    (.QR604) or a MusicXML file (.musicxml, .xml, compressed\n"
+    "                    .mxl), whose first part with notes is set as jianpu (see\n"
+    "                    MusicXML below). OUT is one of:\n"
     "                      .QR604  the score file again, exactly as Save writes it\n"
     "                      .json   the score as JSON\n"
     "                      .png    the pages as the editor shows them at the default\n"
@@ -52,6 +58,16 @@ constexpr const char* HELP_TEXT =
     "  --print-to PRINTER FILE\n"
     "                    The same on the printer named PRINTER.\n"
     "  -h, --help        Show this help and exit.\n"
+    "\n"
+    "MusicXML:\n"
+    "  The part's lowest voice and the top note of each chord become the melody; what\n"
+    "  is left out is said on standard error. The key signature's major key is 1 (a\n"
+    "  minor key shows its relative major); degrees count letters from the tonic, and a\n"
+    "  note that departs from the key signature carries its sharp or flat. Octave dots\n"
+    "  count from one reference octave for the whole piece: of the octaves counted up\n"
+    "  from the tonic, the one holding the most pitched notes (on a tie, the one whose\n"
+    "  tonic is nearer middle C). Files of more than 100 MB, or compressed files that\n"
+    "  would inflate past 100 MB or a hundred times their size, are refused.\n"
     "\n"
     "JSON output:\n"
     "  {\"pageCount\": N, \"objects\": [{\"class\", \"kind\", \"x\", \"y\", \"cx\", \"cy\"\n"
@@ -94,6 +110,16 @@ QString WritePdfOutput(CVantoDoc& doc, const QString& out) {
     QByteArray pdf;
     if (QString error = RenderScorePdf(doc, pdf); !error.isEmpty()) return error;
     return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(pdf.constData()), static_cast<std::size_t>(pdf.size())});
+}
+
+// The first part with notes of a MusicXML file, set as jianpu; what it leaves out is said
+// on standard error.
+LoadResult LoadMusicXmlScore(const QString& in) {
+    const MusicXmlFileLoad file = LoadMusicXmlFile(in, FileKind::Any);
+    if (!file.error.isEmpty()) return {nullptr, file.error};
+    MelodyScore score = ScoreFromMusicXml(in, file.score);
+    for (const QString& warning : score.warnings) PrintError(MusicXmlWarning(in, warning));
+    return {std::move(score.document), score.error};
 }
 
 // One output format of the conversion. A writer gets the loaded document and OUT as given
@@ -143,7 +169,7 @@ int RunConvert(int argc, char** argv) {
                            "for standard output")
                 .arg(out));
 
-    LoadResult loaded = LoadScoreFile(in, FileKind::Any);
+    LoadResult loaded = IsMusicXmlPath(in) ? LoadMusicXmlScore(in) : LoadScoreFile(in, FileKind::Any);
     if (!loaded.document) {
         PrintError(loaded.error);
         return EXIT_FAILED;

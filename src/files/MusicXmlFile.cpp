@@ -23,6 +23,10 @@ QString MusicXmlMessage(const QString& path, const QString& reason) {
     return QStringLiteral("无法打开 MusicXML 文件“%1”：%2").arg(QFileInfo(path).fileName(), reason);
 }
 
+QString MusicXmlWarning(const QString& path, const QString& warning) {
+    return QStringLiteral("%1：%2").arg(QFileInfo(path).fileName(), warning);
+}
+
 MusicXmlFileLoad LoadMusicXmlFile(const QString& path, FileKind kind) {
     MusicXmlFileLoad load;
     // A file known to be too large is refused without reading it.

@@ -22,5 +22,7 @@ MusicXmlFileLoad LoadMusicXmlFile(const QString& path, FileKind kind = FileKind:
 
 // The message for a melody that could not be read from the loaded file.
 QString MusicXmlMessage(const QString& path, const QString& reason);
+// A warning about what the melody of the file leaves out.
+QString MusicXmlWarning(const QString& path, const QString& warning);
 
 }  // namespace tonvela

@@ -12,7 +12,10 @@
 #include "shell/ChildFrame.h"
 #include "shell/RecentFileList.h"
 #include "shell/ResourceText.h"
+#include "files/MelodyDocument.h"
+#include "files/MusicXmlFile.h"
 #include "files/ScoreFileIo.h"
+#include "jianpu/ShorthandWriter.h"
 #include "shell/ShellPrompts.h"
 #include "document/VantoDoc.h"
 #include "gfx/FontCache.h"
@@ -144,6 +147,7 @@ CChildFrame* DocumentManager::NewDocument() {
 
 CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
     if (path.isEmpty()) return nullptr;
+    if (IsMusicXmlPath(path)) return OpenMusicXml(path);
     const QString key = SameFileKey(path);
     for (auto& record : records_) {
         const QString open = DocumentPath(*record->document);
@@ -165,6 +169,38 @@ CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
     recent_.Add(DocumentPath(*record->document));
     Record& added = *records_.emplace_back(std::move(record));
     return CreateFrame(added);
+}
+
+CChildFrame* DocumentManager::OpenMusicXml(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const MusicXmlFileLoad file = LoadMusicXmlFile(absolute);
+    if (!file.error.isEmpty()) {
+        prompts_.ShowError(file.error);
+        return nullptr;
+    }
+    int part = -1;
+    const std::vector<int> withNotes = file.score.PartsWithNotes();
+    if (withNotes.size() > 1) {
+        const std::vector<musicxml::PartSummary> parts = file.score.Parts();
+        QStringList names;
+        for (const int index : withNotes) names << parts[std::size_t(index)].name;
+        const int chosen = prompts_.AskPart(QFileInfo(path).fileName(), names);
+        if (chosen < 0 || chosen >= names.size()) return nullptr;
+        part = withNotes[std::size_t(chosen)];
+    }
+    MelodyScore score = ScoreFromMusicXml(absolute, file.score, part);
+    if (!score.document) {
+        prompts_.ShowError(score.error);
+        return nullptr;
+    }
+    // Unsaved work: closing asks, and saving asks for a score file name (it has no path).
+    score.document->SetModifiedFlag(true);
+    auto record = std::make_unique<Record>();
+    record->document = std::shared_ptr<CVantoDoc>(std::move(score.document));
+    Record& added = *records_.emplace_back(std::move(record));
+    CChildFrame* frame = CreateFrame(added);
+    emit MelodyOpened(frame, QString::fromStdString(jianpu::WriteShorthand(score.melody)), score.warnings);
+    return frame;
 }
 
 CChildFrame* DocumentManager::AddRecoveredDocument(std::unique_ptr<CVantoDoc> doc) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -32,8 +33,13 @@ public:
     // A new empty score in a new window.
     CChildFrame* NewDocument();
     // Opens the score file at `path` in a new window, or activates the window that already
-    // shows it. On failure the message is shown and no window is made: null.
+    // shows it; a MusicXML file becomes a new untitled score (see OpenMusicXml). On failure
+    // the message is shown and no window is made: null.
     CChildFrame* OpenDocumentFile(const QString& path);
+    // The melody of a MusicXML file set as a new untitled score titled after the file, in a
+    // new window; when several parts have notes the user picks one. The file is only read:
+    // saving the score asks for a score file name. Null when it fails or the user cancels.
+    CChildFrame* OpenMusicXml(const QString& path);
     // Asks for a file and opens it.
     void OpenWithDialog();
     // Save: asks for a name only when the document has none yet, its file is gone or it
@@ -74,6 +80,9 @@ signals:
     // A window came or went, or a title changed.
     void FramesChanged();
     void ViewCreated(CVantoView* view);
+    // A score was set from a melody read from another format: `shorthand` is the melody as
+    // shorthand text, for the jianpu panel, and `warnings` what the melody left out.
+    void MelodyOpened(CChildFrame* frame, const QString& shorthand, const QStringList& warnings);
 
 private:
     struct Record {

@@ -1,0 +1,38 @@
+#include "files/MelodyDocument.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFileInfo>
+
+#include "files/MusicXmlFile.h"
+#include "jianpu/Typesetter.h"
+
+namespace tonvela {
+
+std::unique_ptr<CVantoDoc> DocumentFromMelody(const jianpu::Melody& melody, std::u16string title) {
+    const jianpu::LayoutSettings settings;
+    jianpu::SetSong song = jianpu::SetMelody(melody, settings);
+    auto doc = std::make_unique<CVantoDoc>();
+    for (std::unique_ptr<CMuObj>& object : song.objects.ReleaseAll()) doc->Adopt(std::move(object));
+    // The typesetter keeps every line on one page; the last line's page is the last page.
+    const double pages = std::ceil(song.bottom / settings.pageHeight);
+    doc->pageCount = std::isfinite(pages) ? std::clamp<std::int32_t>(std::int32_t(std::min(pages, 1e6)), 1, 1000000) : 1;
+    doc->SetTitle(std::move(title));
+    return doc;
+}
+
+MelodyScore ScoreFromMusicXml(const QString& path, const musicxml::LoadedScore& loaded, int part) {
+    MelodyScore score;
+    musicxml::MelodyRead read = musicxml::MelodyOf(loaded, part);
+    if (read.error != musicxml::ReadError::None) {
+        score.error = MusicXmlMessage(path, musicxml::ReadErrorText(read.error, read.line, read.column));
+        return score;
+    }
+    score.document = DocumentFromMelody(read.melody, QFileInfo(path).completeBaseName().toStdU16String());
+    score.melody = std::move(read.melody);
+    score.warnings = std::move(read.warnings);
+    return score;
+}
+
+}  // namespace tonvela
