@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "jianpu/Typesetter.h"
 #include "musicxml/MusicXmlReader.h"
 
 namespace {
@@ -71,6 +72,21 @@ void BM_ReadFourPartScore(benchmark::State& state) {
     state.counters["events"] = double(events);
 }
 BENCHMARK(BM_ReadFourPartScore)->Unit(benchmark::kMillisecond);
+
+// What opening the file costs before the window shows it: reading and setting the melody.
+void BM_ReadAndSetFourPartScore(benchmark::State& state) {
+    const std::string xml = FourPartScore(300);
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        const auto read = tonvela::musicxml::ReadMusicXml(QByteArrayView(xml.data(), qsizetype(xml.size())));
+        if (read.error != tonvela::musicxml::ReadError::None) state.SkipWithError("the score did not read");
+        const tonvela::jianpu::SetSong song = tonvela::jianpu::SetMelody(read.melody, {});
+        objects = song.objects.size();
+        benchmark::DoNotOptimize(song);
+    }
+    state.counters["objects"] = double(objects);
+}
+BENCHMARK(BM_ReadAndSetFourPartScore)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

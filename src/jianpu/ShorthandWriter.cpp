@@ -51,7 +51,10 @@ std::string Quoted(std::u16string_view text) {
     std::u16string plain(text);
     std::replace(plain.begin(), plain.end(), u'"', u'\'');
     std::replace(plain.begin(), plain.end(), u'\n', u' ');
-    return "\"" + Utf8(plain) + "\"";
+    std::string quoted(1, '"');
+    quoted += Utf8(plain);
+    quoted += '"';
+    return quoted;
 }
 
 std::string KeyText(Key key) {
@@ -182,14 +185,24 @@ private:
         std::u16string above = note.textAbove;
         if (!voltaLabel_.empty() && above.empty()) above = std::move(voltaLabel_);
         voltaLabel_.clear();
-        if (!above.empty()) Token("^" + Quoted(above));
-        if (!note.textBelow.empty()) Token("_" + Quoted(note.textBelow));
+        if (!above.empty()) Token(Marked('^', above));
+        if (!note.textBelow.empty()) Token(Marked('_', note.textBelow));
+    }
+
+    // A text above (^) or below (_) the note.
+    static std::string Marked(char mark, std::u16string_view text) {
+        std::string token(1, mark);
+        token += Quoted(text);
+        return token;
     }
 
     void Verses() {
         for (const Verse& verse : melody_.verses) {
             std::string line = "L:";
-            if (!verse.label.empty()) line += " " + Utf8(verse.label);
+            if (!verse.label.empty()) {
+                line += ' ';
+                line += Utf8(verse.label);
+            }
             bool joined = false;
             for (const Syllable& syllable : verse.syllables) {
                 if (!joined) line += ' ';
