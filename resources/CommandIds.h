@@ -39,6 +39,7 @@ inline constexpr int PREV_PANE = 57681;
 // View
 inline constexpr int VIEW_TOOLBAR = 59392;
 inline constexpr int VIEW_STATUS_BAR = 59393;
+inline constexpr int VIEW_JIANPU_PANEL = 32819;
 inline constexpr int ZOOM_IN = 32775;
 inline constexpr int ZOOM_OUT = 32776;
 inline constexpr int ZOOM_ORIGINAL = 32777;

@@ -44,6 +44,7 @@ constexpr CommandInfo COMMANDS[] = {
     // View
     {cmd::VIEW_TOOLBAR,       u"工具栏(&T)",           u"显示或隐藏工具栏\n切换工具栏",     {}},
     {cmd::VIEW_STATUS_BAR,    u"状态栏(&S)",           u"显示或隐藏状态栏\n切换状态栏",     {}},
+    {cmd::VIEW_JIANPU_PANEL,  u"简谱输入栏(&J)",       u"显示或隐藏简谱输入栏\n切换简谱输入栏", {}},
     {cmd::ZOOM_IN,            u"放大(&I)",             u"",                                 {}},
     {cmd::ZOOM_OUT,           u"缩小(&O)",             u"",                                 {}},
     {cmd::ZOOM_ORIGINAL,      u"原始比例(&R)",         u"",                                 {}},
@@ -105,7 +106,7 @@ constexpr CommandInfo COMMANDS[] = {
 constexpr int FILE_MENU_NO_SCORE[] = {
     cmd::FILE_NEW, cmd::FILE_OPEN, SEPARATOR, cmd::FILE_PRINT_SETUP, SEPARATOR, cmd::FILE_MRU_FIRST, SEPARATOR,
     cmd::FILE_CLOSE, cmd::APP_EXIT};
-constexpr int VIEW_MENU_NO_SCORE[] = {cmd::VIEW_TOOLBAR, cmd::VIEW_STATUS_BAR};
+constexpr int VIEW_MENU_NO_SCORE[] = {cmd::VIEW_TOOLBAR, cmd::VIEW_STATUS_BAR, cmd::VIEW_JIANPU_PANEL};
 
 constexpr int FILE_MENU[] = {
     cmd::FILE_NEW, cmd::FILE_OPEN, cmd::FILE_CLOSE, cmd::FILE_SAVE, cmd::FILE_SAVE_AS, SEPARATOR,
@@ -115,7 +116,7 @@ constexpr int EDIT_MENU[] = {
     cmd::EDIT_UNDO, cmd::EDIT_REDO, SEPARATOR, cmd::EDIT_COPY, cmd::EDIT_PASTE, cmd::EDIT_DELETE, SEPARATOR,
     cmd::EDIT_SELECT_ALL};
 constexpr int VIEW_MENU[] = {
-    cmd::VIEW_TOOLBAR, cmd::VIEW_STATUS_BAR, SEPARATOR, cmd::ZOOM_IN, cmd::ZOOM_OUT, cmd::ZOOM_ORIGINAL,
+    cmd::VIEW_TOOLBAR, cmd::VIEW_STATUS_BAR, cmd::VIEW_JIANPU_PANEL, SEPARATOR, cmd::ZOOM_IN, cmd::ZOOM_OUT, cmd::ZOOM_ORIGINAL,
     cmd::ZOOM_WHOLE_PAGE, cmd::ZOOM_FIT_WIDTH};
 constexpr int SYMBOL_MENU[] = {
     32780, 32781, 32782, 32783, 32784, 32785, 32786, 32787, 32788, 32789, 32790, 32791, 32792, 32793,

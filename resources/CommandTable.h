@@ -75,6 +75,11 @@ enum class DocTypeField { WindowTitle, DocName, FileNewName, FilterName, FilterE
 std::u16string_view DocumentTypeField(DocTypeField field);
 inline constexpr std::u16string_view ALL_FILES_FILTER = u"All Files (*.*)";
 
+// The jianpu panel: its title, its button, and the file filter of songs in the shorthand.
+inline constexpr std::u16string_view JIANPU_PANEL_TITLE = u"简谱输入";
+inline constexpr std::u16string_view JIANPU_PLACE_BUTTON = u"放入乐谱";
+inline constexpr std::u16string_view SONG_FILES_FILTER = u"简谱文本 (*.jianpu *.txt)";
+
 // The framework's messages, %1 the document's name.
 inline constexpr std::u16string_view SAVE_CHANGES_PROMPT = u"Save changes to %1?";
 

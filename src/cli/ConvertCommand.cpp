@@ -14,6 +14,7 @@
 #include "files/MusicXmlFile.h"
 #include "cli/PrintCommand.h"
 #include "files/ScoreFileIo.h"
+#include "files/SongFileIo.h"
 #include "cli/ToolMessages.h"
 #include "export/ScoreJson.h"
 #include "export/ScorePdf.h"
@@ -41,9 +42,11 @@ constexpr const char* HELP_TEXT =
     "Options:\n"
     "  --convert IN OUT  Read IN and write it to OUT in the format that OUT's\n"
     "                    extension names (upper or lower case). IN is a score file\n"
-    "                    (.QR604) or a MusicXML file (.musicxml, .xml, compressed\n"
-    "                    .mxl), whose first part with notes is set as jianpu (see\n"
-    "                    MusicXML below). OUT is one of:\n"
+    "                    (.QR604); IN ending in .jianpu or .txt is a song typed in the\n"
+    "                    jianpu shorthand (see below), and IN ending in .musicxml,\n"
+    "                    .xml or .mxl a MusicXML file, whose first part with notes is\n"
+    "                    set as jianpu (see MusicXML below); either is set on the\n"
+    "                    pages of a new score. OUT is one of:\n"
     "                      .QR604  the score file again, exactly as Save writes it\n"
     "                      .json   the score as JSON\n"
     "                      .png    the pages as the editor shows them at the default\n"
@@ -77,12 +80,33 @@ constexpr const char* HELP_TEXT =
     "  JSON has no NaN or infinities: those are written as the strings \"NaN\",\n"
     "  \"Infinity\" and \"-Infinity\".\n"
     "\n"
+    "The jianpu shorthand (UTF-8 text; GBK is read too):\n"
+    "  title=  subtitle=  composer=  lyricist=   header lines\n"
+    "  1=C 1=bB 1=F#  4/4 3/4 6/8  4=96          key, time, tempo (also mid-song)\n"
+    "  1..7 0 x      a note, a rest, an unpitched beat\n"
+    "  1' 1'' 1, 1,,  octaves up and down;  #1 b1 n1  sharp, flat, natural\n"
+    "  q1 s1 d1 (or 1/ 1// 1///)  eighth, 16th, 32nd;  1.  dotted;  -  one more beat\n"
+    "  1~ 1  tie;  1( 2 3)  slur;  3[ q1 q2 q3 ]  triplet;  g[12] 3  grace notes\n"
+    "  \\fermata \\breath after a note;  \"G7\" before a note: chord name\n"
+    "  ^\"text\" _\"text\" after a note: text above, below;  \\break  new line here\n"
+    "  | || |. |] |: :| :|:  bar lines (written, never counted out);  % a comment\n"
+    "  L: lyrics, one verse per line (L: 2. labels it); one Chinese character per\n"
+    "     note, Latin syllables by spaces or hyphens, _ skips a note, \"..\" groups\n"
+    "  Example:\n"
+    "    title=小河淌水\n"
+    "    1=bE 4/4 4=60\n"
+    "    q5, q6, | 1 q2 q3 5 q6 q5 | 3~ 3 - 0 |.\n"
+    "    L: 月 亮 出 来 亮 汪 汪\n"
+    "  Errors are printed with their line and column (第 L 行第 C 列：...) and nothing\n"
+    "  is written; warnings (a bar longer or shorter than the time signature, more\n"
+    "  syllables than notes) are printed and the conversion goes on.\n"
+    "\n"
     "Exit status:\n"
-    "  0  success\n"
+    "  0  success (a song may have had warnings)\n"
     "  1  the conversion failed: the reason is printed on standard error and OUT is\n"
-    "     left as it was (nothing is written to standard output); or printing\n"
-    "     failed: the file could not be opened, there is no printer, or no printer\n"
-    "     of that name\n"
+    "     left as it was (nothing is written to standard output); a song had errors;\n"
+    "     or printing failed: the file could not be opened, there is no printer, or\n"
+    "     no printer of that name\n"
     "  2  the command line was not understood\n";
 
 // The whole text goes out in one piece, after it is complete, so that a failed conversion
@@ -151,6 +175,20 @@ const OutputFormat* FindOutputFormat(const QString& out) {
     return nullptr;
 }
 
+// A song in the shorthand, set as a new score. Its errors and warnings go to standard
+// error, each at its line and column; with an error there is no score (and no message
+// beyond them).
+LoadResult LoadSong(const QString& in) {
+    const SongFileText file = ReadSongFile(in, FileKind::Any);
+    if (!file.error.isEmpty()) return {nullptr, file.error};
+    SongScore song = SetSongAsScore(file.utf8);
+    if (QString problems = DescribeDiagnostics(song.diagnostics); !problems.isEmpty()) {
+        problems.chop(1);  // PrintError ends the last line
+        PrintError(problems);
+    }
+    return {std::move(song.document), {}};
+}
+
 int RunConvert(int argc, char** argv) {
     if (argc != 4) return UsageError(QStringLiteral("--convert needs two arguments: IN OUT"));
     // A name that does not survive decoding would be read or written under another name.
@@ -169,9 +207,11 @@ int RunConvert(int argc, char** argv) {
                            "for standard output")
                 .arg(out));
 
-    LoadResult loaded = IsMusicXmlPath(in) ? LoadMusicXmlScore(in) : LoadScoreFile(in, FileKind::Any);
+    LoadResult loaded = IsSongFileName(in)   ? LoadSong(in)
+                        : IsMusicXmlPath(in) ? LoadMusicXmlScore(in)
+                                             : LoadScoreFile(in, FileKind::Any);
     if (!loaded.document) {
-        PrintError(loaded.error);
+        if (!loaded.error.isEmpty()) PrintError(loaded.error);
         return EXIT_FAILED;
     }
 

@@ -1,11 +1,9 @@
 #include "files/MelodyDocument.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QFileInfo>
 
 #include "files/MusicXmlFile.h"
+#include "files/SongFileIo.h"
 #include "jianpu/Typesetter.h"
 
 namespace tonvela {
@@ -15,9 +13,7 @@ std::unique_ptr<CVantoDoc> DocumentFromMelody(const jianpu::Melody& melody, std:
     jianpu::SetSong song = jianpu::SetMelody(melody, settings);
     auto doc = std::make_unique<CVantoDoc>();
     for (std::unique_ptr<CMuObj>& object : song.objects.ReleaseAll()) doc->Adopt(std::move(object));
-    // The typesetter keeps every line on one page; the last line's page is the last page.
-    const double pages = std::ceil(song.bottom / settings.pageHeight);
-    doc->pageCount = std::isfinite(pages) ? std::clamp<std::int32_t>(std::int32_t(std::min(pages, 1e6)), 1, 1000000) : 1;
+    doc->pageCount = PagesReaching(song.bottom);
     doc->SetTitle(std::move(title));
     return doc;
 }

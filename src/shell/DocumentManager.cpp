@@ -15,6 +15,7 @@
 #include "files/MelodyDocument.h"
 #include "files/MusicXmlFile.h"
 #include "files/ScoreFileIo.h"
+#include "files/SongFileIo.h"
 #include "jianpu/ShorthandWriter.h"
 #include "shell/ShellPrompts.h"
 #include "document/VantoDoc.h"
@@ -135,9 +136,11 @@ CChildFrame* DocumentManager::CreateFrame(Record& record) {
     return frame;
 }
 
-CChildFrame* DocumentManager::NewDocument() {
+CChildFrame* DocumentManager::NewDocument() { return AddUntitled(std::make_shared<CVantoDoc>()); }
+
+CChildFrame* DocumentManager::AddUntitled(std::shared_ptr<CVantoDoc> document) {
     auto record = std::make_unique<Record>();
-    record->document = std::make_shared<CVantoDoc>();
+    record->document = std::move(document);
     ++untitledCount_;
     record->document->SetTitle(std::u16string(res::DocumentTypeField(res::DocTypeField::DocName)) +
                                FromQString(QString::number(untitledCount_)));
@@ -145,8 +148,27 @@ CChildFrame* DocumentManager::NewDocument() {
     return CreateFrame(added);
 }
 
+CChildFrame* DocumentManager::OpenSongFile(const QString& path) {
+    const SongFileText file = ReadSongFile(QFileInfo(path).absoluteFilePath());
+    if (!file.error.isEmpty()) {
+        prompts_.ShowError(file.error);
+        return nullptr;
+    }
+    // A song with errors still opens: an empty score, with the text and its errors in the
+    // panel to be put right there.
+    SongScore song = SetSongAsScore(file.utf8);
+    std::shared_ptr<CVantoDoc> document = song.document ? std::shared_ptr<CVantoDoc>(std::move(song.document))
+                                                        : std::make_shared<CVantoDoc>();
+    // Set but never saved: closing it asks whether to keep it.
+    document->SetModifiedFlag(!document->objects.empty());
+    CChildFrame* frame = AddUntitled(std::move(document));
+    emit SongOpened(QString::fromUtf8(file.utf8));
+    return frame;
+}
+
 CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
     if (path.isEmpty()) return nullptr;
+    if (IsSongFileName(path)) return OpenSongFile(path);
     if (IsMusicXmlPath(path)) return OpenMusicXml(path);
     const QString key = SameFileKey(path);
     for (auto& record : records_) {
@@ -193,13 +215,17 @@ CChildFrame* DocumentManager::OpenMusicXml(const QString& path) {
         prompts_.ShowError(score.error);
         return nullptr;
     }
-    // Unsaved work: closing asks, and saving asks for a score file name (it has no path).
-    score.document->SetModifiedFlag(true);
+    // Set but never saved: closing asks whether to keep it; saving asks for a score file
+    // name (it has no path).
+    score.document->SetModifiedFlag(!score.document->objects.empty());
     auto record = std::make_unique<Record>();
     record->document = std::shared_ptr<CVantoDoc>(std::move(score.document));
     Record& added = *records_.emplace_back(std::move(record));
     CChildFrame* frame = CreateFrame(added);
-    emit MelodyOpened(frame, QString::fromStdString(jianpu::WriteShorthand(score.melody)), score.warnings);
+    // The panel gets the melody as shorthand, what was left out of it as comment lines first.
+    QString text;
+    for (const QString& warning : score.warnings) text += QStringLiteral("% ") + MusicXmlWarning(absolute, warning) + u'\n';
+    emit SongOpened(text + QString::fromStdString(jianpu::WriteShorthand(score.melody)));
     return frame;
 }
 
@@ -224,6 +250,12 @@ bool DocumentManager::DoSave(CVantoDoc& doc, bool askName) {
         path = prompts_.AskSaveFileName(proposed);
         if (path.isEmpty()) return false;
         path = WithScoreExtension(path);
+    }
+    // A score never goes over a song's text, whichever name was chosen.
+    if (IsSongFileName(path)) {
+        prompts_.ShowError(QStringLiteral("%1 是简谱文本的文件名，乐谱不能存为它：请换一个以 .QR604 结尾的文件名。")
+                               .arg(QFileInfo(path).fileName()));
+        return false;
     }
     const QString error = SaveScoreFile(doc, path);
     if (!error.isEmpty()) {

@@ -33,8 +33,10 @@ public:
     // A new empty score in a new window.
     CChildFrame* NewDocument();
     // Opens the score file at `path` in a new window, or activates the window that already
-    // shows it; a MusicXML file becomes a new untitled score (see OpenMusicXml). On failure
-    // the message is shown and no window is made: null.
+    // shows it. On failure the message is shown and no window is made: null. A song in the
+    // shorthand (.jianpu, .txt) opens as a new untitled score set from it, and its text goes
+    // to the jianpu panel (SongOpened); saving that score asks for a score file name. A
+    // MusicXML file opens the same way (see OpenMusicXml).
     CChildFrame* OpenDocumentFile(const QString& path);
     // The melody of a MusicXML file set as a new untitled score titled after the file, in a
     // new window; when several parts have notes the user picks one. The file is only read:
@@ -80,9 +82,9 @@ signals:
     // A window came or went, or a title changed.
     void FramesChanged();
     void ViewCreated(CVantoView* view);
-    // A score was set from a melody read from another format: `shorthand` is the melody as
-    // shorthand text, for the jianpu panel, and `warnings` what the melody left out.
-    void MelodyOpened(CChildFrame* frame, const QString& shorthand, const QStringList& warnings);
+    // A song file was opened as a new score; `text` is the song as typed. A MusicXML file
+    // gives its melody as shorthand, with what it left out in comment lines.
+    void SongOpened(const QString& text);
 
 private:
     struct Record {
@@ -91,6 +93,9 @@ private:
     };
 
     CChildFrame* CreateFrame(Record& record);
+    // A new untitled score ("我的曲谱" and a number) showing `document`.
+    CChildFrame* AddUntitled(std::shared_ptr<CVantoDoc> document);
+    CChildFrame* OpenSongFile(const QString& path);
     Record* RecordOf(const CVantoDoc& doc);
     Record* RecordOf(const CChildFrame& frame);
     void UpdateTitles(const Record& record);

@@ -20,10 +20,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "shell/AboutDlg.h"
 #include "shell/ChildFrame.h"
 #include "shell/DocumentManager.h"
+#include "shell/JianpuPanel.h"
 #include "shell/MainDlgBar.h"
 #include "shell/RecentFileList.h"
 #include "shell/ResourceText.h"
@@ -93,6 +95,7 @@ CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& 
     CreateToolBars();
     status_ = new StatusBar(this);
     setStatusBar(status_);
+    CreatePanel();
 
     connect(documents_.get(), &DocumentManager::FramesChanged, this, &CMainFrame::OnFramesChanged);
     connect(documents_.get(), &DocumentManager::ViewCreated, this, [this](CVantoView* view) {
@@ -105,6 +108,13 @@ CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& 
         if (tearingDown_) return;
         UpdateTitle();
         RefreshCommandStates();
+        panel_->RefreshPlaceButton();
+    });
+    // A song file opens as a new score, its text in the panel.
+    connect(documents_.get(), &DocumentManager::SongOpened, this, [this](const QString& text) {
+        panel_->SetText(text);
+        panel_->show();
+        RefreshCommandStates();
     });
     OnFramesChanged();
 }
@@ -113,6 +123,9 @@ CMainFrame::~CMainFrame() {
     // The score windows go first, while the clipboard and the document manager they may
     // reach still exist.
     tearingDown_ = true;
+    // The panel first, while the frame it asks for the active view and tells of its
+    // visibility is still whole; it keeps its text as it goes.
+    delete std::exchange(panel_, nullptr);
     documents_->blockSignals(true);
     mdi_->blockSignals(true);
     const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
@@ -225,6 +238,13 @@ void CMainFrame::CreateHandlers() {
         [this](CommandState& s) {
             s.checkable = true;
             s.checked = !status_->isHidden();
+        });
+
+    handlers_.Add(
+        cmd::VIEW_JIANPU_PANEL, [this] { panel_->setVisible(panel_->isHidden()); },
+        [this](CommandState& s) {
+            s.checkable = true;
+            s.checked = !panel_->isHidden();
         });
 
     handlers_.Add(
@@ -373,6 +393,15 @@ void CMainFrame::CreateToolBars() {
         });
 }
 
+void CMainFrame::CreatePanel() {
+    panel_ = new JianpuPanel(fonts_, [this] { return ActiveView(); }, recent_.Settings(), this);
+    addDockWidget(Qt::RightDockWidgetArea, panel_);
+    panel_->hide();
+    connect(panel_, &QDockWidget::visibilityChanged, this, [this] {
+        if (!tearingDown_) RefreshCommandStates();
+    });
+}
+
 void CMainFrame::WrapBands() {
     // The bands keep their order and start a new row where the next one would not fit,
     // so that no button is hidden behind an overflow arrow.
@@ -412,6 +441,7 @@ void CMainFrame::OnFramesChanged() {
     UpdateMenuBar();
     UpdateTitle();
     RefreshCommandStates();
+    panel_->RefreshPlaceButton();
 }
 
 void CMainFrame::UpdateTitle() {

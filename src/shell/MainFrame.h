@@ -2,7 +2,7 @@
 // The main frame: the program's one top-level window. It carries the menu bar (one set of
 // menus while no score is open, another while one is), the accelerator keys, three
 // movable bands at the top (main toolbar, text-entry bar, symbol toolbar), the status bar
-// with prompts, and the area of score windows. It routes every command first to the
+// with prompts, the area of score windows and the dockable jianpu panel. It routes every command first to the
 // text-entry bar, then to the active view, then to its own handlers, and owns the
 // clipboard that all views share.
 
@@ -29,6 +29,7 @@ class CMainDlgBar;
 class CVantoView;
 class DocumentManager;
 class FontCache;
+class JianpuPanel;
 class RecentFileList;
 class ShellPrompts;
 class StatusBar;
@@ -63,6 +64,7 @@ public:
     QToolBar* TextBarBand() const { return textBand_; }
     QToolBar* SymbolToolBar() const { return symbolToolBar_; }
     StatusBar* Status() const { return status_; }
+    JianpuPanel* Panel() const { return panel_; }
 
     // The clipboard every score view copies to and pastes from.
     const ScoreClipboard& Clipboard() const { return clipboard_; }
@@ -84,6 +86,7 @@ private:
     void CreateMenus();
     QToolBar* CreateBand(const QString& name);
     void CreateToolBars();
+    void CreatePanel();
     void WrapBands();
     void OnFramesChanged();
     void UpdateMenuBar();
@@ -121,6 +124,7 @@ private:
     QToolBar* symbolToolBar_ = nullptr;
     CMainDlgBar* textBar_ = nullptr;
     StatusBar* status_ = nullptr;
+    JianpuPanel* panel_ = nullptr;
     bool tearingDown_ = false;
     bool commandRunning_ = false;  // refreshes wait for the one after the command
 };

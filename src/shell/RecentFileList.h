@@ -24,6 +24,10 @@ public:
     void Add(const QString& path);
     void Remove(int index);
 
+    // The program's settings the list is kept in (null when it lives for this run only);
+    // other state that outlives a run is kept there too.
+    QSettings* Settings() const { return settings_.get(); }
+
     // The menu text of entry `index`: "&1 name", the name alone when the file lies in
     // `currentDir`, otherwise its path shortened in the middle to a readable length.
     QString MenuText(int index, const QString& currentDir) const;

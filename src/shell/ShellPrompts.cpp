@@ -23,8 +23,9 @@ QString ScoreFileFilters() {
 }
 
 QString OpenFileFilters() {
-    return ResText(res::DocumentTypeField(res::DocTypeField::FilterName)) +
-           QStringLiteral(";;MusicXML 文件 (*.musicxml *.xml *.mxl);;") + ResText(res::ALL_FILES_FILTER);
+    return ResText(res::DocumentTypeField(res::DocTypeField::FilterName)) + QStringLiteral(";;") +
+           ResText(res::SONG_FILES_FILTER) + QStringLiteral(";;MusicXML 文件 (*.musicxml *.xml *.mxl);;") +
+           ResText(res::ALL_FILES_FILTER);
 }
 
 QString WithScoreExtension(const QString& path) {

@@ -49,7 +49,8 @@ private:
 
 // The file-dialog filters of score files: the score type, then all files.
 QString ScoreFileFilters();
-// The filters of the open dialog: score files, MusicXML files, then all files.
+// The filters of the Open dialog: score files, songs in the jianpu shorthand, MusicXML files,
+// all files.
 QString OpenFileFilters();
 // `path` with the score extension appended when its file name has no extension.
 QString WithScoreExtension(const QString& path);

@@ -51,6 +51,13 @@ public:
     // in the bar; new characters take the default face all the same.
     void AddText(const std::u16string& text, const std::u16string& face = DEFAULT_FACE);
     void SetFace(const std::u16string& face);
+    // Places new objects (positions in page widths) in the score as one undoable step,
+    // selects them and scrolls them into view (their top, when they are taller than the
+    // window). Nothing happens for none.
+    void AddObjects(std::vector<std::unique_ptr<CMuObj>> objects);
+    // Scrolls as little as needed to show the rectangle (page pixels), its top-left first
+    // where it does not fit.
+    void ScrollIntoView(const Rect& pageRect);
 
     // The clipboard shared by every view; copy and paste stay disabled without one.
     void SetClipboard(ScoreClipboard* clipboard) { clipboard_ = clipboard; }

@@ -488,10 +488,84 @@ TEST_F(ConvertCommand, HelpListsTheOptions) {
         EXPECT_EQ(run.exitCode, 0);
         for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", ".pdf", "--print FILE", "-p, --print",
                                  "--print-to PRINTER FILE", "--help", "\"NaN\"", "\"-Infinity\"", "standard output",
+                                 ".jianpu", "jianpu shorthand", "Example:", "title=小河淌水", "L: 月 亮",
                                  ".musicxml", ".mxl", "reference octave"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }
+}
+
+// Songs in the shorthand ------------------------------------------------------------------
+
+constexpr const char* SONG = "title=小河淌水\n1=bE 4/4 4=60\nq5, q6, | 1 q2 q3 5 q6 q5 | 3~ 3 - 0 |.\nL: 月 亮 出 来 亮 汪 汪 亮\n";
+
+// How many times `part` occurs in `text`.
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+TEST_F(ConvertCommand, SongIsSetAsAScoreInEveryFormat) {
+    WriteText(Path("song.jianpu"), SONG);
+    WriteText(Path("song.TXT"), SONG);
+    const Outcome json = Run({"--convert", "song.jianpu", "song.json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.err, "");
+    const std::string objects = ReadText(Path("song.json"));
+    // Counted by class and by character: digits, the tie, the dash, the final bar, lyrics.
+    EXPECT_EQ(Occurrences(objects, "\"glyph\": 53,"), 3u) << objects;  // 5: q5, 5, q5
+    EXPECT_EQ(Occurrences(objects, "\"class\": \"CMuLegato\""), 1u);
+    EXPECT_EQ(Occurrences(objects, "\"class\": \"CMuHoldline\""), 1u);
+    EXPECT_EQ(Occurrences(objects, "\"class\": \"CMuEnd\""), 1u);
+    EXPECT_EQ(Occurrences(objects, "\"glyph\": 28108,"), 1u);  // 淌
+    EXPECT_EQ(Occurrences(objects, "\"glyph\": 27754,"), 2u);  // 汪
+
+    // The score file reads back as the same objects; .txt is a song too; and standard output.
+    const Outcome score = Run({"--convert", "song.TXT", "song.QR604"});
+    ASSERT_EQ(score.exitCode, 0) << score.err;
+    const Outcome back = Run({"--convert", "song.QR604", "-"});
+    EXPECT_EQ(back.out, objects);
+    const Outcome toStdout = Run({"--convert", "song.jianpu", "-"});
+    EXPECT_EQ(toStdout.out, objects);
+
+    for (const char* out : {"song.png", "song.pdf"}) {
+        const Outcome image = Run({"--convert", "song.jianpu", out});
+        EXPECT_EQ(image.exitCode, 0) << out << " " << image.err;
+        EXPECT_GT(fs::file_size(Path(out)), 1000u) << out;
+    }
+    EXPECT_EQ(ReadText(Path("song.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(ReadText(Path("song.pdf")).substr(0, 5), "%PDF-");
+}
+
+TEST_F(ConvertCommand, SongErrorsGoToStandardErrorAndNothingIsWritten) {
+    WriteText(Path("bad.jianpu"), "title=x\n1 2 | 3 4\n  5 1z 3( |\n");
+    WriteText(Path("kept.json"), "keep me");
+    const std::vector<std::string> before = Files();
+    for (const std::string out : {"kept.json", "new.QR604", "new.png", "-"}) {
+        const Outcome run = Run({"--convert", "bad.jianpu", out});
+        EXPECT_EQ(run.exitCode, 1) << out;
+        EXPECT_EQ(run.err, "第 3 行第 5 列：无法识别的记号「1z」\n第 3 行第 8 列：连线没有结束：缺少「)」\n") << out;
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(ReadText(Path("kept.json")), "keep me");
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(ConvertCommand, SongWarningsArePrintedAndTheSongIsWritten) {
+    WriteText(Path("long-bar.jianpu"), "1 2 3 4 | 1 2 3 4 5 | 1 2 3 4\n");
+    const Outcome run = Run({"--convert", "long-bar.jianpu", "out.json"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "第 1 行第 21 列：警告：这一小节有 5 拍，4/4 拍的小节应有 4 拍\n");
+    EXPECT_EQ(Occurrences(ReadText(Path("out.json")), "\"class\": \"CMuBar\""), 2u);
+}
+
+TEST_F(ConvertCommand, SongSavedAsGbkIsReadToo) {
+    // "title=小河\n1 2": 小 and 河 in GBK.
+    WriteText(Path("gbk.jianpu"), "title=\xD0\xA1\xBA\xD3\n1 2\n");
+    const Outcome run = Run({"--convert", "gbk.jianpu", "-"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Occurrences(run.out, "\"glyph\": 23567,"), 1u);  // 小
 }
 
 }  // namespace

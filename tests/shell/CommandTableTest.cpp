@@ -58,6 +58,7 @@ const Expected COMMANDS[] = {
     {57681, u"",                    u""},
     {59392, u"工具栏(&T)",          u"显示或隐藏工具栏\n切换工具栏"},
     {59393, u"状态栏(&S)",          u"显示或隐藏状态栏\n切换状态栏"},
+    {32819, u"简谱输入栏(&J)",      u"显示或隐藏简谱输入栏\n切换简谱输入栏"},
     {32775, u"放大(&I)",            u""},
     {32776, u"缩小(&O)",            u""},
     {32777, u"原始比例(&R)",        u""},
@@ -182,7 +183,7 @@ std::vector<std::string> Flatten(std::span<const res::MenuDef> menus) {
 TEST(CommandTable, MenusHoldTheQuotedItemsInOrder) {
     const std::vector<std::string> noScore = {
         "文件(&F):|新建(&N)\tCtrl+N|打开(&O)...\tCtrl+O|-|打印设置(&R)...|-|最近的文件|-|关闭(&C)|退出(&X)",
-        "视图(&V):|工具栏(&T)|状态栏(&S)",
+        "视图(&V):|工具栏(&T)|状态栏(&S)|简谱输入栏(&J)",
     };
     EXPECT_EQ(Flatten(res::NoScoreMenu()), noScore);
     const std::vector<std::string> score = {
@@ -190,7 +191,7 @@ TEST(CommandTable, MenusHoldTheQuotedItemsInOrder) {
         "打印(&P)...\tCtrl+P|打印预览(&V)|打印设置(&R)...|-|最近的文件|-|退出(&X)",
         "编辑(&E):|撤消(&U)\tCtrl+Z|重做(&R)\tCtrl+Y|-|复制(&C)\tCtrl+C|粘贴(&P)\tCtrl+V|删除(&D)\tDelete|-|"
         "全选(&A)\tCtrl+A",
-        "视图(&V):|工具栏(&T)|状态栏(&S)|-|放大(&I)|缩小(&O)|原始比例(&R)|显示整页(&P)|适合宽度(&F)",
+        "视图(&V):|工具栏(&T)|状态栏(&S)|简谱输入栏(&J)|-|放大(&I)|缩小(&O)|原始比例(&R)|显示整页(&P)|适合宽度(&F)",
         "字符(&U):|点|延长线|竖线|横线|连音线|左连音线|右连音线|左循环|右循环|结束符|还原|任意延长|重音|换气|"
         "下滑音|上滑音|波音|左弯|右弯|渐强|渐弱|跳过|反复|重唱括号|五线谱音符|段落线|左段落线|右段落线",
         "对齐(&A):|左对齐(&L)|右对齐(&R)|上对齐(&T)|下对齐(&B)|横向平均排列(&H)|纵向平均排列(&V)|-|宽度一致(&W)|"

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QUrl>
 
+#include "shell/JianpuPanel.h"
 #include "shell/ShellTestSupport.h"
 #include "files/ScoreFileIo.h"
 #include "resources/CommandIds.h"
@@ -21,7 +22,8 @@ constexpr const char* TWO_PARTS =
     "<note><pitch><step>G</step><octave>4</octave></pitch><duration>4</duration><type>whole</type></note></measure></part>"
     "<part id=\"P2\"><measure><note><rest/><duration>4</duration></note></measure></part>"
     "<part id=\"P3\"><measure><attributes><divisions>1</divisions><key><fifths>1</fifths></key></attributes>"
-    "<note><pitch><step>D</step><octave>3</octave></pitch><duration>4</duration><type>whole</type></note></measure></part>"
+    "<note><pitch><step>D</step><octave>3</octave></pitch><duration>4</duration><type>whole</type></note>"
+    "<note><chord/><pitch><step>G</step><octave>2</octave></pitch><duration>4</duration><type>whole</type></note></measure></part>"
     "</score-partwise>";
 
 class ShellMusicXmlTest : public ShellFrameTest {
@@ -36,7 +38,7 @@ protected:
 
 TEST_F(ShellMusicXmlTest, ThePartChosenBecomesANewUntitledScore) {
     const QString path = MakeFile(QStringLiteral("song.musicxml"), TWO_PARTS);
-    QSignalSpy opened(&Docs(), &DocumentManager::MelodyOpened);
+    QSignalSpy opened(&Docs(), &DocumentManager::SongOpened);
     prompts_.partAnswer = 1;
     CChildFrame* frame = Docs().OpenDocumentFile(path);
     ASSERT_NE(frame, nullptr);
@@ -47,9 +49,10 @@ TEST_F(ShellMusicXmlTest, ThePartChosenBecomesANewUntitledScore) {
     EXPECT_TRUE(DocumentPath(doc).isEmpty());
     EXPECT_TRUE(doc.IsModified());
     EXPECT_GT(doc.objects.size(), 0u);
+    // The panel gets the melody as shorthand, what was left out as a comment line first.
     ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened[0][0].value<CChildFrame*>(), frame);
-    EXPECT_TRUE(opened[0][1].toString().contains(QStringLiteral("1=G 4/4 5 - - - |"))) << opened[0][1].toString().toStdString();
+    EXPECT_EQ(opened[0][0].toString(), QStringLiteral("% song.musicxml：已略去和弦中较低的 1 个音。\n1=G 4/4 5 - - - |\n"));
+    EXPECT_EQ(Frame().findChild<JianpuPanel*>()->Text(), opened[0][0].toString());
 
     // Saving asks for a score file name; the MusicXML file is left as it was.
     prompts_.saveName = TempPath(QStringLiteral("saved"));

@@ -1,0 +1,186 @@
+#include "shell/JianpuPanel.h"
+
+#include <QFontDatabase>
+#include <QHideEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSplitter>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "files/SongFileIo.h"
+#include "jianpu/Shorthand.h"
+#include "jianpu/Typesetter.h"
+#include "resources/CommandTable.h"
+#include "shell/JianpuPreview.h"
+#include "shell/ResourceText.h"
+#include "view/VantoView.h"
+
+namespace tonvela {
+
+namespace {
+
+const QString TEXT_KEY = QStringLiteral("JianpuPanel/Text");
+// Typing re-reads the song after this pause, so that a burst of keys costs one reading.
+constexpr int REREAD_DELAY_MS = 60;
+// The text is written to the settings this long after the last change.
+constexpr int STORE_DELAY_MS = 700;
+// Between the lowest object of a score and a song placed below it, in page widths.
+constexpr double PLACE_GAP = 0.03;
+
+}  // namespace
+
+int PositionOf(const QString& text, int line, int column) {
+    int position = 0;
+    for (int l = 1; l < line; ++l) {
+        const qsizetype next = text.indexOf(u'\n', position);
+        if (next < 0) return static_cast<int>(text.size());
+        position = static_cast<int>(next) + 1;
+    }
+    for (int c = 1; c < column && position < text.size() && text[position] != u'\n'; ++c)
+        position += text[position].isHighSurrogate() && position + 1 < text.size() ? 2 : 1;
+    return position;
+}
+
+JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeView, QSettings* settings,
+                         QWidget* parent)
+    : QDockWidget(ResText(res::JIANPU_PANEL_TITLE), parent), activeView_(std::move(activeView)), settings_(settings) {
+    setObjectName(QStringLiteral("jianpuPanel"));
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+
+    editor_ = new QPlainTextEdit;
+    editor_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    problems_ = new QListWidget;
+    problems_->setWordWrap(true);
+    preview_ = new JianpuPreview(fonts);
+    previewArea_ = new QScrollArea;
+    previewArea_->setWidget(preview_);
+    previewArea_->setWidgetResizable(true);
+    previewArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    place_ = new QPushButton(ResText(res::JIANPU_PLACE_BUTTON));
+
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(editor_);
+    split->addWidget(problems_);
+    split->addWidget(previewArea_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    split->setStretchFactor(2, 4);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(split, 1);
+    layout->addWidget(place_);
+    setWidget(body);
+
+    rereadTimer_.setSingleShot(true);
+    rereadTimer_.setInterval(REREAD_DELAY_MS);
+    storeTimer_.setSingleShot(true);
+    storeTimer_.setInterval(STORE_DELAY_MS);
+    connect(&rereadTimer_, &QTimer::timeout, this, &JianpuPanel::Reread);
+    connect(&storeTimer_, &QTimer::timeout, this, &JianpuPanel::StoreText);
+    connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
+        rereadTimer_.start();
+        storeTimer_.start();
+    });
+    connect(problems_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { GoTo(problems_->row(item)); });
+    connect(problems_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { GoTo(problems_->row(item)); });
+    connect(place_, &QPushButton::clicked, this, &JianpuPanel::Place);
+
+    if (settings_ != nullptr) editor_->setPlainText(settings_->value(TEXT_KEY).toString());
+    Reread();
+}
+
+JianpuPanel::~JianpuPanel() { StoreText(); }
+
+QString JianpuPanel::Text() const { return editor_->toPlainText(); }
+
+void JianpuPanel::SetText(const QString& text) {
+    // Through the cursor, so that the text area's undo brings the earlier text back.
+    QTextCursor cursor(editor_->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    editor_->moveCursor(QTextCursor::Start);
+    Reread();
+    StoreText();
+}
+
+void JianpuPanel::StoreText() {
+    storeTimer_.stop();
+    if (settings_ == nullptr) return;
+    settings_->setValue(TEXT_KEY, Text());
+    settings_->sync();
+}
+
+void JianpuPanel::hideEvent(QHideEvent* event) {
+    StoreText();
+    QDockWidget::hideEvent(event);
+}
+
+void JianpuPanel::Reread() {
+    rereadTimer_.stop();
+    const QByteArray utf8 = Text().toUtf8();
+    jianpu::ShorthandResult read =
+        jianpu::ReadShorthand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    diagnostics_ = std::move(read.diagnostics);
+
+    problems_->clear();
+    const QIcon errorIcon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    const QIcon warningIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (const jianpu::Diagnostic& d : diagnostics_)
+        new QListWidgetItem(d.severity == jianpu::Severity::Error ? errorIcon : warningIcon,
+                            QString::fromStdU16String(jianpu::Describe(d)), problems_);
+
+    // The preview shows what reads, errors or not; only a song without errors is placed.
+    jianpu::SetSong song = jianpu::SetMelody(read.melody, {});
+    songSets_ = !jianpu::HasErrors(diagnostics_) && !song.objects.empty();
+    preview_->SetSong(std::move(song.objects), PagesReaching(song.bottom));
+    RefreshPlaceButton();
+}
+
+bool JianpuPanel::CanPlace() const { return songSets_ && activeView_() != nullptr; }
+
+void JianpuPanel::RefreshPlaceButton() { place_->setEnabled(CanPlace()); }
+
+void JianpuPanel::Place() {
+    Reread();
+    CVantoView* view = activeView_();
+    if (view == nullptr || !songSets_) return;
+    const CVantoDoc& document = view->GetDocument();
+    // Below the lowest object, but no further down than the score's pages reach: an object
+    // lost far off the pages must not send the song after it.
+    const double end = document.pageCount * PAGE_ASPECT;
+    double lowest = -1;
+    for (const auto& object : document.objects) {
+        const double bottom = object->y + object->cy;
+        if (std::isfinite(bottom)) lowest = std::max(lowest, std::min(bottom, end));
+    }
+    jianpu::LayoutSettings settings;
+    if (lowest >= 0) settings.top = std::max(lowest + PLACE_GAP, settings.marginTop);
+
+    const QByteArray utf8 = Text().toUtf8();
+    const jianpu::ShorthandResult read =
+        jianpu::ReadShorthand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    jianpu::SetSong song = jianpu::SetMelody(read.melody, settings);
+    view->AddObjects(song.objects.ReleaseAll());
+    view->setFocus();
+}
+
+void JianpuPanel::GoTo(int row) {
+    if (row < 0 || row >= static_cast<int>(diagnostics_.size())) return;
+    const jianpu::Diagnostic& d = diagnostics_[static_cast<std::size_t>(row)];
+    QTextCursor cursor = editor_->textCursor();
+    cursor.setPosition(PositionOf(Text(), d.line, d.column));
+    editor_->setTextCursor(cursor);
+    editor_->ensureCursorVisible();
+    editor_->setFocus();
+}
+
+}  // namespace tonvela

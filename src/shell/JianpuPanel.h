@@ -1,0 +1,81 @@
+#pragma once
+// The dockable panel "简谱输入": a text area for a song in the jianpu shorthand, the live
+// list of its errors and warnings (choosing one puts the cursor where it stands), a live
+// preview of the set song, and the button "放入乐谱" that places the song in the active
+// score as one undoable step. The text is kept in the program's settings as it is typed,
+// so that hiding the panel, closing the score or quitting loses none of it.
+
+#include <QDockWidget>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+#include "jianpu/Diagnostic.h"
+
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSettings;
+
+namespace tonvela {
+
+class CVantoView;
+class FontCache;
+class JianpuPreview;
+
+class JianpuPanel : public QDockWidget {
+    Q_OBJECT
+public:
+    // `activeView` answers the score window the button places into (null when none);
+    // `settings` keeps the text between runs (null: for this run only).
+    JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeView, QSettings* settings,
+                QWidget* parent = nullptr);
+    ~JianpuPanel() override;
+
+    QString Text() const;
+    // Replaces the whole text as one edit of the text area, which its undo takes back.
+    void SetText(const QString& text);
+    // Reads and sets the text now instead of after the short pause that typing waits for.
+    void Reread();
+    const std::vector<jianpu::Diagnostic>& Diagnostics() const { return diagnostics_; }
+    // Whether the button may place: a score is open and the text sets a song without errors.
+    bool CanPlace() const;
+    // Places the song below the lowest object of the active score (on the first page of an
+    // empty one), as one undoable step, selected and scrolled into view.
+    void Place();
+    // The button follows the active score and the text.
+    void RefreshPlaceButton();
+    // Writes the text to the settings.
+    void StoreText();
+
+    QPlainTextEdit* Editor() const { return editor_; }
+    QListWidget* Problems() const { return problems_; }
+    JianpuPreview* Preview() const { return preview_; }
+    QPushButton* PlaceButton() const { return place_; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void GoTo(int row);
+
+    std::function<CVantoView*()> activeView_;
+    QSettings* settings_;
+    QPlainTextEdit* editor_ = nullptr;
+    QListWidget* problems_ = nullptr;
+    QScrollArea* previewArea_ = nullptr;
+    JianpuPreview* preview_ = nullptr;
+    QPushButton* place_ = nullptr;
+    QTimer rereadTimer_;
+    QTimer storeTimer_;
+    std::vector<jianpu::Diagnostic> diagnostics_;
+    bool songSets_ = false;   // the text read without errors and holds something to place
+};
+
+// Where a 1-based line and column (counted in characters) of `text` stand, as a position
+// in its UTF-16 code units; the end of the line or text when they lie beyond it.
+int PositionOf(const QString& text, int line, int column);
+
+}  // namespace tonvela

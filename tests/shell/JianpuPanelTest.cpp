@@ -1,0 +1,282 @@
+// The jianpu panel driven in a real window: its menu item, typing with live errors and
+// preview, placing a song as one undoable step, the text kept through hiding, closing and
+// restarting, and song files opened as new scores.
+#include <QDropEvent>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+
+#include <cmath>
+
+#include "jianpu/Metrics.h"
+#include "model/LineObjects.h"
+#include "resources/CommandIds.h"
+#include "shell/JianpuPanel.h"
+#include "shell/JianpuPreview.h"
+#include "shell/ShellTestSupport.h"
+#include "view/VantoView.h"
+
+namespace tonvela {
+namespace {
+
+const QString SONG = QStringLiteral("title=小河淌水\n1=bE 4/4\nq5, q6, | 1 q2 q3 5 q6 q5 | 3~ 3 - 0 |.\nL: 月 亮 出 来 亮 汪 汪 亮\n");
+
+class JianpuPanelTest : public ShellFrameTest {
+protected:
+    JianpuPanel& Panel() { return *Frame().Panel(); }
+
+    // Types `text` into the panel's text area with real key presses and lets the panel
+    // read it, as it does after the pause that typing waits for.
+    void Type(const QString& text) {
+        Panel().show();
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClicks(Panel().Editor(), QString(c));
+            } else {
+                // What an input method hands over for a character that has no key.
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(c));
+                QApplication::sendEvent(Panel().Editor(), &commit);
+            }
+        }
+        Panel().Reread();
+    }
+    void Replace(const QString& text) {
+        Panel().show();
+        Panel().SetText(text);
+    }
+    CVantoView* ActiveView() { return Frame().ActiveView(); }
+    QStringList ProblemTexts() const {
+        QStringList texts;
+        for (int i = 0; i < frame_->Panel()->Problems()->count(); ++i)
+            texts.append(frame_->Panel()->Problems()->item(i)->text());
+        return texts;
+    }
+    QString MakeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(TempPath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    static QStringList ViewMenuItems(QMenu* menu) {
+        QStringList items;
+        for (QAction* action : menu->actions()) items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return items;
+    }
+};
+
+TEST_F(JianpuPanelTest, TheViewMenuItemFollowsTheStatusBarItemAndTogglesThePanel) {
+    for (bool scoreOpen : {false, true}) {
+        if (scoreOpen) Docs().NewDocument();
+        QMenu* view = MenuBarMenu(QStringLiteral("视图(&V)"));
+        ASSERT_NE(view, nullptr);
+        const QStringList items = ViewMenuItems(view);
+        const qsizetype status = items.indexOf(QStringLiteral("状态栏(&S)"));
+        ASSERT_GE(status, 0);
+        EXPECT_EQ(items.value(status + 1), QStringLiteral("简谱输入栏(&J)")) << scoreOpen;
+
+        QAction* item = Frame().Action(cmd::VIEW_JIANPU_PANEL);
+        ASSERT_TRUE(item->isEnabled());
+        const bool wasShown = Panel().isVisible();
+        item->trigger();
+        EXPECT_EQ(Panel().isVisible(), !wasShown);
+        EXPECT_EQ(item->isChecked(), !wasShown);
+        item->trigger();
+        EXPECT_EQ(Panel().isVisible(), wasShown);
+        EXPECT_EQ(item->isChecked(), wasShown);
+    }
+}
+
+TEST_F(JianpuPanelTest, ErrorsShowAsTheyAreTypedAndChoosingOnePutsTheCursorThere) {
+    Type(QStringLiteral("1 2"));
+    QTest::keyClick(Panel().Editor(), Qt::Key_Return);
+    Type(QStringLiteral("３ 4z"));
+    ASSERT_EQ(ProblemTexts(), QStringList{QStringLiteral("第 2 行第 3 列：无法识别的记号「4z」")});
+    EXPECT_FALSE(Panel().PlaceButton()->isEnabled());
+
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QListWidget* list = Panel().Problems();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(Panel().Editor()->textCursor().position(), 6);  // after "1 2\n３ "
+    EXPECT_TRUE(Panel().Editor()->hasFocus());
+
+    // Mended, the list empties and the preview shows the song.
+    QTest::keyClick(Panel().Editor(), Qt::Key_Right);
+    QTest::keyClick(Panel().Editor(), Qt::Key_Delete);
+    Panel().Reread();
+    EXPECT_EQ(Panel().Text(), QStringLiteral("1 2\n３ 4"));
+    EXPECT_TRUE(ProblemTexts().isEmpty());
+    EXPECT_EQ(Panel().Preview()->Song().objects.size(), 4u + 6u);  // four digits, "1=C" and "4/4"
+}
+
+TEST_F(JianpuPanelTest, ThePreviewIsDrawnByThePageDrawing) {
+    Replace(SONG);
+    JianpuPreview* preview = Panel().Preview();
+    ASSERT_GT(preview->Song().objects.size(), 20u);
+    const QImage image = preview->grab(QRect(0, 0, preview->width(), preview->width())).toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 100);
+    // Laid out at the preview's own width.
+    EXPECT_EQ(preview->PageWidth(), preview->width());
+    EXPECT_EQ(preview->Song().objects[0]->rect.left, static_cast<int>(preview->Song().objects[0]->x * preview->width()));
+}
+
+TEST_F(JianpuPanelTest, PlacingIsOneUndoStepBelowTheLowestObjectSelectedAndInView) {
+    Replace(SONG);
+    EXPECT_FALSE(Panel().PlaceButton()->isEnabled());  // no score open
+    Docs().NewDocument();
+    CVantoView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    // Something already in the score, low on the second page.
+    auto bar = std::make_unique<CMuBar>();
+    bar->y = 1.9;
+    view->GetDocument().Adopt(std::move(bar));
+    view->GetDocument().pageCount = 2;
+    view->RebuildCanvas();
+    ASSERT_TRUE(Panel().PlaceButton()->isEnabled());
+    const int historyBefore = view->HistoryIndex();
+
+    QTest::mouseClick(Panel().PlaceButton(), Qt::LeftButton);
+
+    CVantoDoc& doc = view->GetDocument();
+    const std::size_t placed = doc.objects.size() - 1;
+    EXPECT_GT(placed, 30u);
+    EXPECT_EQ(view->HistoryIndex(), historyBefore + 1);
+    EXPECT_EQ(view->GetSelection().size(), placed);
+    EXPECT_TRUE(doc.IsModified());
+    double top = 1e9;
+    for (std::size_t i = 1; i < doc.objects.size(); ++i) top = std::min(top, doc.objects[i]->y);
+    EXPECT_GT(top, 1.9 + 0.03);
+    // The song went on: past the bar's page if it did not fit below it, never crossing a page.
+    EXPECT_GE(doc.pageCount, 2);
+    // In view: the placed objects' top is on screen.
+    const int shownTop = view->verticalScrollBar()->value();
+    const int topPixel = static_cast<int>(top * view->PageWidth());
+    EXPECT_GE(topPixel, shownTop);
+    EXPECT_LT(topPixel, shownTop + view->viewport()->height());
+
+    view->Undo();
+    EXPECT_EQ(doc.objects.size(), 1u);
+    view->Redo();
+    EXPECT_EQ(doc.objects.size(), placed + 1);
+}
+
+TEST_F(JianpuPanelTest, AnEmptyScoreGetsTheSongOnItsFirstPageAndErrorsPlaceNothing) {
+    Docs().NewDocument();
+    CVantoView* view = ActiveView();
+    Replace(QStringLiteral("1 2 ( 3"));
+    EXPECT_FALSE(Panel().PlaceButton()->isEnabled());
+    Panel().Place();
+    EXPECT_TRUE(view->GetDocument().objects.empty());
+    EXPECT_EQ(view->HistoryIndex(), 0);
+
+    Replace(QStringLiteral("1 2 3"));
+    ASSERT_TRUE(Panel().PlaceButton()->isEnabled());
+    Panel().Place();
+    const CVantoDoc& doc = view->GetDocument();
+    ASSERT_FALSE(doc.objects.empty());
+    for (const auto& object : doc.objects) {
+        EXPECT_GE(object->y, 0.08 - 1e-9);
+        EXPECT_LT(object->y + object->cy, PAGE_ASPECT);
+    }
+}
+
+TEST_F(JianpuPanelTest, TheTextSurvivesHidingClosingTheScoreAndARestart) {
+    Docs().NewDocument();
+    Type(QStringLiteral("1 2 3 | 4"));
+    Frame().Action(cmd::VIEW_JIANPU_PANEL)->trigger();  // hidden
+    EXPECT_FALSE(Panel().isVisible());
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+    EXPECT_EQ(Panel().Text(), QStringLiteral("1 2 3 | 4"));
+
+    // Typing goes on; the editor quits without a word from the panel.
+    Panel().show();
+    QTest::keyClicks(Panel().Editor(), QStringLiteral(" 5"));
+    frame_.reset();
+    frame_ = std::make_unique<CMainFrame>(fonts_, prompts_, recent_);
+    EXPECT_EQ(frame_->Panel()->Text(), QStringLiteral("1 2 3 | 4 5"));
+    EXPECT_TRUE(frame_->Panel()->Diagnostics().empty());
+}
+
+TEST_F(JianpuPanelTest, OpeningASongFileMakesANewUntitledScoreWithItsTextInThePanel) {
+    const QString path = MakeFile(QStringLiteral("song.jianpu"), SONG.toUtf8());
+    Type(QStringLiteral("what was typed before"));
+    CChildFrame* frame = Docs().OpenDocumentFile(path);
+    ASSERT_NE(frame, nullptr);
+    const CVantoDoc& doc = frame->Document();
+    EXPECT_TRUE(doc.GetPathName().empty());
+    EXPECT_EQ(DocumentManager::PromptName(doc), QStringLiteral("我的曲谱1"));
+    EXPECT_GT(doc.objects.size(), 30u);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_EQ(Panel().Text(), SONG);
+    EXPECT_EQ(recent_.Count(), 0);
+    // The text it replaced is one undo away in the text area.
+    Panel().Editor()->undo();
+    EXPECT_EQ(Panel().Text(), QStringLiteral("what was typed before"));
+
+    // Saving asks for a name; the song's own name is refused.
+    prompts_.saveName = path;
+    EXPECT_FALSE(Docs().SaveDocument(frame->Document()));
+    EXPECT_EQ(prompts_.proposedNames, QStringList{QStringLiteral("我的曲谱1.QR604")});
+    ASSERT_EQ(prompts_.errors.size(), 1);
+    QFile song(path);
+    ASSERT_TRUE(song.open(QIODevice::ReadOnly));
+    EXPECT_EQ(song.readAll(), SONG.toUtf8());
+    prompts_.saveName = TempPath(QStringLiteral("song"));
+    EXPECT_TRUE(Docs().SaveDocument(frame->Document()));
+    EXPECT_TRUE(QFile::exists(TempPath(QStringLiteral("song.QR604"))));
+}
+
+TEST_F(JianpuPanelTest, SongFilesOpenByEveryRoute) {
+    const QString good = MakeFile(QStringLiteral("good.jianpu"), SONG.toUtf8());
+    const QString bad = MakeFile(QStringLiteral("bad.TXT"), QByteArray("1 2 3z"));
+
+    // The command line, a drop, a hand-over from another start: each a new score.
+    ASSERT_TRUE(Frame().ProcessCommandLine({good}));
+    EXPECT_EQ(WindowTitles().size(), 1);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(good)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &drop);
+    EXPECT_EQ(WindowTitles().size(), 2);
+    Frame().OpenHandedOverFiles({good});
+    EXPECT_EQ(WindowTitles(), (QStringList{QStringLiteral("我的曲谱1"), QStringLiteral("我的曲谱2"), QStringLiteral("我的曲谱3")}));
+
+    // A song with errors opens as an empty score; its errors are in the panel.
+    CChildFrame* frame = Docs().OpenDocumentFile(bad);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->Document().objects.empty());
+    EXPECT_FALSE(frame->Document().IsModified());
+    EXPECT_EQ(ProblemTexts(), QStringList{QStringLiteral("第 1 行第 5 列：无法识别的记号「3z」")});
+
+    // A song file that cannot be read is a message and no window.
+    const int windows = static_cast<int>(WindowTitles().size());
+    EXPECT_EQ(Docs().OpenDocumentFile(TempPath(QStringLiteral("missing.jianpu"))), nullptr);
+    EXPECT_EQ(WindowTitles().size(), windows);
+    EXPECT_EQ(prompts_.errors.size(), 1);
+}
+
+TEST(PositionOf, CountsCharactersAndStopsAtTheLineOrTextEnd) {
+    const QString text = QStringLiteral("ab\n１𝄞x\nlast");
+    EXPECT_EQ(PositionOf(text, 1, 1), 0);
+    EXPECT_EQ(PositionOf(text, 2, 3), 6);   // past a character outside the BMP (two units)
+    EXPECT_EQ(PositionOf(text, 2, 99), 7);  // the end of line 2
+    EXPECT_EQ(PositionOf(text, 3, 2), 9);
+    EXPECT_EQ(PositionOf(text, 9, 1), text.size());
+}
+
+}  // namespace
+}  // namespace tonvela
