@@ -370,7 +370,7 @@ TEST(MusicXmlChords, ChordNamesFromRootKindAndBass) {
     };
     for (const auto& c : cases) {
         const auto read = ReadXml(Score({Measure(c.harmony + Note("C4", "1"))}));
-        EXPECT_EQ(Events(read.melody), "\"" + std::string(c.name) + "\"1 - - - |") << c.harmony;
+        EXPECT_EQ(Events(read.melody), std::string(1, '"').append(c.name).append("\"1 - - - |")) << c.harmony;
     }
 }
 

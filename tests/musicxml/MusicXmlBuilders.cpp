@@ -8,6 +8,13 @@ namespace tonvela::musicxml::test {
 
 namespace {
 
+// Joined piece by piece: GCC 12's optimiser misreads `literal + string&&` (-Wrestrict).
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) text += piece;
+    return text;
+}
+
 std::string TypeName(std::string_view figures) {
     const std::string f(figures.substr(0, figures.find('.')));
     if (f == "1") return "whole";
@@ -35,26 +42,26 @@ std::string Written(const jianpu::Note& note) {
     if (note.written == jianpu::Fraction{1, 8}) text = "/";
     else if (note.written == jianpu::Fraction{1, 16}) text = "//";
     else if (note.written == jianpu::Fraction{1, 32}) text = "///";
-    else if (!(note.written == jianpu::Fraction{1, 4})) text = "{" + Fraction(note.written) + "}";
-    return text + std::string(std::size_t(note.dots), '.');
+    else if (!(note.written == jianpu::Fraction{1, 4})) text = Cat({"{", Fraction(note.written), "}"});
+    return text.append(std::size_t(note.dots), '.');
 }
 
 std::string NoteText(const jianpu::Note& note) {
     std::string text;
-    if (!note.chord.empty()) text += "\"" + Utf8(note.chord) + "\"";
+    if (!note.chord.empty()) text += Cat({"\"", Utf8(note.chord), "\""});
     if (note.grace) text += "g";
     static const char* const SIGNS[] = {"", "#", "b", "n"};
     text += SIGNS[int(note.accidental)];
     text += note.unpitched ? "x" : std::to_string(note.degree);
-    text += std::string(std::size_t(std::max(note.octave, 0)), '\'') + std::string(std::size_t(std::max(-note.octave, 0)), ',');
+    text.append(std::size_t(std::max(note.octave, 0)), '\'').append(std::size_t(std::max(-note.octave, 0)), ',');
     text += Written(note);
     if (note.tieToNext) text += "~";
     if (note.slurStart) text += "(";
     if (note.slurEnd) text += ")";
     if (note.fermata) text += "!f";
     if (note.breathAfter) text += "!b";
-    if (!note.textAbove.empty()) text += "^\"" + Utf8(note.textAbove) + "\"";
-    if (!note.textBelow.empty()) text += "_\"" + Utf8(note.textBelow) + "\"";
+    if (!note.textAbove.empty()) text += Cat({"^\"", Utf8(note.textAbove), "\""});
+    if (!note.textBelow.empty()) text += Cat({"_\"", Utf8(note.textBelow), "\""});
     return text;
 }
 
@@ -79,8 +86,8 @@ struct EventText {
     std::string operator()(const jianpu::TimeChange& t) const {
         return std::to_string(t.time.beats) + "/" + std::to_string(t.time.beatType);
     }
-    std::string operator()(const jianpu::TempoChange& t) const { return "4=" + std::to_string(t.tempo); }
-    std::string operator()(const jianpu::VoltaStart& v) const { return "<" + Utf8(v.label); }
+    std::string operator()(const jianpu::TempoChange& t) const { return Cat({"4=", std::to_string(t.tempo)}); }
+    std::string operator()(const jianpu::VoltaStart& v) const { return Cat({"<", Utf8(v.label)}); }
     std::string operator()(const jianpu::VoltaEnd&) const { return ">"; }
     std::string operator()(const jianpu::LineBreak&) const { return "\\break"; }
 };
@@ -102,15 +109,13 @@ std::string Note(std::string_view pitch, std::string_view type, std::string_view
     if (pitch == "r") {
         body = "<rest/>";
     } else if (pitch[0] == 'x') {
-        body = "<unpitched><display-step>C</display-step><display-octave>" + std::string(pitch.substr(1)) +
-               "</display-octave></unpitched>";
+        body = Cat({"<unpitched><display-step>C</display-step><display-octave>", pitch.substr(1), "</display-octave></unpitched>"});
     } else {
         int alter = 0;
         std::size_t i = 1;
         for (; i < pitch.size() && (pitch[i] == '#' || pitch[i] == 'b'); ++i) alter += pitch[i] == '#' ? 1 : -1;
-        body = "<pitch><step>" + std::string(1, pitch[0]) + "</step>" +
-               (alter != 0 ? "<alter>" + std::to_string(alter) + "</alter>" : "") + "<octave>" +
-               std::string(pitch.substr(i)) + "</octave></pitch>";
+        const std::string alterXml = alter != 0 ? Cat({"<alter>", std::to_string(alter), "</alter>"}) : std::string();
+        body = Cat({"<pitch><step>", pitch.substr(0, 1), "</step>", alterXml, "<octave>", pitch.substr(i), "</octave></pitch>"});
     }
     std::string xml = "<note>";
     // <grace/> and <chord/> come first, as the schema orders them.
@@ -143,7 +148,7 @@ std::string Score(const std::vector<std::string>& measures, std::string_view fir
     for (std::size_t i = 0; i < measures.size(); ++i) {
         std::string measure = measures[i];
         if (i == 0) {
-            const std::string first = "<attributes><divisions>24</divisions>" + std::string(firstAttributes) + "</attributes>";
+            const std::string first = Cat({"<attributes><divisions>24</divisions>", firstAttributes, "</attributes>"});
             measure.insert(measure.find('>') + 1, first);
         }
         xml += measure;
@@ -155,7 +160,7 @@ std::string MultiPartScore(const std::vector<std::pair<std::string, std::vector<
     std::string list;
     std::string body;
     for (std::size_t p = 0; p < parts.size(); ++p) {
-        const std::string id = "P" + std::to_string(p + 1);
+        const std::string id = Cat({"P", std::to_string(p + 1)});
         list += "<score-part id=\"" + id + "\"><part-name>" + parts[p].first + "</part-name></score-part>";
         body += "<part id=\"" + id + "\">";
         for (std::size_t i = 0; i < parts[p].second.size(); ++i) {
@@ -180,7 +185,7 @@ std::string Events(const jianpu::Melody& melody) {
 std::string Header(const jianpu::Header& header) {
     std::string text = KeyText(header.key) + " " + std::to_string(header.time.beats) + "/" +
                        std::to_string(header.time.beatType);
-    if (header.tempo != 0) text += " 4=" + std::to_string(header.tempo);
+    if (header.tempo != 0) text += Cat({" 4=", std::to_string(header.tempo)});
     return text;
 }
 
@@ -188,9 +193,9 @@ std::string Verses(const jianpu::Melody& melody) {
     std::string text;
     for (const jianpu::Verse& verse : melody.verses) {
         text += "L:";
-        if (!verse.label.empty()) text += " " + Utf8(verse.label);
+        if (!verse.label.empty()) text += Cat({" ", Utf8(verse.label)});
         for (const jianpu::Syllable& syllable : verse.syllables)
-            text += " " + (syllable.text.empty() ? std::string("_") : Utf8(syllable.text)) + (syllable.hyphenAfter ? "-" : "");
+            text += Cat({" ", syllable.text.empty() ? std::string("_") : Utf8(syllable.text), syllable.hyphenAfter ? "-" : ""});
         text += "\n";
     }
     return text;
