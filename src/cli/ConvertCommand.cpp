@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "files/FileAccess.h"
+#include "files/MelodyDocument.h"
+#include "files/MusicXmlFile.h"
 #include "cli/PrintCommand.h"
 #include "files/ScoreFileIo.h"
 #include "files/SongFileIo.h"
@@ -36,14 +38,18 @@ constexpr const char* HELP_TEXT =
     "       tonvela --help\n"
     "\n"
     "Without options, starts the score editor and opens each FILE given (a new score\n"
-    "when none is). When the editor already runs for this user on this display, the\n"
-    "files open in it instead, its window comes to the front, and this command ends.\n"
+    "when none is); a MusicXML file opens as a new untitled score set as jianpu. When\n"
+    "the editor already runs for this user on this display, the files open in it\n"
+    "instead, its window comes to the front, and this command ends.\n"
     "\n"
     "Options:\n"
-    "  --convert IN OUT  Read the score file IN and write it to OUT in the format that\n"
-    "                    OUT's extension names (upper or lower case). IN ending in\n"
-    "                    .jianpu or .txt is a song typed in the jianpu shorthand (see\n"
-    "                    below), set on the pages of a new score:\n"
+    "  --convert IN OUT  Read IN and write it to OUT in the format that OUT's\n"
+    "                    extension names (upper or lower case). IN is a score file\n"
+    "                    (.QR604); IN ending in .jianpu or .txt is a song typed in the\n"
+    "                    jianpu shorthand (see below), and IN ending in .musicxml,\n"
+    "                    .xml or .mxl a MusicXML file, whose first part with notes is\n"
+    "                    set as jianpu (see MusicXML below); either is set on the\n"
+    "                    pages of a new score. OUT is one of:\n"
     "                      .QR604  the score file again, exactly as Save writes it\n"
     "                      .json   the score as JSON\n"
     "                      .png    the pages as the editor shows them at the default\n"
@@ -63,6 +69,16 @@ constexpr const char* HELP_TEXT =
     "                    A score of more than 10,000 pages is neither printed nor\n"
     "                    converted to .pdf: a damaged file may claim millions.\n"
     "  -h, --help        Show this help and exit.\n"
+    "\n"
+    "MusicXML:\n"
+    "  The part's lowest voice and the top note of each chord become the melody; what\n"
+    "  is left out is said on standard error. The key signature's major key is 1 (a\n"
+    "  minor key shows its relative major); degrees count letters from the tonic, and a\n"
+    "  note that departs from the key signature carries its sharp or flat. Octave dots\n"
+    "  count from one reference octave for the whole piece: of the octaves counted up\n"
+    "  from the tonic, the one holding the most pitched notes (on a tie, the one whose\n"
+    "  tonic is nearer middle C). Files of more than 100 MB, or compressed files that\n"
+    "  would inflate past 100 MB or a hundred times their size, are refused.\n"
     "\n"
     "JSON output:\n"
     "  {\"pageCount\": N, \"objects\": [{\"class\", \"kind\", \"x\", \"y\", \"cx\", \"cy\"\n"
@@ -96,12 +112,9 @@ constexpr const char* HELP_TEXT =
     "Exit status:\n"
     "  0  success (a song may have had warnings)\n"
     "  1  the conversion failed: the reason is printed on standard error and OUT is\n"
-    "     left as it was (nothing is written to standard output); a song had errors;
-"
-    "     or printing failed: the file could not be opened, there is no printer, no
-"
-    "     printer of that name, or the score has too many pages
-"
+    "     left as it was (nothing is written to standard output); a song had errors;\n"
+    "     or printing failed: the file could not be opened, there is no printer, no\n"
+    "     printer of that name, or the score has too many pages\n"
     "  2  the command line was not understood\n";
 
 // The whole text goes out in one piece, after it is complete, so that a failed conversion
@@ -145,6 +158,16 @@ QString WriteSvgOutput(CVantoDoc& doc, const QString& out) {
                                 static_cast<std::size_t>(pages[i].size())}});
     }
     return WriteWholeFiles(files);
+}
+
+// The first part with notes of a MusicXML file, set as jianpu; what it leaves out is said
+// on standard error.
+LoadResult LoadMusicXmlScore(const QString& in) {
+    const MusicXmlFileLoad file = LoadMusicXmlFile(in, FileKind::Any);
+    if (!file.error.isEmpty()) return {nullptr, file.error};
+    MelodyScore score = ScoreFromMusicXml(in, file.score);
+    for (const QString& warning : score.warnings) PrintError(MusicXmlWarning(in, warning));
+    return {std::move(score.document), score.error};
 }
 
 // One output format of the conversion. A writer gets the loaded document and OUT as given
@@ -209,7 +232,9 @@ int RunConvert(int argc, char** argv) {
                            "for standard output")
                 .arg(out));
 
-    LoadResult loaded = IsSongFileName(in) ? LoadSong(in) : LoadScoreFile(in, FileKind::Any);
+    LoadResult loaded = IsSongFileName(in)   ? LoadSong(in)
+                        : IsMusicXmlPath(in) ? LoadMusicXmlScore(in)
+                                             : LoadScoreFile(in, FileKind::Any);
     if (!loaded.document) {
         if (!loaded.error.isEmpty()) PrintError(loaded.error);
         return EXIT_FAILED;

@@ -10,8 +10,11 @@
 #include "shell/ChildFrame.h"
 #include "shell/RecentFileList.h"
 #include "shell/ResourceText.h"
+#include "files/MelodyDocument.h"
+#include "files/MusicXmlFile.h"
 #include "files/ScoreFileIo.h"
 #include "files/SongFileIo.h"
+#include "jianpu/ShorthandWriter.h"
 #include "shell/ShellPrompts.h"
 #include "shell/WindowPlacement.h"
 #include "document/VantoDoc.h"
@@ -150,6 +153,7 @@ CChildFrame* DocumentManager::OpenSongFile(const QString& path) {
 CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
     if (path.isEmpty()) return nullptr;
     if (IsSongFileName(path)) return OpenSongFile(path);
+    if (IsMusicXmlPath(path)) return OpenMusicXml(path);
     const QString key = SameFileKey(path);
     for (auto& record : records_) {
         const QString open = DocumentPath(*record->document);
@@ -171,6 +175,42 @@ CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
     recent_.Add(DocumentPath(*record->document));
     Record& added = *records_.emplace_back(std::move(record));
     return CreateFrame(added);
+}
+
+CChildFrame* DocumentManager::OpenMusicXml(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const MusicXmlFileLoad file = LoadMusicXmlFile(absolute);
+    if (!file.error.isEmpty()) {
+        prompts_.ShowError(file.error);
+        return nullptr;
+    }
+    int part = -1;
+    const std::vector<int> withNotes = file.score.PartsWithNotes();
+    if (withNotes.size() > 1) {
+        const std::vector<musicxml::PartSummary> parts = file.score.Parts();
+        QStringList names;
+        for (const int index : withNotes) names << parts[std::size_t(index)].name;
+        const int chosen = prompts_.AskPart(QFileInfo(path).fileName(), names);
+        if (chosen < 0 || chosen >= names.size()) return nullptr;
+        part = withNotes[std::size_t(chosen)];
+    }
+    MelodyScore score = ScoreFromMusicXml(absolute, file.score, part);
+    if (!score.document) {
+        prompts_.ShowError(score.error);
+        return nullptr;
+    }
+    // Set but never saved: closing asks whether to keep it; saving asks for a score file
+    // name (it has no path).
+    score.document->SetModifiedFlag(!score.document->objects.empty());
+    auto record = std::make_unique<Record>();
+    record->document = std::shared_ptr<CVantoDoc>(std::move(score.document));
+    Record& added = *records_.emplace_back(std::move(record));
+    CChildFrame* frame = CreateFrame(added);
+    // The panel gets the melody as shorthand, what was left out of it as comment lines first.
+    QString text;
+    for (const QString& warning : score.warnings) text += QStringLiteral("% ") + MusicXmlWarning(absolute, warning) + u'\n';
+    emit SongOpened(text + QString::fromStdString(jianpu::WriteShorthand(score.melody)));
+    return frame;
 }
 
 CChildFrame* DocumentManager::AddRecoveredDocument(std::unique_ptr<CVantoDoc> doc) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -35,8 +36,13 @@ public:
     // Opens the score file at `path` in a new window, or activates the window that already
     // shows it. On failure the message is shown and no window is made: null. A song in the
     // shorthand (.jianpu, .txt) opens as a new untitled score set from it, and its text goes
-    // to the jianpu panel (SongOpened); saving that score asks for a score file name.
+    // to the jianpu panel (SongOpened); saving that score asks for a score file name. A
+    // MusicXML file opens the same way (see OpenMusicXml).
     CChildFrame* OpenDocumentFile(const QString& path);
+    // The melody of a MusicXML file set as a new untitled score titled after the file, in a
+    // new window; when several parts have notes the user picks one. The file is only read:
+    // saving the score asks for a score file name. Null when it fails or the user cancels.
+    CChildFrame* OpenMusicXml(const QString& path);
     // Asks for a file and opens it.
     void OpenWithDialog();
     // Save: asks for a name only when the document has none yet, its file is gone or it
@@ -77,7 +83,8 @@ signals:
     // A window came or went, or a title changed.
     void FramesChanged();
     void ViewCreated(CVantoView* view);
-    // A song file was opened as a new score; `text` is the song as typed.
+    // A song file was opened as a new score; `text` is the song as typed. A MusicXML file
+    // gives its melody as shorthand, with what it left out in comment lines.
     void SongOpened(const QString& text);
 
 private:

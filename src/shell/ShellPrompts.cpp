@@ -1,6 +1,7 @@
 #include "shell/ShellPrompts.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -23,7 +24,8 @@ QString ScoreFileFilters() {
 
 QString OpenFileFilters() {
     return ResText(res::DocumentTypeField(res::DocTypeField::FilterName)) + QStringLiteral(";;") +
-           ResText(res::SONG_FILES_FILTER) + QStringLiteral(";;") + ResText(res::ALL_FILES_FILTER);
+           ResText(res::SONG_FILES_FILTER) + QStringLiteral(";;MusicXML 文件 (*.musicxml *.xml *.mxl);;") +
+           ResText(res::ALL_FILES_FILTER);
 }
 
 QString WithScoreExtension(const QString& path) {
@@ -65,6 +67,14 @@ QString DialogPrompts::AskSaveFileName(const QString& proposed) {
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return WithScoreExtension(dialog.selectedFiles().front());
+}
+
+int DialogPrompts::AskPart(const QString& fileName, const QStringList& parts) {
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(Parent(), ResText(res::APP_NAME),
+                                                 QStringLiteral("“%1”中有几个声部有音符，请选择要打开的声部：").arg(fileName),
+                                                 parts, 0, false, &ok);
+    return ok ? int(parts.indexOf(chosen)) : -1;
 }
 
 void DialogPrompts::ShowError(const QString& message) {

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "files/MessageSink.h"
@@ -21,6 +22,9 @@ public:
     virtual QString AskOpenFileName() = 0;
     // Where to save; `proposed` is the suggested file path. Empty when the user cancels.
     virtual QString AskSaveFileName(const QString& proposed) = 0;
+    // Which part of the MusicXML file `fileName` to open, by index into `parts` (their
+    // names); -1 when the user cancels.
+    virtual int AskPart(const QString& fileName, const QStringList& parts) = 0;
     // A failure of open or save, in the program's words.
     void ShowError(const QString& message) override = 0;
 };
@@ -34,6 +38,7 @@ public:
     Answer AskSaveChanges(const QString& documentName) override;
     QString AskOpenFileName() override;
     QString AskSaveFileName(const QString& proposed) override;
+    int AskPart(const QString& fileName, const QStringList& parts) override;
     void ShowError(const QString& message) override;
 
 private:
@@ -44,7 +49,8 @@ private:
 
 // The file-dialog filters of score files: the score type, then all files.
 QString ScoreFileFilters();
-// The filters of the Open dialog: score files, songs in the jianpu shorthand, all files.
+// The filters of the Open dialog: score files, songs in the jianpu shorthand, MusicXML files,
+// all files.
 QString OpenFileFilters();
 // `path` with the score extension appended when its file name has no extension.
 QString WithScoreExtension(const QString& path);

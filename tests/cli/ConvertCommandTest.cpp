@@ -627,6 +627,78 @@ TEST_F(ConvertCommand, AScoreClaimingBillionsOfPagesEndsAtOnce) {
     EXPECT_NE(ReadText(Path("huge.json")).find("\"pageCount\": 2147483647"), std::string::npos);
     EXPECT_FALSE(fs::exists(Path("huge.pdf")));
     EXPECT_FALSE(fs::exists(Path("huge.png")));
+// A two-part song: the first part has two voices (the lower one is left out, with a warning).
+constexpr const char* TWO_PART_SONG =
+    "<score-partwise><work><work-title>Song</work-title></work><part-list>"
+    "<score-part id=\"P1\"><part-name>Voice</part-name></score-part><score-part id=\"P2\"><part-name>Bass</part-name></score-part>"
+    "</part-list><part id=\"P1\"><measure><attributes><divisions>1</divisions><key><fifths>1</fifths></key>"
+    "<time><beats>2</beats><beat-type>4</beat-type></time></attributes>"
+    "<note><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>quarter</type>"
+    "<lyric><text>你</text></lyric></note>"
+    "<note><pitch><step>A</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice><type>quarter</type>"
+    "<lyric><text>好</text></lyric></note>"
+    "<backup><duration>2</duration></backup>"
+    "<note><pitch><step>D</step><octave>4</octave></pitch><duration>2</duration><voice>2</voice><type>half</type></note>"
+    "</measure></part><part id=\"P2\"><measure><attributes><divisions>1</divisions></attributes>"
+    "<note><pitch><step>G</step><octave>2</octave></pitch><duration>2</duration><voice>1</voice><type>half</type></note>"
+    "</measure></part></score-partwise>";
+
+// The glyphs of the CMuChar objects in a JSON conversion, in drawing order.
+std::u16string Glyphs(const std::string& json) {
+    std::u16string glyphs;
+    const std::string key = "\"glyph\": ";
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1))
+        glyphs += char16_t(std::stoi(json.substr(at + key.size())));
+    return glyphs;
+}
+
+TEST_F(ConvertCommand, MusicXmlIsSetAsJianpuInEveryFormat) {
+    WriteText(Path("song.musicxml"), TWO_PART_SONG);
+    const Outcome json = Run({"--convert", "song.musicxml", "-"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    // The first part: its digits, key, time and lyrics are there; the lower voice is not.
+    const std::u16string glyphs = Glyphs(json.out);
+    for (const std::u16string part : {u"Song", u"1=G", u"2/4", u"你", u"好"})
+        EXPECT_NE(glyphs.find(part), std::u16string::npos) << ::testing::PrintToString(std::string(part.begin(), part.end()));
+    EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), u'1') - 1, 1);  // the tonic, besides "1=G"
+    EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), u'2') - 1, 1);  // the second degree, besides "2/4"
+    EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), u'5'), 0);     // D of the second voice
+    EXPECT_EQ(json.err, "song.musicxml：已略去其他声部的 1 个音符。\n");
+
+    // Every format; the score file is a new score (the MusicXML file is only read).
+    const std::string before = ReadText(Path("song.musicxml"));
+    for (const std::string out : {"song.QR604", "song.json", "song.png", "song.pdf"}) {
+        const Outcome run = Run({"--convert", "song.musicxml", out});
+        EXPECT_EQ(run.exitCode, 0) << out << run.err;
+        EXPECT_GT(fs::file_size(Path(out)), 0u) << out;
+    }
+    EXPECT_EQ(ReadText(Path("song.json")), json.out);
+    EXPECT_EQ(ReadText(Path("song.musicxml")), before);
+    const Outcome back = Run({"--convert", "song.QR604", "-"});
+    EXPECT_EQ(back.out, json.out);
+}
+
+TEST_F(ConvertCommand, BadMusicXmlIsRefusedAndNothingIsWritten) {
+    WriteText(Path("text.xml"), "1 2 3 |");
+    WriteText(Path("page.xml"), "<html/>");
+    WriteText(Path("rests.musicxml"), "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">"
+                                     "<measure><note><rest/><duration>4</duration></note></measure></part></score-partwise>");
+    WriteText(Path("cut.mxl"), std::string("PK\x03\x04\x14\x00", 6));
+    const struct {
+        const char* in;
+        const char* message;
+    } cases[] = {
+        {"text.xml", "无法打开 MusicXML 文件“text.xml”：文件不是有效的 XML，无法作为 MusicXML 乐谱读取。（第 1 行第 1 列）\n"},
+        {"page.xml", "无法打开 MusicXML 文件“page.xml”：文件不是 MusicXML 乐谱（应以 score-partwise 或 score-timewise 开始）。\n"},
+        {"rests.musicxml", "无法打开 MusicXML 文件“rests.musicxml”：乐谱中没有音符。\n"},
+        {"cut.mxl", "无法打开 MusicXML 文件“cut.mxl”：压缩的 MusicXML 文件（.mxl）已损坏或不完整。\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Run({"--convert", c.in, "out.json"});
+        EXPECT_EQ(run.exitCode, 1) << c.in;
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_FALSE(fs::exists(Path("out.json"))) << c.in;
+    }
 }
 
 TEST_F(ConvertCommand, HelpListsTheOptions) {
@@ -636,7 +708,7 @@ TEST_F(ConvertCommand, HelpListsTheOptions) {
         for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", ".pdf", ".svg", "OUT-1.svg",
                                  "--print FILE", "-p, --print", "--print-to PRINTER FILE", "--help", "\"NaN\"",
                                  "\"-Infinity\"", "standard output", "10,000 pages", ".jianpu", "jianpu shorthand",
-                                 "Example:", "title=小河淌水", "L: 月 亮"})
+                                 "Example:", "title=小河淌水", "L: 月 亮", ".musicxml", ".mxl", "reference octave"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }

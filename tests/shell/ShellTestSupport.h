@@ -44,8 +44,14 @@ public:
         proposedNames.append(proposed);
         return saveName;
     }
+    int AskPart(const QString& fileName, const QStringList& parts) override {
+        partQuestions.append(fileName + QStringLiteral(": ") + parts.join(u'|'));
+        return partAnswer;
+    }
     void ShowError(const QString& message) override { errors.append(message); }
 
+    QStringList partQuestions;   // "file: part|part|..." for each part question
+    int partAnswer = 0;
     std::deque<Answer> answers;  // for the save question, in order; Cancel when exhausted
     QStringList asked;           // names the save question named
     QString openName;

@@ -1,0 +1,78 @@
+// Writes the MusicXML fuzzer's seeds: small scores that between them use every element the
+// reader looks at, and the same in a compressed .mxl, written with libzip.
+#include <zip.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const SCORES[] = {
+    // Notes, chords, voices, ties, slurs, tuplets, grace notes, lyrics, harmony, tempo.
+    R"(<?xml version="1.0" encoding="UTF-8"?>
+<score-partwise version="3.1"><work><work-title>T</work-title></work>
+<identification><creator type="composer">C</creator><creator type="lyricist">L</creator></identification>
+<credit><credit-type>subtitle</credit-type><credit-words font-size="12">S</credit-words></credit>
+<part-list><score-part id="P1"><part-name>A</part-name></score-part><score-part id="P2"><part-name>B</part-name></score-part></part-list>
+<part id="P1"><measure number="1"><attributes><divisions>24</divisions><key><fifths>-2</fifths><mode>minor</mode></key><time><beats>6</beats><beat-type>8</beat-type></time></attributes>
+<direction><direction-type><metronome><beat-unit>quarter</beat-unit><beat-unit-dot/><per-minute>60</per-minute></metronome></direction-type><sound tempo="90"/></direction>
+<harmony><root><root-step>B</root-step><root-alter>-1</root-alter></root><kind>minor-seventh</kind><bass><bass-step>D</bass-step></bass><offset>12</offset></harmony>
+<note><grace slash="yes"/><pitch><step>A</step><octave>4</octave></pitch><voice>1</voice><type>16th</type></note>
+<note><pitch><step>B</step><alter>-1</alter><octave>4</octave></pitch><duration>36</duration><tie type="start"/><voice>1</voice><type>quarter</type><dot/><notations><tied type="start"/><slur type="start" number="1"/></notations><lyric number="1"><syllabic>begin</syllabic><text>la</text></lyric><lyric number="2"><text>你</text></lyric></note>
+<note><chord/><pitch><step>D</step><octave>5</octave></pitch><duration>36</duration><voice>1</voice><type>quarter</type><dot/></note>
+<backup><duration>36</duration></backup><note><rest/><duration>36</duration><voice>2</voice><type>quarter</type><dot/></note>
+<note><pitch><step>B</step><alter>-1</alter><octave>4</octave></pitch><duration>8</duration><tie type="stop"/><voice>1</voice><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><tied type="stop"/><tuplet type="start"/></notations></note>
+<note><pitch><step>E</step><alter>1</alter><octave>4</octave></pitch><duration>8</duration><voice>1</voice><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><fermata/><articulations><breath-mark/></articulations></notations><lyric number="1"><syllabic>end</syllabic><text>la</text><elision/><text>a</text></lyric></note>
+<note><pitch><step>E</step><octave>4</octave></pitch><duration>8</duration><voice>1</voice><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><tuplet type="stop"/><slur type="stop" number="1"/></notations></note>
+<forward><duration>12</duration><voice>1</voice></forward>
+<barline location="right"><bar-style>light-light</bar-style></barline></measure>
+<measure number="2"><attributes><key><fifths>3</fifths></key><time symbol="common"/></attributes>
+<barline location="left"><bar-style>heavy-light</bar-style><repeat direction="forward"/><ending number="1, 2" type="start"/></barline>
+<note><rest measure="yes"/><duration>96</duration><voice>1</voice></note>
+<barline location="right"><bar-style>light-heavy</bar-style><repeat direction="backward"/><ending number="1" type="stop"/></barline></measure></part>
+<part id="P2"><measure number="1"><note><unpitched><display-step>E</display-step><display-octave>4</display-octave></unpitched><duration>1</duration><voice>3</voice><type>whole</type></note></measure></part>
+</score-partwise>
+)",
+    R"(<score-timewise><part-list><score-part id="P1"/></part-list>
+<measure><part id="P1"><attributes><divisions>1</divisions><time><beats>3+2</beats><beat-type>4</beat-type></time></attributes>
+<note print-object="no"><pitch><step>C</step><octave>4</octave></pitch><duration>5</duration></note>
+<note><cue/><pitch><step>C</step><octave>4</octave></pitch><duration>1</duration></note>
+<note><pitch><step>G</step><alter>2</alter><octave>8</octave></pitch><duration>1</duration><type>half</type><dot/><dot/></note></part></measure>
+</score-timewise>
+)",
+};
+
+const char CONTAINER[] = R"(<?xml version="1.0"?><container><rootfiles><rootfile full-path="s.musicxml" media-type="application/vnd.recordare.musicxml+xml"/></rootfiles></container>)";
+
+bool Write(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
+bool WriteMxl(const std::string& path, const std::string& score) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr) return false;
+    const std::string container = CONTAINER;
+    zip_source_t* c = zip_source_buffer(archive, container.data(), container.size(), 0);
+    zip_source_t* s = zip_source_buffer(archive, score.data(), score.size(), 0);
+    const bool added = zip_file_add(archive, "META-INF/container.xml", c, 0) >= 0 && zip_file_add(archive, "s.musicxml", s, 0) >= 0;
+    return zip_close(archive) == 0 && added;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    int n = 0;
+    for (const char* score : SCORES)
+        if (!Write(folder + "/score" + std::to_string(++n) + ".musicxml", score)) return 1;
+    return WriteMxl(folder + "/score.mxl", SCORES[0]) ? 0 : 1;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The bar line printed where one measure ends and the next begins.
+
+#include "jianpu/Melody.h"
+#include "musicxml/ScoreData.h"
+
+namespace tonvela::musicxml {
+
+// `right` ends a measure; `nextLeft` begins the next one, null after the last measure.
+jianpu::BarKind BoundaryBar(const XmlBarline& right, const XmlBarline* nextLeft);
+
+}  // namespace tonvela::musicxml

@@ -1,0 +1,30 @@
+#pragma once
+// Chord names for guitar song sheets from MusicXML <harmony>: root, kind, bass and added
+// or altered degrees, as "C", "Cm7", "B♭maj7", "C/E", "G7(♭9)".
+
+#include <QString>
+
+#include <vector>
+
+namespace tonvela::musicxml {
+
+struct HarmonyDegree {
+    int value = 0;       // 9 in "add9"
+    int alter = 0;
+    QString type;        // "add", "alter" or "subtract"
+};
+
+struct Harmony {
+    char rootStep = 0;   // 0 when the harmony has no root (a Roman numeral or function)
+    int rootAlter = 0;
+    QString kind;        // MusicXML kind value ("minor-seventh")
+    QString kindText;    // the kind's text attribute, used for kinds without a name here
+    char bassStep = 0;
+    int bassAlter = 0;
+    std::vector<HarmonyDegree> degrees;
+};
+
+// The printed name; empty when the harmony has no root.
+QString ChordName(const Harmony& harmony);
+
+}  // namespace tonvela::musicxml

@@ -1,0 +1,49 @@
+#include "musicxml/LyricVerses.h"
+
+#include <algorithm>
+
+namespace tonvela::musicxml {
+
+namespace {
+
+// Numbered verses first in number order, then named ones in the order they appear.
+std::vector<QString> VerseOrder(const std::vector<const std::vector<XmlLyric>*>& notes) {
+    std::vector<QString> numbers;
+    for (const auto* lyrics : notes) {
+        if (lyrics == nullptr) continue;
+        for (const XmlLyric& lyric : *lyrics)
+            if (std::find(numbers.begin(), numbers.end(), lyric.number) == numbers.end()) numbers.push_back(lyric.number);
+    }
+    const auto rank = [](const QString& number) {
+        bool ok = false;
+        const int value = number.toInt(&ok);
+        return ok ? value : std::numeric_limits<int>::max();
+    };
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
+    return numbers;
+}
+
+}  // namespace
+
+std::vector<jianpu::Verse> VersesOf(const std::vector<const std::vector<XmlLyric>*>& notes) {
+    std::vector<jianpu::Verse> verses;
+    for (const QString& number : VerseOrder(notes)) {
+        jianpu::Verse verse;
+        for (const auto* lyrics : notes) {
+            jianpu::Syllable syllable;
+            if (lyrics != nullptr) {
+                const auto found = std::find_if(lyrics->begin(), lyrics->end(),
+                                                [&](const XmlLyric& lyric) { return lyric.number == number; });
+                if (found != lyrics->end()) syllable = {found->text.toStdU16String(), found->hyphenAfter};
+            }
+            verse.syllables.push_back(std::move(syllable));
+        }
+        // Skipped notes after the verse's last syllable say nothing.
+        while (!verse.syllables.empty() && verse.syllables.back().text.empty()) verse.syllables.pop_back();
+        if (!verse.syllables.empty()) verses.push_back(std::move(verse));
+    }
+    return verses;
+}
+
+}  // namespace tonvela::musicxml

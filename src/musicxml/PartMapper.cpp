@@ -1,0 +1,475 @@
+#include "musicxml/PartMapper.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <map>
+
+#include "musicxml/BarLines.h"
+#include "musicxml/Durations.h"
+#include "musicxml/KeySpelling.h"
+#include "musicxml/LyricVerses.h"
+#include "musicxml/ReferenceOctave.h"
+
+namespace tonvela::musicxml {
+
+namespace {
+
+using jianpu::Accidental;
+using jianpu::Event;
+using jianpu::Note;
+
+constexpr double EPSILON = 1e-9;
+constexpr int NO_ALTER = INT_MIN;
+
+// What is left out of the melody, counted for the one warning that says so.
+enum class Dropped : std::uint8_t { OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, Count };
+
+constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS{{
+    u"其他声部的 %1 个音符",
+    u"和弦中较低的 %1 个音",
+    u"%1 个不显示的音符",
+    u"%1 个提示音符",
+    u"%1 处 <forward> 空位",
+    u"%1 个倚音休止符",
+    u"%1 个落在休止符、倚音或延音线后音上的歌词",
+    u"%1 个重升、重降号（只记一个升降号）",
+    u"%1 个超出三个八度点的音（记为三点）",
+}};
+
+// A group of notes sounding together in the melody's voice: one chord, or one note.
+struct Group {
+    std::vector<const XmlNote*> notes;
+    const XmlNote& Top() const {
+        const auto height = [](const XmlNote* n) {
+            return n->rest ? INT_MIN : (n->octave * 7 + StepIndex(n->step)) * 8 + n->alter;
+        };
+        return **std::max_element(notes.begin(), notes.end(),
+                                  [&](const XmlNote* a, const XmlNote* b) { return height(a) < height(b); });
+    }
+};
+
+int LowestVoice(const XmlPart& part) {
+    int lowest = INT_MAX;
+    for (const XmlMeasure& measure : part.measures)
+        for (const XmlNote& note : measure.notes) lowest = std::min(lowest, note.voice);
+    return lowest == INT_MAX ? 1 : lowest;
+}
+
+class Mapper {
+public:
+    Mapper(const XmlScore& score, const XmlPart& part) : part_(part), voice_(LowestVoice(part)) {
+        jianpu::Header& header = melody_.header;
+        const QString& title = !score.workTitle.isEmpty()       ? score.workTitle
+                               : !score.movementTitle.isEmpty() ? score.movementTitle
+                                                                : score.creditTitle;
+        header.title = title.toStdU16String();
+        if (score.creditSubtitle != title) header.subtitle = score.creditSubtitle.toStdU16String();
+        header.composer = score.composer.toStdU16String();
+        header.lyricist = score.lyricist.toStdU16String();
+    }
+
+    MappedPart Run() {
+        const std::vector<XmlMeasure>& measures = part_.measures;
+        for (std::size_t m = 0; m < measures.size(); ++m) {
+            if (m == 0 && measures[m].left.repeatForward) Emit(jianpu::Bar{jianpu::BarKind::RepeatStart});
+            if (m > 0) Boundary(measures[m - 1].right, &measures[m].left);
+            if (!measures[m].left.endingStart.isEmpty())
+                Emit(jianpu::VoltaStart{measures[m].left.endingStart.toStdU16String()});
+            Measure(measures[m]);
+        }
+        if (!measures.empty()) Boundary(measures.back().right, nullptr);
+
+        SetOctaves();
+        KeepMatchingTies();
+        BalanceSlurs();
+        Lyrics();
+        return {std::move(melody_), Warnings()};
+    }
+
+private:
+    template <typename T>
+    std::size_t Emit(T event) {
+        melody_.events.emplace_back(std::move(event));
+        pitchKeys_.push_back(NO_ALTER);
+        return melody_.events.size() - 1;
+    }
+
+    Note& NoteAt(std::size_t index) { return std::get<Note>(melody_.events[index]); }
+
+    void Drop(Dropped what, int count = 1) { dropped_[std::size_t(what)] += count; }
+
+    void Boundary(const XmlBarline& right, const XmlBarline* nextLeft) {
+        CloseTuplets();
+        Emit(jianpu::Bar{BoundaryBar(right, nextLeft)});
+        if (right.endingStop) Emit(jianpu::VoltaEnd{});
+    }
+
+    // ---- One measure ------------------------------------------------------------------
+
+    void Measure(const XmlMeasure& measure) {
+        std::fill(barAlters_.begin(), barAlters_.end(), NO_ALTER);
+        // Marks the last measure's notes did not reach come first, then this measure's.
+        marks_.erase(marks_.begin(), marks_.begin() + std::ptrdiff_t(nextMark_));
+        nextMark_ = 0;
+        for (PendingMark& pending : marks_) pending.position = -1;
+        for (const XmlMark& mark : measure.marks) marks_.push_back({mark.position, &mark});
+        std::stable_sort(marks_.begin(), marks_.end(),
+                         [](const PendingMark& a, const PendingMark& b) { return a.position < b.position; });
+        for (const int voice : measure.forwardVoices)
+            if (voice == voice_) Drop(Dropped::Forward);
+
+        std::vector<Group> groups;
+        for (const XmlNote& note : measure.notes) {
+            if (note.voice != voice_) {
+                if (!note.rest) Drop(Dropped::OtherVoice);
+            } else if (note.cue) {
+                Drop(Dropped::Cue);
+            } else if (!note.printed) {
+                Drop(Dropped::Hidden);
+            } else if (note.chord && !groups.empty()) {
+                groups.back().notes.push_back(&note);
+            } else {
+                groups.push_back({{&note}});
+            }
+        }
+        if (groups.empty()) {
+            // A measure where the melody's voice is silent is a bar's rest.
+            FlushMarks(1e300);
+            Rest(BarLength(), nullptr, nullptr);
+        }
+        for (const Group& group : groups) {
+            const auto pitched = std::count_if(group.notes.begin(), group.notes.end(),
+                                               [](const XmlNote* n) { return !n->rest; });
+            Drop(Dropped::LowerChordNote, std::max(0, int(pitched) - 1));
+            const XmlNote& top = group.Top();
+            FlushMarks(top.start);
+            Sounding(group, top);
+        }
+        CloseTuplets();
+    }
+
+    Fraction BarLength() const { return Reduced(time_.beats, time_.beatType); }
+
+    // Marks at or before `position` take effect; a chord name waits for a main note.
+    void FlushMarks(double position) {
+        while (nextMark_ < marks_.size() && marks_[nextMark_].position <= position + EPSILON) {
+            const XmlMark& mark = *marks_[nextMark_++].mark;
+            switch (mark.kind) {
+            case XmlMark::Kind::Key:
+                if (headerOpen_) {
+                    melody_.header.key = mark.key;
+                    firstTonicStep_ = StepIndex(mark.key.letter);
+                } else if (mark.fifths != fifths_) {
+                    Emit(jianpu::KeyChange{mark.key});
+                }
+                fifths_ = mark.fifths;
+                key_ = mark.key;
+                break;
+            case XmlMark::Kind::Time:
+                if (headerOpen_)
+                    melody_.header.time = mark.time;
+                else if (!(mark.time == time_))
+                    Emit(jianpu::TimeChange{mark.time});
+                time_ = mark.time;
+                break;
+            case XmlMark::Kind::Tempo:
+                if (headerOpen_)
+                    melody_.header.tempo = mark.tempo;
+                else if (mark.tempo != tempo_)
+                    Emit(jianpu::TempoChange{mark.tempo});
+                tempo_ = mark.tempo;
+                break;
+            case XmlMark::Kind::Harmony:
+                chord_ = mark.chord.toStdU16String();
+                break;
+            }
+        }
+    }
+
+    // ---- One note, chord or rest --------------------------------------------------------
+
+    void Sounding(const Group& group, const XmlNote& top) {
+        if (top.grace && top.rest) {
+            Drop(Dropped::GraceRest);
+            return;
+        }
+        int tupletStarts = 0;
+        int tupletStops = 0;
+        for (const XmlNote* note : group.notes) {
+            tupletStarts = std::max(tupletStarts, note->tupletStarts);
+            tupletStops = std::max(tupletStops, note->tupletStops);
+        }
+        for (int i = 0; i < tupletStarts; ++i) {
+            Emit(jianpu::TupletStart{top.tupletShownNumber > 0 ? top.tupletShownNumber : top.tupletActual, top.tupletNormal});
+            ++openTuplets_;
+        }
+        const Written written = WrittenValue(top);
+        const bool inImplicitTuplet = openTuplets_ == 0 && !top.grace && top.tupletActual != top.tupletNormal;
+        if (inImplicitTuplet && !implicitTuplet_) {
+            // Tuplet notes without a <tuplet> bracket: the group ends when its notes fill
+            // `actual` notes of the normal type.
+            Emit(jianpu::TupletStart{top.tupletActual, top.tupletNormal});
+            implicitTuplet_ = true;
+            implicitLeft_ = top.tupletNormalType.num > 0 ? top.tupletNormalType : LengthOf(written);
+            implicitLeft_ = Reduced(implicitLeft_.num * top.tupletActual, implicitLeft_.den);
+        } else if (!inImplicitTuplet && implicitTuplet_ && !top.grace) {
+            EndImplicitTuplet();
+        }
+
+        std::size_t first = 0;
+        std::size_t last = 0;
+        if (top.rest)
+            RestNote(top, written, first, last);
+        else
+            PitchedNote(top, written, first, last);
+
+        Note& head = NoteAt(first);
+        Note& tail = NoteAt(last);
+        for (const XmlNote* note : group.notes) {
+            head.fermata = head.fermata || note->fermata;
+            tail.breathAfter = tail.breathAfter || note->breath;
+            head.slurStart = head.slurStart || !note->slurStarts.empty();
+            tail.slurEnd = tail.slurEnd || !note->slurStops.empty();
+            for (const XmlLyric& lyric : note->lyrics) {
+                auto& lyrics = lyricsOf_[first];
+                if (std::none_of(lyrics.begin(), lyrics.end(), [&](const XmlLyric& l) { return l.number == lyric.number; }))
+                    lyrics.push_back(lyric);
+            }
+        }
+        if (!top.grace) {
+            if (!chord_.empty()) head.chord = std::move(chord_);
+            chord_.clear();
+        }
+
+        if (implicitTuplet_ && !top.grace) {
+            implicitLeft_ = Minus(implicitLeft_, LengthOf(written));
+            if (implicitLeft_.num <= 0) EndImplicitTuplet();
+        }
+        for (int i = 0; i < tupletStops && openTuplets_ > 0; ++i) {
+            Emit(jianpu::TupletEnd{});
+            --openTuplets_;
+        }
+    }
+
+    void EndImplicitTuplet() {
+        Emit(jianpu::TupletEnd{});
+        implicitTuplet_ = false;
+    }
+
+    void CloseTuplets() {
+        if (implicitTuplet_) EndImplicitTuplet();
+        for (; openTuplets_ > 0; --openTuplets_) Emit(jianpu::TupletEnd{});
+    }
+
+    // The written value; a note without <type> is measured from its duration.
+    static Written WrittenValue(const XmlNote& note) {
+        Written written{note.type, note.dots};
+        if (note.type.num > 0) return written;
+        const Fraction sounding = FromQuarters(note.duration * note.tupletActual / note.tupletNormal);
+        if (sounding.num == 0 || !WrittenOf(sounding, written)) written = {{1, note.grace ? 8 : 4}, 0};
+        return written;
+    }
+
+    bool IsBarRest(const XmlNote& note, Written written) const {
+        if (note.measureRest || note.type.num == 0) return true;
+        // A whole-rest sign fills any bar; its duration says how long the bar is.
+        const Fraction sounding = FromQuarters(note.duration);
+        return written == Written{{1, 1}, 0} && note.tupletActual == note.tupletNormal && sounding.num > 0 &&
+               !(sounding == Fraction{1, 1});
+    }
+
+    void RestNote(const XmlNote& rest, Written written, std::size_t& first, std::size_t& last) {
+        if (IsBarRest(rest, written)) {
+            Fraction length = FromQuarters(rest.duration);
+            if (length.num == 0) length = BarLength();
+            Rest(length, nullptr, &first);
+        } else {
+            Rest(LengthOf(written), &written, &first);
+        }
+        last = melody_.events.size() - 1;
+    }
+
+    void Rest(Fraction length, const Written* written, std::size_t* first) {
+        const std::vector<Written> pieces = RestPieces(length, written, time_);
+        const std::size_t begin = melody_.events.size();
+        for (const Written& piece : pieces) {
+            Note rest;
+            rest.degree = 0;
+            rest.written = piece.type;
+            rest.dots = piece.dots;
+            Emit(std::move(rest));
+            headerOpen_ = false;
+        }
+        if (pieces.empty()) {
+            // Too short to print: a rest of the shortest value keeps its marks somewhere.
+            Note rest;
+            rest.degree = 0;
+            rest.written = {1, 1024};
+            Emit(std::move(rest));
+            headerOpen_ = false;
+        }
+        if (first != nullptr) *first = begin;
+    }
+
+    void PitchedNote(const XmlNote& source, Written written, std::size_t& first, std::size_t& last) {
+        Note note;
+        note.grace = source.grace;
+        note.unpitched = source.unpitched;
+        if (!source.unpitched) Spell(source, note);
+        const int pitchKey = source.unpitched ? NO_ALTER : (source.octave * 7 + StepIndex(source.step)) * 8 + source.alter;
+        const int step = source.octave * 7 + StepIndex(source.step) - StepIndex(key_.letter);
+
+        if (note.grace && Less(Fraction{1, 4}, written.type)) written = {{1, 4}, 0};
+        const bool isLong = !note.grace && !Less(written.type, Fraction{1, 2});
+        const LongNote longNote = isLong ? LongNoteOf(written) : LongNote{};
+        if (isLong) {
+            note.written = {1, 4};
+            note.dots = 0;
+        } else {
+            note.written = written.type;
+            note.dots = written.dots;
+        }
+        note.tieToNext = longNote.hasRemainder || source.tieStart;
+        first = AddPitched(note, pitchKey, step);
+        for (int i = 1; i < longNote.quarters; ++i) Emit(jianpu::Dash{});
+        last = first;
+        if (longNote.hasRemainder) {
+            // What the dots add below a quarter is written out as a tied note.
+            Note rest = note;
+            rest.written = longNote.remainder.type;
+            rest.dots = longNote.remainder.dots;
+            rest.tieToNext = source.tieStart;
+            last = AddPitched(rest, pitchKey, step);
+        }
+        headerOpen_ = false;
+    }
+
+    std::size_t AddPitched(Note note, int pitchKey, int step) {
+        const std::size_t index = Emit(std::move(note));
+        pitchKeys_[index] = pitchKey;
+        if (pitchKey != NO_ALTER) steps_.push_back({index, step});
+        return index;
+    }
+
+    // Degree and sign relative to the key; a natural only where the note comes back to the
+    // key's alteration after another alteration of the same step and octave in this bar.
+    void Spell(const XmlNote& source, Note& note) {
+        note.degree = DegreeOf(source.step, key_);
+        const int keyAlter = SignatureAlter(fifths_, source.step);
+        const int difference = source.alter - keyAlter;
+        int& shown = barAlters_[std::size_t(source.octave * 7 + StepIndex(source.step))];
+        if (difference > 0) {
+            note.accidental = Accidental::Sharp;
+        } else if (difference < 0) {
+            note.accidental = Accidental::Flat;
+        } else if (shown != NO_ALTER && shown != keyAlter) {
+            note.accidental = Accidental::Natural;
+        }
+        if (difference > 1 || difference < -1) Drop(Dropped::WideAlter);
+        shown = source.alter;
+    }
+
+    // ---- After all measures -------------------------------------------------------------
+
+    void SetOctaves() {
+        std::vector<int> steps;
+        steps.reserve(steps_.size());
+        for (const auto& [index, step] : steps_) steps.push_back(step);
+        const int reference = ReferenceOctave(steps, firstTonicStep_);
+        for (const auto& [index, step] : steps_) {
+            const int dots = OctaveDots(step, reference);
+            if (dots < -3 || dots > 3) Drop(Dropped::FarOctave);
+            NoteAt(index).octave = std::clamp(dots, -3, 3);
+        }
+    }
+
+    // A tie holds only when the next main note has the same pitch.
+    void KeepMatchingTies() {
+        auto& events = melody_.events;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            Note* note = std::get_if<Note>(&events[i]);
+            if (note == nullptr || !note->tieToNext) continue;
+            std::size_t j = i + 1;
+            while (j < events.size() && !(std::holds_alternative<Note>(events[j]) && !std::get<Note>(events[j]).grace)) ++j;
+            const bool same = pitchKeys_[i] != NO_ALTER && j < events.size() && pitchKeys_[j] == pitchKeys_[i] &&
+                              !note->grace;
+            note->tieToNext = same;
+        }
+    }
+
+    // Every slur end has a start before it and every start an end after it.
+    void BalanceSlurs() {
+        std::vector<std::size_t> open;
+        for (std::size_t i = 0; i < melody_.events.size(); ++i) {
+            Note* note = std::get_if<Note>(&melody_.events[i]);
+            if (note == nullptr) continue;
+            if (note->slurEnd) {
+                if (open.empty())
+                    note->slurEnd = false;
+                else
+                    open.pop_back();
+            }
+            if (note->slurStart) open.push_back(i);
+        }
+        for (const std::size_t i : open) NoteAt(i).slurStart = false;
+    }
+
+    // Lyrics go to the notes that take them: not rests, grace notes or tied continuations.
+    void Lyrics() {
+        std::vector<const std::vector<XmlLyric>*> takers;
+        bool tiedFromBefore = false;
+        for (std::size_t i = 0; i < melody_.events.size(); ++i) {
+            const Note* note = std::get_if<Note>(&melody_.events[i]);
+            if (note == nullptr) continue;
+            const auto found = lyricsOf_.find(i);
+            const std::vector<XmlLyric>* lyrics = found == lyricsOf_.end() ? nullptr : &found->second;
+            const bool takes = !note->grace && (note->degree != 0 || note->unpitched) && !tiedFromBefore;
+            if (!note->grace) tiedFromBefore = note->tieToNext;
+            if (takes)
+                takers.push_back(lyrics);
+            else if (lyrics != nullptr)
+                Drop(Dropped::Lyric, int(lyrics->size()));
+        }
+        melody_.verses = VersesOf(takers);
+    }
+
+    QStringList Warnings() const {
+        QStringList parts;
+        for (std::size_t i = 0; i < dropped_.size(); ++i)
+            if (dropped_[i] > 0) parts << QString::fromUtf16(DROPPED_TEXTS[i]).arg(dropped_[i]);
+        if (parts.isEmpty()) return {};
+        return {QStringLiteral("已略去") + parts.join(QStringLiteral("、")) + QStringLiteral("。")};
+    }
+
+    const XmlPart& part_;
+    const int voice_;
+    jianpu::Melody melody_;
+    std::vector<int> pitchKeys_;                        // per event: the written pitch of a note
+    std::vector<std::pair<std::size_t, int>> steps_;    // pitched notes: event, steps above the tonic
+    std::map<std::size_t, std::vector<XmlLyric>> lyricsOf_;
+    std::array<int, 70> barAlters_{};                   // per step and octave: the last alteration in the bar
+    std::array<int, std::size_t(Dropped::Count)> dropped_{};
+    struct PendingMark {
+        double position;     // in this measure; -1 for marks left over from the last one
+        const XmlMark* mark;
+    };
+    std::vector<PendingMark> marks_;
+    std::size_t nextMark_ = 0;
+    std::u16string chord_;
+    jianpu::Key key_;
+    int fifths_ = 0;
+    int firstTonicStep_ = 0;
+    jianpu::TimeSignature time_;
+    int tempo_ = 0;
+    bool headerOpen_ = true;
+    int openTuplets_ = 0;
+    bool implicitTuplet_ = false;
+    Fraction implicitLeft_;
+};
+
+}  // namespace
+
+MappedPart MapPart(const XmlScore& score, const XmlPart& part) { return Mapper(score, part).Run(); }
+
+}  // namespace tonvela::musicxml

@@ -1,0 +1,21 @@
+#pragma once
+// One part of a MusicXML score as a jianpu melody: its lowest voice, the top note of each
+// chord, degrees and signs relative to the key, octave dots from one reference octave,
+// written lengths as quarters with dashes and rests as beat-rests, bar lines at every
+// measure boundary, verses, chord names and the header.
+
+#include <QStringList>
+
+#include "jianpu/Melody.h"
+#include "musicxml/ScoreData.h"
+
+namespace tonvela::musicxml {
+
+struct MappedPart {
+    jianpu::Melody melody;
+    QStringList warnings;   // what was left out, in one sentence; empty when nothing was
+};
+
+MappedPart MapPart(const XmlScore& score, const XmlPart& part);
+
+}  // namespace tonvela::musicxml

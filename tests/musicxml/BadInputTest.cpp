@@ -1,0 +1,182 @@
+// What the reader refuses, with which message, and that compressed files read like plain
+// ones: damaged zips, inflate bombs, entity declarations, oversized input.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include "MusicXmlBuilders.h"
+#include "musicxml/MusicXmlReader.h"
+#include "musicxml/XmlScoreParser.h"
+
+namespace tonvela::musicxml {
+namespace {
+
+using namespace test;
+
+QByteArrayView View(const std::string& bytes) { return QByteArrayView(bytes.data(), qsizetype(bytes.size())); }
+
+const std::string SONG = Score({Measure(Note("C4", "4") + Note("D4", "4") + Note("E4", "2"))});
+
+// A zip file written by libzip; entries are (name, bytes) in order, deflated.
+QByteArray Zip(const std::vector<std::pair<std::string, std::string>>& entries) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("song.mxl"));
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(archive, nullptr);
+    for (const auto& [name, bytes] : entries) {
+        // libzip reads the buffer when the archive is closed: it must outlive this loop.
+        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        EXPECT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
+    }
+    EXPECT_EQ(zip_close(archive), 0);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+std::string Container(const std::string& rootfiles) {
+    return "<?xml version=\"1.0\"?><container><rootfiles>" + rootfiles + "</rootfiles></container>";
+}
+const std::string CONTAINER = Container("<rootfile full-path=\"score/song.musicxml\" media-type=\"application/vnd.recordare.musicxml+xml\"/>");
+
+ReadError ErrorOf(QByteArrayView bytes) { return ReadMusicXml(bytes).error; }
+
+TEST(MusicXmlMxl, CompressedFileReadsAsItsRootFile) {
+    const MusicXmlRead plain = ReadMusicXml(View(SONG));
+    ASSERT_EQ(plain.error, ReadError::None);
+    // The container may list a printed copy first; the score's media type picks the score.
+    const std::string pdfFirst = Container("<rootfile full-path=\"song.pdf\" media-type=\"application/pdf\"/>"
+                                           "<rootfile full-path=\"score/song.musicxml\"/>");
+    for (const std::string& container : {CONTAINER, pdfFirst}) {
+        const QByteArray mxl = Zip({{"mimetype", "application/vnd.recordare.musicxml"},
+                                    {"META-INF/container.xml", container},
+                                    {"song.pdf", "%PDF-1.4"},
+                                    {"score/song.musicxml", SONG}});
+        const MusicXmlRead read = ReadMusicXml(mxl);
+        ASSERT_EQ(read.error, ReadError::None) << read.errorText.toStdString();
+        EXPECT_EQ(read.melody, plain.melody);
+    }
+}
+
+TEST(MusicXmlMxl, DamagedArchivesAreRefused) {
+    const QByteArray good = Zip({{"META-INF/container.xml", CONTAINER}, {"score/song.musicxml", SONG}});
+    ASSERT_EQ(ErrorOf(good), ReadError::None);
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        ReadError error;
+    } cases[] = {
+        {"cut in half", good.left(good.size() / 2), ReadError::DamagedZip},
+        {"cut before the end record", good.left(good.size() - 10), ReadError::DamagedZip},
+        {"only the magic", QByteArray("PK\x03\x04", 4), ReadError::DamagedZip},
+        {"no container", Zip({{"score/song.musicxml", SONG}}), ReadError::NoScoreInZip},
+        {"container names no score", Zip({{"META-INF/container.xml", Container("")}, {"score/song.musicxml", SONG}}), ReadError::NoScoreInZip},
+        {"container names a missing file", Zip({{"META-INF/container.xml", CONTAINER}}), ReadError::NoScoreInZip},
+        {"root file is not MusicXML", Zip({{"META-INF/container.xml", CONTAINER}, {"score/song.musicxml", "<html/>"}}), ReadError::NotMusicXml},
+        {"container declares an entity",
+         Zip({{"META-INF/container.xml", "<!DOCTYPE c [<!ENTITY a \"b\">]><container/>"}, {"score/song.musicxml", SONG}}),
+         ReadError::EntityDeclared},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.bytes), c.error) << c.what;
+
+    // A flipped byte in the compressed score fails its checksum or its inflation.
+    QByteArray flipped = Zip({{"META-INF/container.xml", CONTAINER}, {"score/song.musicxml", SONG + std::string(4000, ' ')}});
+    const qsizetype middle = flipped.indexOf("score/song.musicxml") + 19 + 40;
+    flipped[middle] = char(flipped[middle] ^ 0x5A);
+    EXPECT_EQ(ErrorOf(flipped), ReadError::DamagedZip);
+}
+
+TEST(MusicXmlMxl, InflateBombsAreRefused) {
+    // Twenty megabytes of spaces deflate to about twenty kilobytes: a thousand times.
+    const std::string padded = SONG + std::string(20 * 1024 * 1024, ' ');
+    EXPECT_EQ(ErrorOf(Zip({{"META-INF/container.xml", CONTAINER}, {"score/song.musicxml", padded}})), ReadError::InflateTooLarge);
+    // Under a hundred times its size reads.
+    const std::string modest = SONG + std::string(20 * 1024, ' ');
+    EXPECT_EQ(ErrorOf(Zip({{"META-INF/container.xml", CONTAINER}, {"score/song.musicxml", modest}})), ReadError::None);
+}
+
+TEST(MusicXmlBadInput, RefusedWithTheProgramsMessage) {
+    const std::string bomb =
+        "<?xml version=\"1.0\"?><!DOCTYPE score-partwise [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><score-partwise><work><work-title>&c;</work-title></work></score-partwise>";
+    const std::string external =
+        "<?xml version=\"1.0\"?><!DOCTYPE score-partwise [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><score-partwise>&x;</score-partwise>";
+    // The usual DOCTYPE naming the public DTD is fine: it is not read.
+    const std::string doctype =
+        "<?xml version=\"1.0\"?><!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 3.1 Partwise//EN\" "
+        "\"http://www.musicxml.org/dtds/partwise.dtd\">" + SONG.substr(SONG.find("<score-partwise"));
+    const struct {
+        const char* what;
+        std::string bytes;
+        ReadError error;
+    } cases[] = {
+        {"empty", "", ReadError::NotXml},
+        {"text", "1 2 3 4 | 5 - - - |", ReadError::NotXml},
+        {"binary", std::string("\x00\xff\x10\x80", 4), ReadError::NotXml},
+        {"unclosed", SONG.substr(0, SONG.size() - 20), ReadError::NotXml},
+        {"another XML", "<html><body/></html>", ReadError::NotMusicXml},
+        {"an opus", "<opus><title>x</title></opus>", ReadError::NotMusicXml},
+        {"entity bomb", bomb, ReadError::EntityDeclared},
+        {"external entity", external, ReadError::EntityDeclared},
+        {"undeclared entity", "<score-partwise>&nbsp;</score-partwise>", ReadError::NotXml},
+        {"no parts", "<score-partwise/>", ReadError::NoNotes},
+        {"only rests", Score({Measure(Note("r", "1"))}), ReadError::NoNotes},
+        {"standard DOCTYPE", doctype, ReadError::None},
+    };
+    for (const auto& c : cases) {
+        const MusicXmlRead read = ReadMusicXml(View(c.bytes));
+        EXPECT_EQ(read.error, c.error) << c.what;
+        EXPECT_EQ(read.errorText.isEmpty(), c.error == ReadError::None) << c.what;
+    }
+    EXPECT_EQ(ReadMusicXml(View("<score-partwise>\n  <part>\n</score-partwise>")).errorText.toStdString(),
+              "文件不是有效的 XML，无法作为 MusicXML 乐谱读取。（第 3 行第 17 列）");
+    EXPECT_EQ(ReadMusicXml(View(Score({Measure(Note("r", "1"))}))).errorText.toStdString(), "乐谱中没有音符。");
+}
+
+TEST(MusicXmlBadInput, SizeLimits) {
+    // A file past a hundred megabytes is refused before it is parsed.
+    const QByteArray huge(MAX_FILE_BYTES + 1, ' ');
+    EXPECT_EQ(ErrorOf(huge), ReadError::TooLarge);
+    // More items than the limit allows are refused as they are reached: here a part of
+    // two measures, three notes, a key and a time signature.
+    XmlScore score;
+    const std::string many = Score({Measure(Note("C4", "4") + Note("C4", "4")), Measure(Note("C4", "4"))});
+    ASSERT_EQ(ParseScoreXml(View(many), score).error, ReadError::None);
+    XmlPart part = score.parts.at(0);
+    EXPECT_EQ(ParsePartXml(part, 6).error, ReadError::TooManyItems);
+    part = score.parts.at(0);
+    EXPECT_EQ(ParsePartXml(part, 7).error, ReadError::None);
+    EXPECT_EQ(part.measures.size(), 2u);
+}
+
+TEST(MusicXmlBadInput, AnErrorInAPartIsPlacedInTheFile) {
+    const std::string xml = "<score-partwise>\n<part-list><score-part id=\"P1\"/></part-list>\n<part id=\"P1\">\n<measure>\n"
+                            "<note><pitch></note>\n</measure></part></score-partwise>";
+    EXPECT_EQ(ReadMusicXml(View(xml)).errorText.toStdString(), "文件不是有效的 XML，无法作为 MusicXML 乐谱读取。（第 5 行第 20 列）");
+}
+
+TEST(MusicXmlBadInput, AbsurdNumbersSaturate) {
+    // Divisions of zero, durations and octaves out of range, alterations of 1e308: the
+    // reader keeps going with values in range.
+    const std::string xml =
+        "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\"><measure>"
+        "<attributes><divisions>0</divisions><key><fifths>1e308</fifths></key><time><beats>-3</beats><beat-type>7</beat-type></time></attributes>"
+        "<note><pitch><step>Q</step><alter>1e308</alter><octave>-99</octave></pitch><duration>nan</duration><type>quarter</type></note>"
+        "<note><pitch><step>C</step><octave>1e308</octave></pitch><duration>1e308</duration><type>bogus</type></note>"
+        "<note><rest measure=\"yes\"/><duration>1e308</duration></note>"
+        "<backup><duration>1e308</duration></backup><forward><duration>-1e308</duration></forward>"
+        "</measure></part></score-partwise>";
+    const MusicXmlRead read = ReadMusicXml(View(xml));
+    ASSERT_EQ(read.error, ReadError::None) << read.errorText.toStdString();
+    EXPECT_EQ(Header(read.melody.header), "1=#C 4/4");
+    EXPECT_FALSE(read.melody.events.empty());
+}
+
+}  // namespace
+}  // namespace tonvela::musicxml

@@ -1,0 +1,503 @@
+// The reader's mapping from MusicXML to the melody model, one feature at a time, on small
+// hand-written documents.
+#include <gtest/gtest.h>
+
+#include "MusicXmlBuilders.h"
+#include "musicxml/MusicXmlReader.h"
+
+namespace tonvela::musicxml {
+namespace {
+
+using namespace test;
+
+MusicXmlRead ReadXml(const std::string& xml) {
+    MusicXmlRead read = ReadMusicXml(QByteArrayView(xml.data(), qsizetype(xml.size())));
+    EXPECT_EQ(read.error, ReadError::None) << read.errorText.toStdString();
+    return read;
+}
+
+std::string EventsOf(const std::string& xml) { return Events(ReadXml(xml).melody); }
+
+std::string Key(int fifths, const char* mode = "major") {
+    return "<key><fifths>" + std::to_string(fifths) + "</fifths><mode>" + mode + "</mode></key>";
+}
+std::string Time(int beats, int beatType) {
+    return "<time><beats>" + std::to_string(beats) + "</beats><beat-type>" + std::to_string(beatType) + "</beat-type></time>";
+}
+
+// ---- Key, degrees, accidentals ------------------------------------------------------------
+
+TEST(MusicXmlKey, SignatureGivesTheMajorTonicAndMinorShowsItsRelativeMajor) {
+    const struct {
+        int fifths;
+        const char* mode;
+        const char* header;
+    } cases[] = {
+        {0, "major", "1=C 4/4"},  {1, "major", "1=G 4/4"},  {-1, "major", "1=F 4/4"}, {-2, "major", "1=bB 4/4"},
+        {6, "major", "1=#F 4/4"}, {7, "major", "1=#C 4/4"}, {-7, "major", "1=bC 4/4"}, {-3, "minor", "1=bE 4/4"},
+        {0, "minor", "1=C 4/4"},  {3, "minor", "1=A 4/4"},  {9, "major", "1=#C 4/4"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure(Note("C4", "1"))}, Key(c.fifths, c.mode) + Time(4, 4)));
+        EXPECT_EQ(Header(read.melody.header), c.header) << c.fifths << " " << c.mode;
+    }
+}
+
+TEST(MusicXmlKey, DegreesCountLettersAndSignsAreRelativeToTheKey) {
+    const struct {
+        int fifths;
+        std::vector<const char*> pitches;
+        const char* events;
+    } cases[] = {
+        // F sharp in C is sharp four, never flat five; each altered note carries its sign.
+        {0, {"C4", "F#4", "F#4", "Gb4"}, "1 #4 #4 b5 |"},
+        // In G, F sharp is plain seven and F natural flat seven (most notes lie below G4).
+        {1, {"G4", "F#4", "F4", "E4"}, "1' 7 b7 6 |"},
+        // In F, B flat is four and B natural sharp four.
+        {-1, {"F4", "Bb4", "B4", "C5"}, "1 4 #4 5 |"},
+        // In E flat minor (six flats), C flat is four... of G flat major.
+        {-6, {"Gb4", "Cb5", "C5", "Eb5"}, "1 4 #4 6 |"},
+        // Double sharps show one sign.
+        {0, {"C4", "F##4", "E4", "D4"}, "1 #4 3 2 |"},
+    };
+    for (const auto& c : cases) {
+        std::string content;
+        for (const char* pitch : c.pitches) content += Note(pitch, "4");
+        EXPECT_EQ(EventsOf(Score({Measure(content)}, Key(c.fifths) + Time(4, 4))), c.events) << c.fifths;
+    }
+}
+
+TEST(MusicXmlKey, NaturalOnlyWhereANoteReturnsToTheKeyInTheSameBarAndOctave) {
+    // C major: F sharp, then F (natural), F again (nothing), F sharp an octave up does not
+    // make the lower F natural; the next bar starts clean.
+    const std::string bar1 = Note("F#4", "8") + Note("F4", "8") + Note("F4", "8") + Note("F#5", "8") +
+                             Note("F4", "8") + Note("F5", "8") + Note("G4", "4");
+    const std::string bar2 = Note("F4", "4") + Note("Bb4", "4") + Note("B4", "4") + Note("Bb4", "4");
+    EXPECT_EQ(EventsOf(Score({Measure(bar1), Measure(bar2)})),
+              "#4/ n4/ 4/ #4'/ 4/ n4'/ 5 | 4 b7 n7 b7 |");
+    // G major: F natural is flat seven; F sharp after it is plain seven with a natural sign.
+    EXPECT_EQ(EventsOf(Score({Measure(Note("F4", "4") + Note("F#4", "4") + Note("F#4", "4") + Note("G4", "4"))},
+                             Key(1) + Time(4, 4))),
+              "b7 n7 7 1' |");
+}
+
+TEST(MusicXmlKey, KeyChangesPrintTheNewKeyAndSpellByIt) {
+    const std::string xml = Score({Measure(Note("C4", "2") + Note("F#4", "2")),
+                                   Measure(Note("G4", "2") + Note("F#4", "2"), Key(1)),
+                                   Measure(Note("G4", "1"), Key(1))});
+    // The reference octave stays that of the tonic: C4 is 1 in C, G4 is 1 in G, and F sharp
+    // 4 below it has a dot; a repeated signature prints nothing.
+    EXPECT_EQ(EventsOf(xml), "1 - #4 - | 1=G 1 - 7, - | 1 - - - |");
+}
+
+// ---- Octaves --------------------------------------------------------------------------------
+
+TEST(MusicXmlOctave, ReferenceOctaveLeavesMostNotesWithoutDots) {
+    const struct {
+        int fifths;
+        std::vector<const char*> pitches;
+        const char* events;
+    } cases[] = {
+        // Most notes in the octave from C5: that octave has no dots.
+        {0, {"C5", "D5", "E5", "B4"}, "1 2 3 7, |"},
+        // A tune low in the staff.
+        {0, {"G3", "A3", "B3", "C4"}, "5 6 7 1' |"},
+        // In G, the octave runs from G: F sharp 5 is below G5.
+        {1, {"G4", "B4", "D5", "F#5"}, "1 3 5 7 |"},
+        // Two octaves with two notes each: the tonic nearer middle C wins (C4, not C5).
+        {0, {"C4", "D4", "C5", "D5"}, "1 2 1' 2' |"},
+        // G3 is 3 steps below middle C, G4 4 above: G3 wins the tie.
+        {1, {"G3", "A3", "G4", "A4"}, "1 2 1' 2' |"},
+        // Far notes keep their dots up to three.
+        {0, {"C4", "C4", "C1", "C8"}, "1 1 1,,, 1''' |"},
+    };
+    for (const auto& c : cases) {
+        std::string content;
+        for (const char* pitch : c.pitches) content += Note(pitch, "4");
+        EXPECT_EQ(EventsOf(Score({Measure(content)}, Key(c.fifths) + Time(4, 4))), c.events) << c.pitches[0];
+    }
+}
+
+// ---- Durations and rests ---------------------------------------------------------------------
+
+TEST(MusicXmlDuration, WrittenTypesBecomeDashesUnderlinesAndDots) {
+    const struct {
+        std::vector<const char*> types;
+        const char* events;
+    } cases[] = {
+        {{"1"}, "1 - - - |"},
+        {{"2", "2"}, "1 - 1 - |"},
+        {{"2.", "4"}, "1 - - 1 |"},
+        {{"4.", "8", "2"}, "1. 1/ 1 - |"},
+        {{"8", "8", "16", "16", "32", "32", "16", "4", "4"}, "1/ 1/ 1// 1// 1/// 1/// 1// 1 1 |"},
+        {{"8.", "16", "4", "2"}, "1/. 1// 1 1 - |"},
+        // A half with two dots: three beats and a tied eighth.
+        {{"2..", "8"}, "1~ - - 1/ 1/ |"},
+    };
+    for (const auto& c : cases) {
+        std::string content;
+        for (const char* type : c.types) content += Note("C4", type);
+        EXPECT_EQ(EventsOf(Score({Measure(content)})), c.events) << c.types[0];
+    }
+    // A dotted whole is five dashes, in 6/4.
+    EXPECT_EQ(EventsOf(Score({Measure(Note("C4", "1."))}, Key(0) + Time(6, 4))), "1 - - - - - |");
+}
+
+TEST(MusicXmlDuration, RestsCountBeatsOfTheMeter) {
+    const struct {
+        int beats, beatType;
+        std::string rests;
+        const char* events;
+    } cases[] = {
+        {4, 4, Note("r", "2") + Note("r", "4") + Note("r", "8") + Note("r", "8"), "0 0 0 0/ 0/ |"},
+        {4, 4, "<note><rest measure=\"yes\"/><duration>96</duration><voice>1</voice></note>", "0 0 0 0 |"},
+        {3, 4, "<note><rest/><duration>72</duration><voice>1</voice><type>whole</type></note>", "0 0 0 |"},
+        {2, 2, "<note><rest measure=\"yes\"/><duration>96</duration><voice>1</voice></note>", "0 0 0 0 |"},
+        {6, 8, "<note><rest measure=\"yes\"/><duration>72</duration><voice>1</voice></note>", "0. 0. |"},
+        {6, 8, Note("r", "4") + Note("r", "8") + Note("r", "4.") , "0 0/ 0. |"},
+        {6, 8, Note("r", "2") + Note("r", "8") + Note("r", "8"), "0. 0/ 0/ 0/ |"},
+        {3, 8, "<note><rest measure=\"yes\"/><duration>36</duration><voice>1</voice></note>", "0/ 0/ 0/ |"},
+        {2, 4, Note("r", "4.") + Note("r", "8"), "0 0/ 0/ |"},
+        {4, 16, "<note><rest measure=\"yes\"/><duration>24</duration><voice>1</voice></note>", "0// 0// 0// 0// |"},
+    };
+    for (const auto& c : cases) {
+        // A note after the rests, since a part of rests alone has no melody.
+        const auto read = ReadXml(Score({Measure(c.rests), Measure(Note("C4", "4"))}, Key(0) + Time(c.beats, c.beatType)));
+        EXPECT_EQ(Events(read.melody), std::string(c.events) + " 1 |") << c.beats << "/" << c.beatType;
+    }
+}
+
+TEST(MusicXmlDuration, NotesWithoutTypeAreMeasuredAndSilentBarsAreRests) {
+    const std::string untyped = "<note><pitch><step>E</step><octave>4</octave></pitch><duration>36</duration><voice>1</voice></note>"
+                                "<note><pitch><step>D</step><octave>4</octave></pitch><duration>12</duration><voice>1</voice></note>";
+    // The second measure has only another voice: the melody rests through it.
+    EXPECT_EQ(EventsOf(Score({Measure(untyped + Note("C4", "2")), Measure(Note("C4", "1", "", 2))}, Key(0) + Time(4, 4))),
+              "3. 2/ 1 - | 0 0 0 0 |");
+}
+
+TEST(MusicXmlDuration, TupletsKeepTheirTypesAndGetTheirNumber) {
+    const std::string tm = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>";
+    const auto triplet = [&](const char* pitch, const char* tuplet) {
+        std::string note = Note(pitch, "8", tm + (tuplet[0] ? "<notations><tuplet type=\"" + std::string(tuplet) + "\"/></notations>" : ""));
+        // Triplet eighths last 8 divisions.
+        note.replace(note.find("<duration>12"), 12, "<duration>8");
+        return note;
+    };
+    const std::string bracketed = triplet("C4", "start") + triplet("D4", "") + triplet("E4", "stop");
+    const std::string bare = triplet("C4", "") + triplet("D4", "") + triplet("E4", "");
+    EXPECT_EQ(EventsOf(Score({Measure(bracketed + bare + Note("C4", "2"))})),
+              "3:2[ 1/ 2/ 3/ ] 3:2[ 1/ 2/ 3/ ] 1 - |");
+}
+
+TEST(MusicXmlDuration, GraceNotesAreSmallNotesBeforeTheirNote) {
+    const std::string xml = Score({Measure(Note("D4", "16", "<grace/>") + Note("E4", "8", "<grace slash=\"yes\"/>") +
+                                           Note("C4", "2", "<grace/>") + Note("C4", "2") + Note("r", "2"))});
+    // A grace half is printed as a quarter: grace notes have no dashes.
+    EXPECT_EQ(EventsOf(xml), "g2// g3/ g1 1 - 0 0 |");
+}
+
+// ---- Ties, slurs, fermatas, breath marks ---------------------------------------------------
+
+TEST(MusicXmlMarks, TiesSlursFermatasAndBreathMarks) {
+    const std::string tieStart = "<tie type=\"start\"/><notations><tied type=\"start\"/></notations>";
+    const std::string tieStop = "<tie type=\"stop\"/><notations><tied type=\"stop\"/></notations>";
+    const std::string xml = Score({
+        Measure(Note("C4", "2") + Note("E4", "4", "<notations><slur type=\"start\" number=\"1\"/></notations>") +
+                Note("G4", "4", tieStart)),
+        Measure(Note("G4", "4", tieStop) + Note("F4", "4", "<notations><slur type=\"stop\" number=\"1\"/></notations>") +
+                Note("E4", "4", "<notations><fermata/></notations>") +
+                Note("D4", "4", "<notations><articulations><breath-mark/></articulations></notations>")),
+        Measure(Note("r", "4", "<notations><fermata/></notations>") + Note("C4", "2.")),
+    });
+    EXPECT_EQ(EventsOf(xml), "1 - 3( 5~ | 5 4) 3!f 2!b | 0!f 1 - - |");
+}
+
+TEST(MusicXmlMarks, TiesToAnotherPitchAndUnmatchedSlursAreDropped) {
+    const std::string xml = Score({Measure(
+        Note("C4", "4", "<tie type=\"start\"/><notations><slur type=\"stop\"/></notations>") + Note("D4", "4") +
+        Note("E4", "4", "<notations><slur type=\"start\" number=\"2\"/></notations>") +
+        Note("F4", "4", "<notations><slur type=\"stop\" number=\"1\"/><slur type=\"start\" number=\"1\"/></notations>"))});
+    EXPECT_EQ(EventsOf(xml), "1 2 3( 4) |");
+}
+
+TEST(MusicXmlMarks, SlursOnLongNotesSpanTheirDashes) {
+    const std::string xml = Score({Measure(Note("C4", "2", "<notations><slur type=\"start\"/></notations>") +
+                                           Note("D4", "2", "<notations><slur type=\"stop\"/><fermata/></notations>"))});
+    EXPECT_EQ(EventsOf(xml), "1( - 2)!f - |");
+}
+
+// ---- Tempo, time signatures ---------------------------------------------------------------
+
+TEST(MusicXmlTempo, SoundTempoOrMetronomeAsQuartersPerMinute) {
+    const auto direction = [](const std::string& inner) { return "<direction>" + inner + "</direction>"; };
+    const std::string metronome = "<direction-type><metronome><beat-unit>quarter</beat-unit><per-minute>96</per-minute></metronome></direction-type>";
+    const std::string dottedQuarter = "<direction-type><metronome><beat-unit>quarter</beat-unit><beat-unit-dot/><per-minute>60</per-minute></metronome></direction-type>";
+    const std::string half = "<direction-type><metronome><beat-unit>half</beat-unit><per-minute>c. 50</per-minute></metronome></direction-type>";
+    const struct {
+        std::string first, second;
+        const char* header;
+        const char* events;
+    } cases[] = {
+        {direction(metronome), "", "1=C 4/4 4=96", "1 - - - | 1 - - - |"},
+        {direction(metronome + "<sound tempo=\"100\"/>"), "", "1=C 4/4 4=100", "1 - - - | 1 - - - |"},
+        {direction(dottedQuarter), direction(half), "1=C 4/4 4=90", "1 - - - | 4=100 1 - - - |"},
+        {"<sound tempo=\"72.4\"/>", "<sound tempo=\"72\"/>", "1=C 4/4 4=72", "1 - - - | 1 - - - |"},
+        {"<sound tempo=\"1e308\"/>", "<sound tempo=\"nan\"/>", "1=C 4/4 4=9999", "1 - - - | 1 - - - |"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure(c.first + Note("C4", "1")), Measure(c.second + Note("C4", "1"))}));
+        EXPECT_EQ(Header(read.melody.header), c.header) << c.first;
+        EXPECT_EQ(Events(read.melody), c.events) << c.first;
+    }
+}
+
+TEST(MusicXmlTempo, TimeSignatureChangesAndSymbols) {
+    const std::string xml = Score({Measure(Note("C4", "2") + Note("C4", "2")),
+                                   Measure(Note("C4", "2."), Time(3, 4)),
+                                   Measure(Note("C4", "4.") + Note("r", "4."), Time(6, 8)),
+                                   Measure(Note("C4", "1"), "<time symbol=\"common\"/>")},
+                                  "<key><fifths>0</fifths></key><time symbol=\"cut\"/>");
+    const auto read = ReadXml(xml);
+    EXPECT_EQ(Header(read.melody.header), "1=C 2/2");
+    EXPECT_EQ(Events(read.melody), "1 - 1 - | 3/4 1 - - | 6/8 1. 0. | 4/4 1 - - - |");
+}
+
+TEST(MusicXmlTempo, ChangesMidBarComeBeforeTheNoteTheyReach) {
+    // A tempo in the second voice's part of the file, after a backup, lands at its time.
+    const std::string content = Note("C4", "4") + Note("D4", "4") + Note("E4", "2") +
+                                "<backup><duration>96</duration></backup>" + Note("C3", "2", "", 2) +
+                                "<direction><sound tempo=\"80\"/></direction>" + Note("C3", "2", "", 2);
+    EXPECT_EQ(EventsOf(Score({Measure(Note("C4", "1")), Measure(content)})), "1 - - - | 1 2 4=80 3 - |");
+}
+
+// ---- Bar lines, repeats, endings ----------------------------------------------------------
+
+TEST(MusicXmlBars, BarLineStylesAndRepeats) {
+    const auto right = [](const std::string& inner) { return "<barline location=\"right\">" + inner + "</barline>"; };
+    const auto left = [](const std::string& inner) { return "<barline location=\"left\">" + inner + "</barline>"; };
+    const std::string forward = "<bar-style>heavy-light</bar-style><repeat direction=\"forward\"/>";
+    const std::string backward = "<bar-style>light-heavy</bar-style><repeat direction=\"backward\"/>";
+    const struct {
+        std::string firstEnd, secondStart, secondEnd;
+        const char* events;
+    } cases[] = {
+        {"", "", "", "1 - - - | 1 - - - |"},
+        {right("<bar-style>light-light</bar-style>"), "", right("<bar-style>light-heavy</bar-style>"), "1 - - - || 1 - - - |."},
+        {right("<bar-style>light-heavy</bar-style>"), "", right("<bar-style>regular</bar-style>"), "1 - - - |. 1 - - - |"},
+        {"", left(forward), right(backward), "1 - - - |: 1 - - - :|"},
+        {right(backward), left(forward), "", "1 - - - :|: 1 - - - |"},
+        {right("<bar-style>dashed</bar-style>"), "", right("<bar-style>heavy-heavy</bar-style>"), "1 - - - | 1 - - - ||"},
+    };
+    for (const auto& c : cases) {
+        const std::string xml = Score({Measure(Note("C4", "1") + c.firstEnd), Measure(c.secondStart + Note("C4", "1") + c.secondEnd)});
+        EXPECT_EQ(EventsOf(xml), c.events) << c.firstEnd << c.secondStart << c.secondEnd;
+    }
+    // A repeat from the very start, and a middle bar line that prints nothing.
+    EXPECT_EQ(EventsOf(Score({Measure(left(forward) + Note("C4", "2") + "<barline location=\"middle\"><bar-style>light-light</bar-style></barline>" +
+                                      Note("C4", "2") + right(backward))})),
+              "|: 1 - 1 - :|");
+}
+
+TEST(MusicXmlBars, EndingsBracketTheirMeasures) {
+    const std::string xml = Score({
+        Measure(Note("C4", "1")),
+        Measure("<barline location=\"left\"><ending number=\"1\" type=\"start\"/></barline>" + Note("D4", "1") +
+                "<barline location=\"right\"><bar-style>light-heavy</bar-style><ending number=\"1\" type=\"stop\"/><repeat direction=\"backward\"/></barline>"),
+        Measure("<barline location=\"left\"><ending number=\"2, 3\" type=\"start\"/></barline>" + Note("E4", "1") +
+                "<barline location=\"right\"><ending number=\"2\" type=\"discontinue\"/></barline>"),
+        Measure("<barline location=\"left\"><ending number=\"4\" type=\"start\">Fine</ending></barline>" + Note("C4", "1") +
+                "<barline location=\"right\"><bar-style>light-heavy</bar-style><ending number=\"4\" type=\"stop\"/></barline>"),
+    });
+    EXPECT_EQ(EventsOf(xml), "1 - - - | <1. 2 - - - :| > <2.3. 3 - - - | > <Fine 1 - - - |. >");
+}
+
+// ---- Lyrics ----------------------------------------------------------------------------------
+
+std::string Lyric(int number, const char* text, const char* syllabic = "single") {
+    return "<lyric number=\"" + std::to_string(number) + "\"><syllabic>" + syllabic + "</syllabic><text>" + text +
+           "</text></lyric>";
+}
+
+TEST(MusicXmlLyrics, VersesInNumberOrderWithHyphensAndSkips) {
+    const std::string tieStart = "<tie type=\"start\"/>";
+    const std::string xml = Score({Measure(
+        Note("C4", "4", Lyric(2, "Hap", "begin") + Lyric(1, "你")) + Note("D4", "4", Lyric(2, "py", "end") + Lyric(1, "好")) +
+        Note("r", "4") + Note("E4", "8", "<grace/>") + Note("E4", "4", tieStart + Lyric(1, "世")) ),
+        Measure(Note("E4", "4", "<tie type=\"stop\"/>" + Lyric(1, "x")) + Note("F4", "4", Lyric(1, "界")) +
+                Note("G4", "4", Lyric(2, "day")) + Note("A4", "4"))});
+    const auto read = ReadXml(xml);
+    // Verse 1 skips the G (no syllable there); the lyric on the tied continuation is dropped
+    // and said so.
+    EXPECT_EQ(Verses(read.melody), "L: 你 好 世 界\nL: Hap- py _ _ day\n");
+    ASSERT_EQ(read.warnings.size(), 1);
+    EXPECT_TRUE(read.warnings[0].contains(QStringLiteral("1 个落在休止符、倚音或延音线后音上的歌词"))) << read.warnings[0].toStdString();
+}
+
+TEST(MusicXmlLyrics, ElisionsJoinAndNamedVersesFollowNumbered) {
+    const std::string elided = "<lyric number=\"1\"><syllabic>single</syllabic><text>me</text><elision/><text>and</text></lyric>";
+    const std::string xml = Score({Measure(Note("C4", "2", elided + "<lyric name=\"chorus\" number=\"chorus\"><text>Oh</text></lyric>") +
+                                           Note("D4", "2", "<lyric number=\"3\"><text>three</text></lyric>"))});
+    EXPECT_EQ(Verses(ReadXml(xml).melody), "L: me and\nL: _ three\nL: Oh\n");
+}
+
+// ---- Chord symbols ---------------------------------------------------------------------------
+
+std::string Harmony(const std::string& root, const std::string& kind, const std::string& extra = "") {
+    return "<harmony><root><root-step>" + root.substr(0, 1) + "</root-step>" +
+           (root.size() > 1 ? "<root-alter>" + std::string(root[1] == '#' ? "1" : "-1") + "</root-alter>" : "") +
+           "</root><kind>" + kind + "</kind>" + extra + "</harmony>";
+}
+
+TEST(MusicXmlChords, ChordNamesFromRootKindAndBass) {
+    const struct {
+        std::string harmony;
+        const char* name;
+    } cases[] = {
+        {Harmony("C", "major"), "C"},
+        {Harmony("C", "minor"), "Cm"},
+        {Harmony("G", "dominant"), "G7"},
+        {Harmony("F", "major-seventh"), "Fmaj7"},
+        {Harmony("A", "minor-seventh"), "Am7"},
+        {Harmony("B", "diminished"), "Bdim"},
+        {Harmony("C", "augmented"), "Caug"},
+        {Harmony("D", "suspended-fourth"), "Dsus4"},
+        {Harmony("Bb", "major"), "B♭"},
+        {Harmony("F#", "half-diminished"), "F♯m7♭5"},
+        {Harmony("C", "major", "<bass><bass-step>E</bass-step></bass>"), "C/E"},
+        {Harmony("D", "minor", "<bass><bass-step>C</bass-step><bass-alter>1</bass-alter></bass>"), "Dm/C♯"},
+        {Harmony("C", "dominant", "<degree><degree-value>9</degree-value><degree-alter>-1</degree-alter><degree-type>alter</degree-type></degree>"), "C7(♭9)"},
+        {Harmony("C", "other", "").replace(Harmony("C", "other", "").find("<kind>"), 6, "<kind text=\"7alt\">"), "C7alt"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure(c.harmony + Note("C4", "1"))}));
+        EXPECT_EQ(Events(read.melody), std::string(1, '"').append(c.name).append("\"1 - - - |")) << c.harmony;
+    }
+}
+
+TEST(MusicXmlChords, ChordsLandOnTheNoteAtTheirTime) {
+    // The second harmony has an offset to beat 3; the third waits past the grace note; one
+    // without a root and one not printed give nothing.
+    const std::string offset = "<offset>48</offset>";
+    const std::string content = Harmony("C", "major") + Harmony("G", "dominant", offset) + Note("C4", "4") +
+                                Note("D4", "4") + Note("E4", "4") + Note("F4", "4");
+    const std::string second = "<harmony><function>V</function><kind>dominant</kind></harmony>" + Harmony("A", "minor") +
+                               Note("B4", "8", "<grace/>") + Note("A4", "2") +
+                               "<harmony print-object=\"no\"><root><root-step>D</root-step></root><kind>major</kind></harmony>" +
+                               Note("G4", "2");
+    EXPECT_EQ(EventsOf(Score({Measure(content), Measure(second)})),
+              "\"C\"1 2 \"G7\"3 4 | g7/ \"Am\"6 - 5 - |");
+}
+
+// ---- Header ----------------------------------------------------------------------------------
+
+TEST(MusicXmlHeader, TitleComposerAndLyricist) {
+    const std::string identification = "<identification><creator type=\"composer\">作曲者</creator><creator type=\"poet\">Poet</creator></identification>";
+    const std::string credits = "<credit><credit-words font-size=\"12\">Small</credit-words></credit>"
+                                "<credit><credit-words font-size=\"24\">Big Title</credit-words></credit>"
+                                "<credit><credit-type>subtitle</credit-type><credit-words>Sub</credit-words></credit>";
+    const struct {
+        std::string head;
+        const char* title;
+    } cases[] = {
+        {"<work><work-title>Work</work-title></work><movement-title>Movement</movement-title>" + credits, "Work"},
+        {"<movement-title>Movement</movement-title>" + credits, "Movement"},
+        {credits, "Big Title"},
+        {"<credit><credit-type>title</credit-type><credit-words font-size=\"8\">Typed</credit-words></credit>" + credits, "Typed"},
+    };
+    for (const auto& c : cases) {
+        const jianpu::Header header = ReadXml(Score({Measure(Note("C4", "1"))}, Key(0) + Time(4, 4), c.head + identification)).melody.header;
+        EXPECT_EQ(Utf8(header.title), c.title);
+        EXPECT_EQ(Utf8(header.subtitle), "Sub");
+        EXPECT_EQ(Utf8(header.composer), "作曲者");
+        EXPECT_EQ(Utf8(header.lyricist), "Poet");
+    }
+}
+
+// ---- Which music -----------------------------------------------------------------------------
+
+TEST(MusicXmlSelection, LowestVoiceTopChordNoteAndOneWarningForWhatIsDropped) {
+    const std::string content =
+        Note("E4", "2", "", 2) + Note("G4", "2", "<chord/>", 2) +  // voice 2 written first
+        "<backup><duration>48</duration></backup>" +
+        Note("C4", "4") + Note("G4", "4", "<chord/>") + Note("E4", "4", "<chord/>") +
+        "<forward><duration>24</duration><voice>1</voice></forward>" +
+        "<note print-object=\"no\"><pitch><step>A</step><octave>4</octave></pitch><duration>24</duration><voice>1</voice><type>quarter</type></note>" +
+        "<note><cue/><pitch><step>A</step><octave>4</octave></pitch><duration>24</duration><voice>1</voice><type>quarter</type></note>" +
+        // A chord whose top note comes last and is the only one tied and lyric-less.
+        Note("F4", "4", "<lyric><text>la</text></lyric><notations><slur type=\"start\"/></notations>") + Note("A4", "4", "<chord/>");
+    const auto read = ReadXml(Score({Measure(content), Measure(Note("C5", "4", "<notations><slur type=\"stop\"/></notations>") + Note("r", "2."))}));
+    EXPECT_EQ(Events(read.melody), "5 6( | 1') 0 0 0 |");
+    EXPECT_EQ(Verses(read.melody), "L: _ la\n");
+    ASSERT_EQ(read.warnings.size(), 1);
+    EXPECT_EQ(read.warnings[0].toStdString(),
+              "已略去其他声部的 2 个音符、和弦中较低的 3 个音、1 个不显示的音符、1 个提示音符、1 处 <forward> 空位。");
+}
+
+TEST(MusicXmlSelection, PartsAreListedAndTheFirstWithNotesIsTaken) {
+    const std::string xml = MultiPartScore({{"Empty", {Measure(Note("r", "1"))}},
+                                            {"Violin", {Measure(Note("E4", "1"))}},
+                                            {"Cello", {Measure(Note("C3", "1"))}}});
+    const LoadedScore loaded = LoadMusicXml(QByteArrayView(xml.data(), qsizetype(xml.size())));
+    ASSERT_EQ(loaded.error, ReadError::None);
+    const auto parts = loaded.Parts();
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[1].name, QStringLiteral("Violin"));
+    EXPECT_FALSE(parts[0].hasNotes);
+    EXPECT_EQ(loaded.PartsWithNotes(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Events(MelodyOf(loaded).melody), "3 - - - |");
+    EXPECT_EQ(Events(MelodyOf(loaded, 2).melody), "1 - - - |");
+    EXPECT_EQ(MelodyOf(loaded, 0).error, ReadError::NoNotes);
+    EXPECT_EQ(MelodyOf(loaded, 7).error, ReadError::NoNotes);
+}
+
+TEST(MusicXmlSelection, PitchesAreTakenAsWritten) {
+    // A transposing instrument and an octave shift change nothing.
+    const std::string xml = Score({Measure("<direction><direction-type><octave-shift type=\"down\" size=\"8\"/></direction-type></direction>" +
+                                           Note("D4", "1"))},
+                                  "<key><fifths>2</fifths></key><time><beats>4</beats><beat-type>4</beat-type></time>"
+                                  "<transpose><diatonic>-1</diatonic><chromatic>-2</chromatic></transpose>");
+    const auto read = ReadXml(xml);
+    EXPECT_EQ(Header(read.melody.header), "1=D 4/4");
+    EXPECT_EQ(Events(read.melody), "1 - - - |");
+}
+
+TEST(MusicXmlSelection, UnpitchedNotesAreBeats) {
+    EXPECT_EQ(EventsOf(Score({Measure(Note("x5", "4") + Note("x4", "4") + Note("C4", "2"))})), "x x 1 - |");
+}
+
+TEST(MusicXmlSelection, PartsAreFoundPastCommentsCdataAndQuotedMarkup) {
+    // What looks like the end of a part inside a comment, a CDATA section, a processing
+    // instruction or an attribute value does not end it; a document type with an internal
+    // subset is parsed the long way; all read alike.
+    const std::string tricky = Score({Measure("<!-- </part> <part> -->" + Note("D4", "4", "<lyric><text><![CDATA[</part>]]></text></lyric>") +
+                                              "<?editor </part>?><direction><direction-type><words font-family=\"a>b\">x</words></direction-type></direction>" +
+                                              Note("E4", "2."))});
+    const std::string plain = Score({Measure(Note("D4", "4", "<lyric><text>&lt;/part&gt;</text></lyric>") + Note("E4", "2."))});
+    const std::string subset = "<!DOCTYPE score-partwise [<!ELEMENT x ANY>]>" + plain.substr(plain.find("<score-partwise"));
+    const auto expected = ReadXml(plain).melody;
+    EXPECT_EQ(Verses(expected), "L: </part>\n");
+    EXPECT_EQ(ReadXml(tricky).melody, expected);
+    EXPECT_EQ(ReadXml(subset).melody, expected);
+    // The first two were found as bytes, to be parsed when mapped; the third was parsed.
+    const auto kept = [](const std::string& xml) {
+        return !LoadMusicXml(QByteArrayView(xml.data(), qsizetype(xml.size()))).score.parts.at(0).source.isEmpty();
+    };
+    EXPECT_TRUE(kept(tricky));
+    EXPECT_TRUE(kept(plain));
+    EXPECT_FALSE(kept(subset));
+}
+
+TEST(MusicXmlTimewise, ReadLikePartwise) {
+    const std::string timewise =
+        "<score-timewise><part-list><score-part id=\"P1\"><part-name>A</part-name></score-part></part-list>"
+        "<measure number=\"1\"><part id=\"P1\"><attributes><divisions>24</divisions><key><fifths>1</fifths></key>"
+        "<time><beats>2</beats><beat-type>4</beat-type></time></attributes>" + Note("G4", "4") + Note("A4", "4") + "</part></measure>"
+        "<measure number=\"2\"><part id=\"P1\">" + Note("B4", "2") + "</part></measure></score-timewise>";
+    const std::string partwise = Score({Measure(Note("G4", "4") + Note("A4", "4")), Measure(Note("B4", "2"))},
+                                       "<key><fifths>1</fifths></key><time><beats>2</beats><beat-type>4</beat-type></time>");
+    EXPECT_EQ(ReadXml(timewise).melody, ReadXml(partwise).melody);
+    EXPECT_EQ(EventsOf(timewise), "1 2 | 3 - |");
+}
+
+}  // namespace
+}  // namespace tonvela::musicxml
