@@ -627,6 +627,8 @@ TEST_F(ConvertCommand, AScoreClaimingBillionsOfPagesEndsAtOnce) {
     EXPECT_NE(ReadText(Path("huge.json")).find("\"pageCount\": 2147483647"), std::string::npos);
     EXPECT_FALSE(fs::exists(Path("huge.pdf")));
     EXPECT_FALSE(fs::exists(Path("huge.png")));
+}
+
 // A two-part song: the first part has two voices (the lower one is left out, with a warning).
 constexpr const char* TWO_PART_SONG =
     "<score-partwise><work><work-title>Song</work-title></work><part-list>"
