@@ -59,7 +59,7 @@ Point PressOnSelection(CVantoView& view) {
     const auto& objects = view.GetDocument().objects;
     view.SetSelection({objects[0], objects[1], objects[2]});
     const Rect& r = objects[1]->rect;
-    const Point at = view.PageToClient({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    const Point at = view.Placement().PageToClient({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     SendMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
     return at;
 }
@@ -106,7 +106,7 @@ void BM_HoverMove(benchmark::State& state) {
     const int pages = static_cast<int>(state.range(0));
     View shown(MakeScore(pages, PER_PAGE), 1200, 900);
     CVantoView& view = *shown.view;
-    const Point empty = view.PageToClient({500, 800});
+    const Point empty = view.Placement().PageToClient({500, 800});
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % 40;
@@ -135,7 +135,7 @@ BENCHMARK(BM_ChangeToRepaint)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond);
 void BM_PageImageMemoryZoom2(benchmark::State& state) {
     View shown(MakeScore(200, 50), 1200, 900);
     CVantoView& view = *shown.view;
-    for (int i = 0; i < 6; ++i) view.ZoomIn();
+    for (int i = 0; i < 6; ++i) view.Zoom(ZoomStep::In);
     std::size_t peak = 0;
     for (auto _ : state) {
         QScrollBar* bar = view.verticalScrollBar();
@@ -146,7 +146,7 @@ void BM_PageImageMemoryZoom2(benchmark::State& state) {
         }
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
-    state.counters["zoom"] = view.GetZoom();
+    state.counters["zoom"] = view.Geometry().zoom;
 }
 BENCHMARK(BM_PageImageMemoryZoom2)->Iterations(1)->Unit(benchmark::kMillisecond);
 

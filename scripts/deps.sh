@@ -3,7 +3,8 @@
 # Sourced by run.sh and test.sh.
 tonvela_install_deps() {
   local wanted=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libqt6printsupport6
-                libzip-dev libgtest-dev libbenchmark-dev fonts-noto-cjk fonts-dejavu-core fonts-liberation2 poppler-utils
+                qt6-svg-dev qt6-translations-l10n libqpdf-dev libcups2-dev pkg-config libzip-dev
+                libgtest-dev libbenchmark-dev fonts-noto-cjk fonts-dejavu-core fonts-liberation2 poppler-utils desktop-file-utils
                 clang libclang-rt-dev "$@")
   local missing=()
   local p

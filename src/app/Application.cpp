@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "app/QtTranslations.h"
 #include "files/FileAccess.h"
 #include "resources/CommandTable.h"
 #include "session/RecoveryOffer.h"
@@ -28,6 +29,7 @@ Application::Application(int& argc, char** argv, EditorExtras extras)
     setApplicationName(QStringLiteral("Tonvela"));
     setDesktopFileName(QStringLiteral("tonvela"));  // packaging/tonvela.desktop
     InstallFaceSubstitutions();
+    InstallQtTranslations(*this, QLocale());
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/FileAccess.h"
 #include "files/MelodyDocument.h"
@@ -19,6 +20,7 @@
 #include "export/ScoreJson.h"
 #include "export/ScorePdf.h"
 #include "export/ScorePng.h"
+#include "export/ScoreSvg.h"
 
 namespace tonvela {
 
@@ -54,6 +56,9 @@ constexpr const char* HELP_TEXT =
     "                      .pdf    the pages as printed, one score page per A4 sheet\n"
     "                              with the footer, at 600 dots per inch, with\n"
     "                              searchable text\n"
+    "                      .svg    each page as printed, as an SVG picture with its\n"
+    "                              lines as vectors and its characters as text: one\n"
+    "                              page to OUT, several to OUT-1.svg, OUT-2.svg, ...\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
     "  -p, --print FILE  Print every page of the score file FILE on the default\n"
@@ -146,6 +151,22 @@ LoadResult LoadMusicXmlScore(const QString& in) {
     return {std::move(score.document), score.error};
 }
 
+// One page to OUT itself; several to OUT-1, OUT-2, ... before OUT's extension, all written
+// as one: a failure leaves every old file as it was.
+QString WriteSvgOutput(CVantoDoc& doc, const QString& out) {
+    std::vector<QByteArray> pages;
+    if (QString error = RenderScoreSvg(doc, pages); !error.isEmpty()) return error;
+    const QFileInfo info(out);
+    const QString stem = out.chopped(info.suffix().size() + 1);
+    std::vector<WholeFile> files;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const QString path = pages.size() == 1 ? out : QStringLiteral("%1-%2.%3").arg(stem).arg(i + 1).arg(info.suffix());
+        files.push_back({path, {reinterpret_cast<const std::uint8_t*>(pages[i].constData()),
+                                static_cast<std::size_t>(pages[i].size())}});
+    }
+    return WriteWholeFiles(files);
+}
+
 // One output format of the conversion. A writer gets the loaded document and OUT as given
 // ("-" for standard output) and returns the message of a failure, empty on
 // success; it must leave OUT untouched when it fails.
@@ -163,6 +184,7 @@ constexpr OutputFormat OUTPUT_FORMATS[] = {
     {".json", false, &WriteJsonOutput},
     {".png", true, &WritePngOutput},
     {".pdf", true, &WritePdfOutput},
+    {".svg", true, &WriteSvgOutput},
 };
 
 // The format for OUT: JSON for standard output, otherwise by extension.
@@ -203,7 +225,7 @@ int RunConvert(int argc, char** argv) {
     const OutputFormat* format = FindOutputFormat(out);
     if (!format)
         return UsageError(
-            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png or .pdf, or be - "
+            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png, .pdf or .svg, or be - "
                            "for standard output")
                 .arg(out));
 

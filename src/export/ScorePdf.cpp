@@ -5,11 +5,15 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include "export/GlyphSources.h"
+#include "export/PageLimit.h"
+#include "export/PdfTextMaps.h"
 #include "view/ScorePrinter.h"
 
 namespace tonvela {
 
 QString RenderScorePdf(CVantoDoc& document, QByteArray& pdf) {
+    if (QString problem = PageLimitProblem(document); !problem.isEmpty()) return problem;
     FontCache fonts;
     InstallFaceSubstitutions();
     QBuffer buffer(&pdf);
@@ -26,8 +30,15 @@ QString RenderScorePdf(CVantoDoc& document, QByteArray& pdf) {
         if (!painter.begin(&writer)) return QStringLiteral("The PDF could not be started.");
         job.PrintPages(writer, painter, 1, job.PageCount());
         if (!painter.end()) return QStringLiteral("The PDF could not be completed.");
+        // The footer is drawn as whole strings; its characters are shaped one by one in
+        // the footer's font too, so that its glyphs are known like the score's.
+        const Footer footer = Footer::Of(writer.width(), writer.height(), job.PageCount(), job.PageCount());
+        const FontCache::Entry& footerFont = fonts.Get(DEFAULT_FACE, footer.fontHeight);
+        for (const QChar c : footer.leftText + footer.rightText + QStringLiteral("0123456789"))
+            footerFont.GlyphOf(c.unicode());
     }
-    return {};
+    buffer.close();
+    return CorrectPdfTextMaps(pdf, GlyphSources::Of(fonts));
 }
 
 }  // namespace tonvela

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 namespace tonvela {
 
@@ -171,7 +172,18 @@ std::unique_ptr<FileByteSource> OpenForReading(const QString& path, FileKind kin
     return std::make_unique<FileByteSource>(fd.Release(), path);
 }
 
-QString WriteWholeFile(const QString& path, std::span<const std::uint8_t> bytes) {
+namespace {
+
+// A file written, flushed and closed beside its target, not yet in the target's place.
+struct PreparedFile {
+    QByteArray temporary;
+    QByteArray target;
+    QByteArray folder;
+};
+
+// Writes `bytes` to a new file beside `path`'s target. Returns the message, empty on
+// success; on failure no new file is left behind.
+QString PrepareFile(const QString& path, std::span<const std::uint8_t> bytes, PreparedFile& prepared) {
     if (!IsRepresentablePath(path)) return UnrepresentableNameMessage(QFile::encodeName(path));
     const QByteArray target = SaveTarget(path);
     struct stat old {};
@@ -202,11 +214,42 @@ QString WriteWholeFile(const QString& path, std::span<const std::uint8_t> bytes)
     // the disk refuse it later.
     if (::fsync(fd.Get()) != 0) return fail(errno);
     if (::close(fd.Release()) != 0) return fail(errno);
-    if (::rename(temporary.constData(), target.constData()) != 0) return fail(errno);
+    prepared = {temporary, target, folder};
+    return {};
+}
 
-    // The new name is lasting only once the folder is on disk too.
-    const FileDescriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0 && ::fsync(dir.Get()) != 0 && errno != EINVAL) return FileErrorMessage(errno, path);
+}  // namespace
+
+QString WriteWholeFile(const QString& path, std::span<const std::uint8_t> bytes) {
+    const WholeFile file{path, bytes};
+    return WriteWholeFiles({&file, 1});
+}
+
+QString WriteWholeFiles(std::span<const WholeFile> files) {
+    std::vector<PreparedFile> prepared(files.size());
+    const auto discard = [&](std::size_t from) {
+        for (std::size_t i = from; i < prepared.size(); ++i)
+            if (!prepared[i].temporary.isEmpty()) ::unlink(prepared[i].temporary.constData());
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (QString error = PrepareFile(files[i].path, files[i].bytes, prepared[i]); !error.isEmpty()) {
+            discard(0);
+            return error;
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (::rename(prepared[i].temporary.constData(), prepared[i].target.constData()) != 0) {
+            const int error = errno;
+            discard(i);
+            return FileErrorMessage(error, files[i].path);
+        }
+    }
+    // The new names are lasting only once their folders are on disk too.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i > 0 && prepared[i].folder == prepared[i - 1].folder) continue;
+        const FileDescriptor dir(::open(prepared[i].folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.Get() >= 0 && ::fsync(dir.Get()) != 0 && errno != EINVAL) return FileErrorMessage(errno, files[i].path);
+    }
     return {};
 }
 

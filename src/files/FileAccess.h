@@ -48,6 +48,15 @@ std::unique_ptr<FileByteSource> OpenForReading(const QString& path, FileKind kin
 // as it was and no new file behind. Returns the message, empty on success.
 QString WriteWholeFile(const QString& path, std::span<const std::uint8_t> bytes);
 
+// Writes several files as one: each is written beside its target as above, and only when
+// every one is on the disk do they replace their targets. A failure before that leaves
+// every old file as it was and no new file behind. Returns the message, empty on success.
+struct WholeFile {
+    QString path;
+    std::span<const std::uint8_t> bytes;
+};
+QString WriteWholeFiles(std::span<const WholeFile> files);
+
 // The message for the operating-system error `error` (an errno value) on `path`.
 QString FileErrorMessage(int error, const QString& path);
 

@@ -32,6 +32,11 @@ public:
         int ascent = 0;  // pixels from the top of the cell to the baseline
         // The measurements of `unit` in this font.
         const Glyph& GlyphOf(char16_t unit) const;
+        // Calls f(unit, glyph) for every character measured (and so drawn) in this font.
+        template <class F>
+        void ForEachGlyph(F&& f) const {
+            for (const auto& [unit, glyph] : glyphs_) f(unit, glyph);
+        }
 
     private:
         mutable std::unordered_map<char16_t, Glyph> glyphs_;  // a cache, filled as characters are drawn
@@ -47,6 +52,11 @@ public:
     const Entry& Get(std::u16string_view face, int cellHeight);
 
     std::size_t Size() const { return entries_.size(); }
+    // Calls f(entry) for every font made so far.
+    template <class F>
+    void ForEachEntry(F&& f) const {
+        for (const auto& [key, entry] : entries_) f(entry);
+    }
 
 private:
     struct Key {

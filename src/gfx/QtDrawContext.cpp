@@ -2,6 +2,7 @@
 
 #include "EllipseRaster.h"
 
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -58,6 +59,7 @@ QtDrawContext::QtDrawContext(QPainter& painter, FontCache& fonts) : painter_(pai
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setBackgroundMode(Qt::TransparentMode);
+    drawsCharacters_ = painter_.paintEngine() != nullptr && painter_.paintEngine()->type() == QPaintEngine::SVG;
 }
 
 QtDrawContext::~QtDrawContext() { painter_.restore(); }
@@ -257,6 +259,11 @@ void QtDrawContext::DrawGlyph(char16_t unit, const Rect& b, const CMuFont& font)
     // with a pixel for anti-aliased edges, tells.
     const QRect ink = glyph.ink.translated(origin).adjusted(-1, -1, 1, 1);
     const auto draw = [&] {
+        if (drawsCharacters_) {
+            painter_.setFont(entry.font);
+            painter_.drawText(origin, QString(QChar(unit)));
+            return;
+        }
         for (const QGlyphRun& run : glyph.runs) painter_.drawGlyphRun(origin, run);
     };
     if (box.contains(ink)) {

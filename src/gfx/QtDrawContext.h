@@ -62,6 +62,9 @@ private:
     Point current_;
     std::vector<QRect> runs_;  // scratch buffer of the line rasteriser
     QPen textPen_;  // the pen last set on the painter for text, as the painter holds it
+    // Whether the device keeps text as characters only when given characters (SVG): glyph
+    // runs reach it as outlines, so characters are drawn as text there.
+    bool drawsCharacters_ = false;
 };
 
 }  // namespace tonvela

@@ -134,10 +134,18 @@ private:
             }
             arc.part = starts && ends ? ArcPart::Whole : (starts ? ArcPart::Left : ArcPart::Right);
             if (span.kind == SpanKind::Tuplet && starts) arc.number = span.number;
+            // Too short to read as an arc: widened, but a half arc keeps its end at its note.
             if (arc.x2 - arc.x1 < ARC_MIN_W) {
-                const double middle = (arc.x1 + arc.x2) / 2;
-                arc.x1 = std::max(left_, middle - ARC_MIN_W / 2);
-                arc.x2 = std::min(right_, arc.x1 + ARC_MIN_W);
+                switch (arc.part) {
+                case ArcPart::Whole: {
+                    const double middle = (arc.x1 + arc.x2) / 2;
+                    arc.x1 = std::max(left_, middle - ARC_MIN_W / 2);
+                    arc.x2 = std::min(right_, arc.x1 + ARC_MIN_W);
+                    break;
+                }
+                case ArcPart::Left: arc.x2 = std::min(right_, arc.x1 + ARC_MIN_W); break;
+                case ArcPart::Right: arc.x1 = std::max(left_, arc.x2 - ARC_MIN_W); break;
+                }
             }
             arcs_.push_back(arc);
         }

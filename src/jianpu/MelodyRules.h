@@ -13,6 +13,10 @@ namespace tonvela::jianpu {
 // The most verses a song is set with: more would make one line taller than a page.
 inline constexpr std::size_t MAX_VERSES = 16;
 
+// The most grace notes set before one note: a longer run would not fit beside its note on
+// a line.
+inline constexpr std::size_t MAX_GRACES = 8;
+
 // The length of a dash: one unmarked digit, a quarter, whatever the time signature.
 inline constexpr Fraction DASH_LENGTH{1, 4};
 

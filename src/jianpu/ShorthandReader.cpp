@@ -173,6 +173,7 @@ private:
     int tupletNotes_ = 0;
     std::optional<SourcePosition> graceOpen_;
     std::optional<SourcePosition> gracesWaiting_;   // grace notes read, their main note not yet
+    int graceCount_ = 0;                            // of the open grace group
     std::u16string chord_;
     std::optional<SourcePosition> chordAt_;
     bool breakWaiting_ = false;
@@ -443,6 +444,7 @@ void ShorthandReader::OnGraceOpen(const Token& token) {
     if (gracesWaiting_) Error(gracesWaiting_->column, u"倚音后面没有音符");
     graceOpen_ = SourcePosition{line_, token.column};
     gracesWaiting_ = graceOpen_;
+    graceCount_ = 0;
     if (token.text.size() > 2) OnGraceContent(Rest(token, 2));
 }
 
@@ -467,6 +469,11 @@ void ShorthandReader::OnGraceContent(const Token& token) {
         }
         if (!read.word.note.unpitched && read.word.note.degree == 0) {
             Error(token.column + static_cast<int>(start), u"倚音不能是休止符");
+            continue;
+        }
+        if (++graceCount_ > static_cast<int>(MAX_GRACES)) {
+            if (graceCount_ == static_cast<int>(MAX_GRACES) + 1)
+                Error(token.column + static_cast<int>(start), u"一个音符前的倚音最多 " + NumberText(MAX_GRACES) + u" 个");
             continue;
         }
         Note note = read.word.note;

@@ -62,6 +62,7 @@ public:
 private:
     void On(const Note& note) {
         if (note.grace) {
+            if (pendingGraces_.size() >= MAX_GRACES) return;
             const Fraction written = WrittenOf(note);
             pendingGraces_.push_back({GlyphOf(note), std::clamp(note.octave, -3, 3), note.accidental,
                                       std::max(1, LevelsOf(written))});
@@ -115,7 +116,6 @@ private:
         column.breakAfter = std::exchange(breakPending_, false);
         timeline_.columns.push_back(std::move(column));
         onset_ = Fraction{0, 1};
-        ++barNumber_;
         lastGroupKey_.reset();
     }
 
@@ -248,7 +248,6 @@ private:
     Timeline timeline_;
     TimeSignature time_;
     std::optional<Fraction> onset_ = Fraction{0, 1};   // unknown after an overflow, until the next bar
-    int barNumber_ = 0;
     int groupCount_ = 0;
     std::optional<std::int64_t> lastGroupKey_;
     std::vector<OpenTuplet> tuplets_;

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
-#include <QScreen>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -18,6 +16,7 @@
 #include "files/SongFileIo.h"
 #include "jianpu/ShorthandWriter.h"
 #include "shell/ShellPrompts.h"
+#include "shell/WindowPlacement.h"
 #include "document/VantoDoc.h"
 #include "gfx/FontCache.h"
 #include "resources/CommandTable.h"
@@ -26,9 +25,6 @@
 namespace tonvela {
 
 namespace {
-
-// Room the menu bar, the bands and the status bar take above and below the window area.
-constexpr int BARS_ESTIMATE = 200;
 
 // Two names of one file compare equal once made absolute, clean and free of links.
 QString SameFileKey(const QString& path) {
@@ -40,7 +36,7 @@ QString SameFileKey(const QString& path) {
 }  // namespace
 
 DocumentManager::DocumentManager(QMdiArea& area, FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent)
-    : area_(area), fonts_(fonts), prompts_(prompts), recent_(recent) {}
+    : area_(area), fonts_(fonts), prompts_(prompts), recent_(recent), placement_(new WindowPlacement(area)) {}
 
 DocumentManager::~DocumentManager() = default;
 
@@ -115,19 +111,7 @@ CChildFrame* DocumentManager::CreateFrame(Record& record) {
     if (maximised) {
         frame->showMaximized();
     } else {
-        // Before the main window first shows, its area has no size yet: go by the screen.
-        QSize area = area_.viewport()->size();
-        if (!area_.isVisible())
-            if (const QScreen* screen = area_.screen()) area = screen->availableSize() - QSize(0, BARS_ESTIMATE);
-        const QSize size(std::max(320, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
-        frame->resize(size);
-        // Cascaded below and right of the windows already open, back to the corner when
-        // the next step would leave the area.
-        const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) + 4;
-        int k = static_cast<int>(area_.subWindowList().size()) - 1;
-        if (k * step + size.width() > area.width() || k * step + size.height() > area.height()) k = 0;
-        frame->move(k * step, k * step);
-        frame->show();
+        placement_->Place(*frame);
     }
     area_.setActiveSubWindow(frame);
     view->setFocus();

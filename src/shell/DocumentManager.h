@@ -23,6 +23,7 @@ class CVantoView;
 class FontCache;
 class RecentFileList;
 class ShellPrompts;
+class WindowPlacement;
 
 class DocumentManager : public QObject, public ScoreSet {
     Q_OBJECT
@@ -105,6 +106,7 @@ private:
     FontCache& fonts_;
     ShellPrompts& prompts_;
     RecentFileList& recent_;
+    WindowPlacement* placement_;  // owned by the area
     std::vector<std::unique_ptr<Record>> records_;
     int untitledCount_ = 0;
 };

@@ -14,6 +14,20 @@ enum class AlignSide { Left, Right, Top, Bottom };
 enum class Axis { Horizontal, Vertical };
 enum class SizeMode { Width, Height, Both };
 
+// The arrange commands, in the order of their menu.
+enum class ArrangeCommand {
+    AlignLeft,
+    AlignRight,
+    AlignTop,
+    AlignBottom,
+    DistributeHorizontally,
+    DistributeVertically,
+    SameWidth,
+    SameHeight,
+    SameSize,
+    BringBack,
+};
+
 // Lines every object's side up with that side of the last object (the reference). Sizes
 // never change.
 bool Align(std::span<CMuObj* const> objects, AlignSide side);

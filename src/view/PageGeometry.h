@@ -26,6 +26,7 @@ inline double ZoomedIn(double zoom) { return zoom < ZOOM_MAX ? std::min(zoom + Z
 inline double ZoomedOut(double zoom) { return zoom > ZOOM_MIN ? std::max(zoom - ZOOM_STEP, ZOOM_MIN) : zoom; }
 
 struct PageGeometry {
+    double zoom = ZOOM_DEFAULT;  // the zoom the geometry is computed at
     int pageWidth = 1;
     int pageHeight = 1;
     // The pages the view shows: the document's count, but never so many that the stack
@@ -37,5 +38,26 @@ struct PageGeometry {
 
     static PageGeometry Compute(int screenWidth, double zoom, std::int32_t documentPageCount);
 };
+
+// Where the pages lie in a view's window: the page rectangle in client coordinates and the
+// scroll position. On each axis at most one of the two moves the pages: they are centred
+// only on an axis where they do not scroll.
+struct PagePlacement {
+    Rect pageRect;
+    Point scroll;
+
+    // Page point + Offset() = client point: the page rectangle's top-left less the scroll.
+    Point Offset() const { return {pageRect.left - scroll.x, pageRect.top - scroll.y}; }
+    Point ClientToPage(Point c) const { return {c.x + scroll.x - pageRect.left, c.y + scroll.y - pageRect.top}; }
+    Point PageToClient(Point p) const { return {p.x - scroll.x + pageRect.left, p.y - scroll.y + pageRect.top}; }
+};
+
+// The zoom commands, in the order of the toolbar.
+enum class ZoomStep { In, Out, Original, WholePage, FitWidth };
+
+// The zoom that `step` makes of the zoom of `geometry`, in a client area of the given size.
+// Whole page and fit width have no upper limit; a result not above the minimum (or not a
+// number, for an empty window) becomes the minimum.
+double ZoomAfter(ZoomStep step, const PageGeometry& geometry, int clientWidth, int clientHeight);
 
 }  // namespace tonvela

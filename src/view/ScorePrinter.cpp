@@ -100,12 +100,17 @@ int ScorePrinter::PrintPages(QPagedPaintDevice& device, QPainter& painter, int f
                              const PrintProgress& progress) {
     first = std::max(first, 1);
     last = std::min(last, PageCount());
+    return PrintSheets(device, painter, std::max(0, last - first + 1), [first](int sheet) { return first + sheet; },
+                       progress);
+}
+
+int ScorePrinter::PrintSheets(QPagedPaintDevice& device, QPainter& painter, int sheets,
+                              const std::function<int(int)>& pageOf, const PrintProgress& progress) {
     int printed = 0;
-    for (int page = first; page <= last; ++page) {
-        if (progress && !progress(page - first + 1, last - first + 1)) break;
+    for (; printed < sheets; ++printed) {
+        if (progress && !progress(printed + 1, sheets)) break;
         if (printed > 0 && !device.newPage()) break;
-        PrintPage(painter, page);
-        ++printed;
+        PrintPage(painter, pageOf(printed));
     }
     return printed;
 }

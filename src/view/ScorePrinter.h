@@ -68,6 +68,10 @@ public:
     // Returns the number of sheets printed; fewer than asked when `progress` stopped the job.
     int PrintPages(QPagedPaintDevice& device, QPainter& painter, int first, int last,
                    const PrintProgress& progress = {});
+    // The same for `sheets` sheets, sheet i (from 0) showing page `pageOf(i)`: copies
+    // repeat pages.
+    int PrintSheets(QPagedPaintDevice& device, QPainter& painter, int sheets, const std::function<int(int)>& pageOf,
+                    const PrintProgress& progress = {});
 
 private:
     CVantoDoc& document_;

@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "gfx/QtDrawContext.h"
-#include "view/DeviceImage.h"
 #include "view/PageRenderer.h"
 #include "view/ScreenMetrics.h"
 
@@ -34,7 +33,15 @@ CVantoView::CVantoView(std::shared_ptr<CVantoDoc> document, FontCache& fonts, QW
         OnScreenChanged();
     });
 
-    document_->AddListener(this, [this] { OnDocumentChanged(); });
+    // Another view changed the document. Objects it removed leave this view's selection;
+    // they may be freed, so their frames are not toggled: the whole window is composed again.
+    document_->AddListener(this, [this] {
+        document_->KeepHeld(selection_);
+        const PageGeometry now = PageGeometry::Compute(ScreenWidth(), geometry_.zoom, document_->pageCount);
+        if (now.pageCount != geometry_.pageCount) RebuildCanvas();
+        RedrawCanvas();
+        emit CommandStateChanged();
+    });
     RebuildCanvas();
     RedrawCanvas();
 }
@@ -53,7 +60,7 @@ void CVantoView::OnScreenChanged() {
 }
 
 void CVantoView::RebuildCanvas() {
-    geometry_ = PageGeometry::Compute(ScreenWidth(), zoom_, document_->pageCount);
+    geometry_ = PageGeometry::Compute(ScreenWidth(), geometry_.zoom, document_->pageCount);
     UpdateScrollBars();
     pages_.Reset(geometry_.pageWidth, geometry_.pageHeight, viewport()->devicePixelRatioF());
     LayoutAll(*document_, geometry_.pageWidth);
@@ -61,8 +68,8 @@ void CVantoView::RebuildCanvas() {
 
 void CVantoView::RedrawCanvas() {
     pages_.MarkAllStale();
-    surfaceDirty_ = QRegion();
-    ComposeSurface(QRegion(LogicalRect(surface_)));
+    surface_.ClearDirty();
+    ComposeSurface(QRegion(surface_.Extent()));
     viewport()->update();
 }
 
@@ -94,46 +101,25 @@ Point CVantoView::GetScrollPosition() const {
     return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
 }
 
-Point CVantoView::ClientToPage(Point c) const {
-    const Rect r = GetPageRect();
-    const Point s = GetScrollPosition();
-    return {c.x + s.x - r.left, c.y + s.y - r.top};
-}
-
-Point CVantoView::PageToClient(Point p) const {
-    const Rect r = GetPageRect();
-    const Point s = GetScrollPosition();
-    return {p.x - s.x + r.left, p.y - s.y + r.top};
-}
-
-void CVantoView::DrawObjectFrame(const CMuObj& obj, DrawContext& dc, int dx, int dy) {
-    DrawObjectFrame(obj.rect, dc, dx, dy);
-}
-
-Point CVantoView::PageOffset() const {
-    const Rect r = GetPageRect();
-    const Point s = GetScrollPosition();
-    return {r.left - s.x, r.top - s.y};
-}
-
 void CVantoView::DrawSelectionFrames(int dx, int dy, DrawContext& dc) const {
-    const Point offset = PageOffset();
-    for (const CMuObj* obj : selection_) DrawObjectFrame(*obj, dc, offset.x + dx, offset.y + dy);
+    const Point offset = Placement().Offset();
+    for (const CMuObj* obj : selection_) DrawObjectFrame(obj->rect, dc, offset.x + dx, offset.y + dy);
 }
 
 void CVantoView::ComposeSurface(const QRegion& region) {
-    if (surface_.isNull() || region.isEmpty()) return;
+    QImage& surface = surface_.Image();
+    if (surface.isNull() || region.isEmpty()) return;
     // Another view of the document may have laid the objects out at its own page width.
     EnsureLayout();
 
     // The window may have moved to a screen of another pixel density.
-    const qreal ratio = surface_.devicePixelRatio();
+    const qreal ratio = surface.devicePixelRatio();
     if (pages_.DevicePixelRatio() != ratio) pages_.Reset(geometry_.pageWidth, geometry_.pageHeight, ratio);
 
     // The painter works in logical pixels whatever the surface's device pixel ratio.
-    QPainter painter(&surface_);
+    QPainter painter(&surface);
     painter.setClipRegion(region);
-    const QRect surfaceRect = LogicalRect(surface_);
+    const QRect surfaceRect = surface_.Extent();
     const int clientWidth = surfaceRect.width();
     const int clientHeight = surfaceRect.height();
     const int totalHeight = geometry_.TotalHeight();
@@ -167,39 +153,32 @@ void CVantoView::ComposeSurface(const QRegion& region) {
 
     QtDrawContext dc(painter, fonts_);
     DrawSelectionFrames(0, 0, dc);
-    DrawDragOutlines(dc);
-}
-
-void CVantoView::RecomposeSurface() {
-    surfaceDirty_ = QRegion(LogicalRect(surface_));
-    viewport()->update();
-}
-
-void CVantoView::ComposeDirtySurface() {
-    const qreal ratio = viewport()->devicePixelRatioF();
-    if (LogicalRect(surface_).size() != viewport()->size() || surface_.devicePixelRatio() != ratio) {
-        surface_ = DeviceImage(viewport()->size(), ratio);
-        surfaceDirty_ = QRegion(LogicalRect(surface_));
-    }
-    if (!surfaceDirty_.isEmpty()) ComposeSurface(std::exchange(surfaceDirty_, QRegion()));
+    drag_.DrawOutlines(dc);
 }
 
 void CVantoView::paintEvent(QPaintEvent* event) {
-    ComposeDirtySurface();
+    surface_.Fit(viewport()->size(), viewport()->devicePixelRatioF());
+    ComposeSurface(surface_.TakeDirty());
     // Device pixel for device pixel: the source rectangle is in the surface's own pixels.
-    const qreal ratio = surface_.devicePixelRatio();
+    const QImage& surface = surface_.Image();
+    const qreal ratio = surface.devicePixelRatio();
     QPainter painter(viewport());
     for (const QRect& rect : event->region())
-        painter.drawImage(QRectF(rect), surface_,
+        painter.drawImage(QRectF(rect), surface,
                           QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
 }
 
 void CVantoView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
-    ComposeDirtySurface();
+    surface_.Fit(viewport()->size(), viewport()->devicePixelRatioF());
+    ComposeSurface(surface_.TakeDirty());
 }
 
-void CVantoView::scrollContentsBy(int, int) { RecomposeSurface(); }
+void CVantoView::scrollContentsBy(int, int) {
+    // The whole surface is composed again from the page images, without re-rendering them.
+    surface_.MarkAllDirty();
+    viewport()->update();
+}
 
 }  // namespace tonvela

@@ -3,6 +3,9 @@
 // may show one document; each has its own zoom, grid switch, selection, history and page
 // image. The window shows a client-sized surface image: painting a region recomposes it
 // there (grey margins, page images, XOR selection frames) and paintEvent only copies it.
+// The view is where the editing tools meet the document, not where they live: the drag of
+// a press, the clipboard commands and printing are objects it owns, and the arrange and
+// zoom commands are one entry point each, driven by a table.
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -10,28 +13,27 @@
 
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
-#include <vector>
 
 #include "document/EditTarget.h"
 #include "document/UndoRecords.h"
 #include "document/VantoDoc.h"
 #include "gfx/FontCache.h"
 #include "model/MuList.h"
+#include "view/Arrange.h"
+#include "view/ClipboardCommands.h"
 #include "view/CommandTarget.h"
-#include "view/MouseMove.h"
 #include "view/PageGeometry.h"
 #include "view/PageImageCache.h"
 #include "view/ScoreClipboard.h"
+#include "view/ViewDrag.h"
+#include "view/ViewHistory.h"
+#include "view/ViewPrinting.h"
+#include "view/ViewSurface.h"
 #include "view/WheelNotches.h"
-
-class QPrinter;
 
 namespace tonvela {
 
-inline constexpr int HISTORY_LIMIT = 100;
-inline constexpr double PASTE_OFFSET = 0.01;
 inline constexpr double TEXT_PITCH = 0.035;
 inline constexpr double TEXT_WRAP_LIMIT = 0.925;
 
@@ -42,7 +44,6 @@ public:
     ~CVantoView() override;
 
     CVantoDoc& GetDocument() const { return *document_; }
-    const std::shared_ptr<CVantoDoc>& DocumentPtr() const { return document_; }
 
     bool UpdateCommand(int id, CommandState& state) const override;
     bool ExecuteCommand(int id) override;
@@ -60,52 +61,26 @@ public:
     void ScrollIntoView(const Rect& pageRect);
 
     // The clipboard shared by every view; copy and paste stay disabled without one.
-    void SetClipboard(ScoreClipboard* clipboard) { clipboard_ = clipboard; }
+    void SetClipboard(ScoreClipboard* clipboard) { clipboardCommands_.SetClipboard(clipboard); }
     // The printer settings of the application (printer set-up); without them printing
     // starts from the default printer's settings each time.
-    void SetPrinter(QPrinter* printer) { printer_ = printer; }
-
-    // Printing (ViewPrinting.cpp): with the print dialog, straight to the printer, and the
-    // print preview window.
-    void Print();
-    void PrintDirect();
-    void PrintPreview();
+    void SetPrinter(QPrinter* printer) { printing_.SetPrinter(printer); }
 
     // Editing commands.
     void InsertSymbol(int kind);
     void Undo();
     void Redo();
-    void Copy();
-    void Paste();
-    void Delete();
-    void SelectAll();
-    bool CanUndo() const;
-    bool CanRedo() const;
-    bool HasSelection() const { return !selection_.empty(); }
-    bool CanPaste() const { return clipboard_ && !clipboard_->objects.empty(); }
-    bool CanCopy() const { return clipboard_ && HasSelection(); }
 
-    // The arrange commands. Align and the size commands take the last selected object as
-    // their reference; bringing back selects what lay off the page.
-    void AlignLeft();
-    void AlignRight();
-    void AlignTop();
-    void AlignBottom();
-    void DistributeHorizontally();
-    void DistributeVertically();
-    void SameWidth();
-    void SameHeight();
-    void SameSize();
-    void BringBackOutOfBounds();
-    bool HasSeveralSelected() const { return selection_.size() > 1; }
-    bool HasThreeOrMoreSelected() const { return selection_.size() > 2; }
+    // The arrange commands, each one edit of the selection. Align and the size commands
+    // take the last selected object as their reference; bringing back selects what lay off
+    // the page.
+    void Arrange(ArrangeCommand command);
 
     // Drops the redo tail, appends the record and trims the history to HISTORY_LIMIT.
-    void PushRecord(std::unique_ptr<CDoObj> record);
+    void PushRecord(std::unique_ptr<CDoObj> record) { history_.Push(std::move(record)); }
     // Pushes a new record and applies it: the first Redo of every change.
     void Record(std::unique_ptr<CDoObj> record);
-    const OwningList<CDoObj>& History() const { return history_; }
-    int HistoryIndex() const { return historyIndex_; }
+    const ViewHistory& History() const { return history_; }
 
     // The selected objects, in selection order; they point into the document's objects.
     const ObjectRefs& GetSelection() const { return selection_; }
@@ -137,9 +112,8 @@ public:
     Rect GetPageRect() const;
     // Toggles the frame of every selected object, moved by (dx, dy), in XOR.
     void DrawSelectionFrames(int dx, int dy, DrawContext& dc) const;
-    // Toggles one object's frame: its rect grown by one pixel, at the given client offset.
-    static void DrawObjectFrame(const CMuObj& obj, DrawContext& dc, int dx, int dy);
-    // The same around any rectangle of page coordinates (a resize's proposed rectangle).
+    // Toggles an object's frame around `rect`, its rect or a resize's proposed rectangle
+    // (page coordinates): the rectangle grown by one pixel, at the given client offset.
     static void DrawObjectFrame(const Rect& rect, DrawContext& dc, int dx, int dy);
     // Toggles one rectangle outline in XOR with a white pen; the corners may come in any
     // order, right and bottom bounds excluded.
@@ -152,32 +126,24 @@ public:
     int SelectionIndex(const CMuObj* obj) const;
     // Shows the cursor for a hit on `obj`, setting it only when it changes.
     void UpdateCursor(int hit, const CMuObj* obj);
-    // The state of the current (or last) left-button press.
-    const MousePress& Press() const { return press_; }
+    // The drag of the current (or last) left-button press.
+    const ViewDrag& Drag() const { return drag_; }
 
     Point GetScrollPosition() const;
-    // Page point + PageOffset() = client point: the page rectangle's top-left less the scroll.
-    Point PageOffset() const;
-    Point ClientToPage(Point client) const;
-    Point PageToClient(Point page) const;
+    // Where the pages lie in the window now, for conversions between client and page points.
+    PagePlacement Placement() const { return {GetPageRect(), GetScrollPosition()}; }
 
+    // The page geometry at the view's zoom, which it holds.
     const PageGeometry& Geometry() const { return geometry_; }
-    double GetZoom() const { return zoom_; }
     bool IsGridShown() const { return showGrid_; }
     // What the window shows, pixel for pixel.
-    const QImage& Surface() const { return surface_; }
+    const QImage& Surface() const { return surface_.Image(); }
     const PageImageCache& PageImages() const { return pages_; }
 
-    // The zoom commands and the grid switch.
-    void ZoomIn();
-    void ZoomOut();
-    void ZoomOriginal();
-    void ZoomWholePage();
-    void ZoomFitWidth();
+    // The zoom commands, one step each; a zoom that does not change rebuilds nothing. And
+    // the grid switch.
+    void Zoom(ZoomStep step);
     void ToggleGrid();
-    // Sets the zoom, keeping the page point under the client point `anchor` under it as
-    // far as the scroll range allows.
-    void ZoomAround(double zoom, Point anchor);
 
 signals:
     // The selection, the history or the document changed: enabled states need a refresh.
@@ -201,62 +167,24 @@ protected:
 private:
     // Records set the selection to their objects and repaint everything after.
     ObjectRefs& Selection() override { return selection_; }
-    void SetZoom(double zoom);
     void UpdateScrollBars();
     void ComposeSurface(const QRegion& region);
     void OnScreenChanged();
     // Lays every object out at this view's page width unless it already is.
     void EnsureLayout();
-    // Another view changed the document.
-    void OnDocumentChanged();
-    // Prints pages `first` to `last` on `printer`, with progress for a longer job.
-    void RunPrintJob(QPrinter& printer, int first, int last);
-    // Runs `use` with the application's printer, or with a default one when there is none.
-    void WithPrinter(const std::function<void(QPrinter&)>& use);
-    // Toggles the frames of `objects` straight on the window surface.
-    void ToggleFrames(std::span<CMuObj* const> objects);
-    // Composes the whole surface again from the page images, without re-rendering them.
-    void RecomposeSurface();
-    // Fits the surface to the client area and composes what is marked dirty.
-    void ComposeDirtySurface();
-
-    // Mouse editing (ViewMouse.cpp).
-    void TrackBand(Point p);
-    void TrackMove(Point p, bool shift);
-    void TrackResize(Point p);
-    void RecordDragMove(Point d, bool shift);
-    void RecordResize(Point d);
-    // Whether the press resizes: it hit an edge of an object that is selected.
-    bool Resizing() const;
-    // The XOR boxes, in client coordinates, that the press shows beyond the selection
-    // frames: the band, the frames at the drag's displacement (with those at rest), or the
-    // proposed rectangle of a resize (with the one at rest). None before the pointer moves.
-    std::vector<Rect> DragOutlines() const;
-    void DrawDragOutlines(DrawContext& dc) const;
-    // Toggles the drag's outlines on the window surface.
-    void ToggleDragOutlines();
-    // Lets go of the pointer without recording: the outlines go off.
-    void AbandonDrag();
-    void XorOnSurface(std::span<const Rect> boxes);
-
-    // Keyboard editing (ViewKeys.cpp).
-    void Nudge(Point pixels);
 
     std::shared_ptr<CVantoDoc> document_;
     FontCache& fonts_;
-    double zoom_ = ZOOM_DEFAULT;
     bool showGrid_ = true;
     PageGeometry geometry_;
     PageImageCache pages_;
-    QImage surface_;
-    QRegion surfaceDirty_;
-    OwningList<CDoObj> history_;
-    int historyIndex_ = 0;
-    ScoreClipboard* clipboard_ = nullptr;
-    QPrinter* printer_ = nullptr;
+    ViewSurface surface_{fonts_};
+    ViewHistory history_;
     ObjectRefs selection_;  // refers into the document's objects; owns nothing
     WheelNotches zoomNotches_;
-    MousePress press_;
+    ViewDrag drag_{*this, surface_};
+    ClipboardCommands clipboardCommands_{*this};
+    ViewPrinting printing_{*this, *document_, fonts_};
 };
 
 }  // namespace tonvela

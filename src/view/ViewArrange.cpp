@@ -1,5 +1,7 @@
 // The arrange commands on the view's selection: each is one edit of the selected objects,
 // recorded as one step, and nothing is recorded when nothing moved or changed size.
+#include <array>
+
 #include "view/Arrange.h"
 #include "view/VantoView.h"
 
@@ -22,23 +24,31 @@ void SizeSelection(CVantoView& view, SizeMode mode) {
     view.EditSelection([&view, mode] { return MakeSameSize(view.GetSelection(), mode); });
 }
 
-}  // namespace
-
-void CVantoView::AlignLeft() { AlignSelection(*this, AlignSide::Left); }
-void CVantoView::AlignRight() { AlignSelection(*this, AlignSide::Right); }
-void CVantoView::AlignTop() { AlignSelection(*this, AlignSide::Top); }
-void CVantoView::AlignBottom() { AlignSelection(*this, AlignSide::Bottom); }
-void CVantoView::DistributeHorizontally() { DistributeSelection(*this, Axis::Horizontal); }
-void CVantoView::DistributeVertically() { DistributeSelection(*this, Axis::Vertical); }
-void CVantoView::SameWidth() { SizeSelection(*this, SizeMode::Width); }
-void CVantoView::SameHeight() { SizeSelection(*this, SizeMode::Height); }
-void CVantoView::SameSize() { SizeSelection(*this, SizeMode::Both); }
-
-void CVantoView::BringBackOutOfBounds() {
+void BringBackSelection(CVantoView& view) {
     // The selection becomes what lies off the page, so the user sees what was brought back;
     // with nothing off the page it is simply emptied.
-    SetSelection(FindOutOfBounds(document_->objects.Refs()));
-    EditSelection([this] { return BringBack(selection_); });
+    view.SetSelection(FindOutOfBounds(view.GetDocument().objects.Refs()));
+    view.EditSelection([&view] { return BringBack(view.GetSelection()); });
 }
+
+using ArrangeStep = void (*)(CVantoView& view);
+
+// What each command does, in the order of ArrangeCommand.
+constexpr std::array<ArrangeStep, 10> ARRANGE_STEPS = {
+    [](CVantoView& v) { AlignSelection(v, AlignSide::Left); },
+    [](CVantoView& v) { AlignSelection(v, AlignSide::Right); },
+    [](CVantoView& v) { AlignSelection(v, AlignSide::Top); },
+    [](CVantoView& v) { AlignSelection(v, AlignSide::Bottom); },
+    [](CVantoView& v) { DistributeSelection(v, Axis::Horizontal); },
+    [](CVantoView& v) { DistributeSelection(v, Axis::Vertical); },
+    [](CVantoView& v) { SizeSelection(v, SizeMode::Width); },
+    [](CVantoView& v) { SizeSelection(v, SizeMode::Height); },
+    [](CVantoView& v) { SizeSelection(v, SizeMode::Both); },
+    BringBackSelection,
+};
+
+}  // namespace
+
+void CVantoView::Arrange(ArrangeCommand command) { ARRANGE_STEPS[static_cast<std::size_t>(command)](*this); }
 
 }  // namespace tonvela

@@ -1,4 +1,4 @@
-// The view's commands: a table from command id to handler and state queries.
+// The view's commands: a table from command id to what carries it out and its state queries.
 #include <array>
 
 #include "model/KindTable.h"
@@ -9,48 +9,41 @@ namespace tonvela {
 
 namespace {
 
-struct ViewCommand {
-    int id;
-    void (CVantoView::*run)();
-    bool (CVantoView::*enabled)() const;  // null: always enabled
-    bool (CVantoView::*checked)() const;  // null: no check mark
-};
+bool SeveralSelected(const CVantoView& view) { return view.GetSelection().size() > 1; }
+bool ThreeOrMoreSelected(const CVantoView& view) { return view.GetSelection().size() > 2; }
+
+template <ArrangeCommand command>
+void RunArrange(CVantoView& view) {
+    view.Arrange(command);
+}
 
 // clang-format off
-constexpr auto VIEW_COMMANDS = std::to_array<ViewCommand>({
-    {cmd::ZOOM_IN,         &CVantoView::ZoomIn,        nullptr,                   nullptr},
-    {cmd::ZOOM_OUT,        &CVantoView::ZoomOut,       nullptr,                   nullptr},
-    {cmd::ZOOM_ORIGINAL,   &CVantoView::ZoomOriginal,  nullptr,                   nullptr},
-    {cmd::ZOOM_WHOLE_PAGE, &CVantoView::ZoomWholePage, nullptr,                   nullptr},
-    {cmd::ZOOM_FIT_WIDTH,  &CVantoView::ZoomFitWidth,  nullptr,                   nullptr},
-    {cmd::TOGGLE_GRID,     &CVantoView::ToggleGrid,    nullptr,                   &CVantoView::IsGridShown},
-    {cmd::EDIT_UNDO,       &CVantoView::Undo,          &CVantoView::CanUndo,      nullptr},
-    {cmd::EDIT_REDO,       &CVantoView::Redo,          &CVantoView::CanRedo,      nullptr},
-    {cmd::EDIT_COPY,       &CVantoView::Copy,          &CVantoView::CanCopy,      nullptr},
-    {cmd::EDIT_PASTE,      &CVantoView::Paste,         &CVantoView::CanPaste,     nullptr},
-    {cmd::EDIT_DELETE,     &CVantoView::Delete,        &CVantoView::HasSelection, nullptr},
-    {cmd::EDIT_SELECT_ALL, &CVantoView::SelectAll,     nullptr,                   nullptr},
-    {cmd::ALIGN_LEFT,            &CVantoView::AlignLeft,              &CVantoView::HasSeveralSelected,     nullptr},
-    {cmd::ALIGN_RIGHT,           &CVantoView::AlignRight,             &CVantoView::HasSeveralSelected,     nullptr},
-    {cmd::ALIGN_TOP,             &CVantoView::AlignTop,               &CVantoView::HasSeveralSelected,     nullptr},
-    {cmd::ALIGN_BOTTOM,          &CVantoView::AlignBottom,            &CVantoView::HasSeveralSelected,     nullptr},
-    {cmd::DISTRIBUTE_HORIZONTAL, &CVantoView::DistributeHorizontally, &CVantoView::HasThreeOrMoreSelected, nullptr},
-    {cmd::DISTRIBUTE_VERTICAL,   &CVantoView::DistributeVertically,   &CVantoView::HasThreeOrMoreSelected, nullptr},
-    {cmd::SAME_WIDTH,            &CVantoView::SameWidth,              &CVantoView::HasSeveralSelected,     nullptr},
-    {cmd::SAME_HEIGHT,           &CVantoView::SameHeight,             &CVantoView::HasSeveralSelected,     nullptr},
-    {cmd::SAME_SIZE,             &CVantoView::SameSize,               &CVantoView::HasSeveralSelected,     nullptr},
-    {cmd::BRING_BACK,            &CVantoView::BringBackOutOfBounds,   nullptr,                             nullptr},
-    {cmd::FILE_PRINT,            &CVantoView::Print,                  nullptr,                             nullptr},
-    {cmd::FILE_PRINT_DIRECT,     &CVantoView::PrintDirect,            nullptr,                             nullptr},
-    {cmd::FILE_PRINT_PREVIEW,    &CVantoView::PrintPreview,           nullptr,                             nullptr},
+constexpr auto VIEW_COMMANDS = std::to_array<Command<CVantoView>>({
+    {cmd::ZOOM_IN,         [](CVantoView& v) { v.Zoom(ZoomStep::In); },        nullptr, nullptr},
+    {cmd::ZOOM_OUT,        [](CVantoView& v) { v.Zoom(ZoomStep::Out); },       nullptr, nullptr},
+    {cmd::ZOOM_ORIGINAL,   [](CVantoView& v) { v.Zoom(ZoomStep::Original); },  nullptr, nullptr},
+    {cmd::ZOOM_WHOLE_PAGE, [](CVantoView& v) { v.Zoom(ZoomStep::WholePage); }, nullptr, nullptr},
+    {cmd::ZOOM_FIT_WIDTH,  [](CVantoView& v) { v.Zoom(ZoomStep::FitWidth); },  nullptr, nullptr},
+    {cmd::TOGGLE_GRID,     [](CVantoView& v) { v.ToggleGrid(); },    nullptr,
+                           [](const CVantoView& v) { return v.IsGridShown(); }},
+    {cmd::EDIT_UNDO,       [](CVantoView& v) { v.Undo(); },
+                           [](const CVantoView& v) { return v.History().CanUndo(); }, nullptr},
+    {cmd::EDIT_REDO,       [](CVantoView& v) { v.Redo(); },
+                           [](const CVantoView& v) { return v.History().CanRedo(); }, nullptr},
+    {cmd::ALIGN_LEFT,            RunArrange<ArrangeCommand::AlignLeft>,              SeveralSelected,     nullptr},
+    {cmd::ALIGN_RIGHT,           RunArrange<ArrangeCommand::AlignRight>,             SeveralSelected,     nullptr},
+    {cmd::ALIGN_TOP,             RunArrange<ArrangeCommand::AlignTop>,               SeveralSelected,     nullptr},
+    {cmd::ALIGN_BOTTOM,          RunArrange<ArrangeCommand::AlignBottom>,            SeveralSelected,     nullptr},
+    {cmd::DISTRIBUTE_HORIZONTAL, RunArrange<ArrangeCommand::DistributeHorizontally>, ThreeOrMoreSelected, nullptr},
+    {cmd::DISTRIBUTE_VERTICAL,   RunArrange<ArrangeCommand::DistributeVertically>,   ThreeOrMoreSelected, nullptr},
+    {cmd::SAME_WIDTH,            RunArrange<ArrangeCommand::SameWidth>,              SeveralSelected,     nullptr},
+    {cmd::SAME_HEIGHT,           RunArrange<ArrangeCommand::SameHeight>,             SeveralSelected,     nullptr},
+    {cmd::SAME_SIZE,             RunArrange<ArrangeCommand::SameSize>,               SeveralSelected,     nullptr},
+    {cmd::BRING_BACK,            RunArrange<ArrangeCommand::BringBack>,              nullptr,             nullptr},
 });
 // clang-format on
 
-const ViewCommand* FindCommand(int id) {
-    for (const ViewCommand& command : VIEW_COMMANDS)
-        if (command.id == id) return &command;
-    return nullptr;
-}
+constexpr CommandTable<CVantoView> COMMANDS{VIEW_COMMANDS};
 
 // The kind that an insert-symbol command creates, or -1.
 int KindOfInsertCommand(int id) {
@@ -66,51 +59,30 @@ bool CVantoView::UpdateCommand(int id, CommandState& state) const {
         state = CommandState{};
         return true;
     }
-    const ViewCommand* command = FindCommand(id);
-    if (!command) return false;
-    state.enabled = !command->enabled || (this->*command->enabled)();
-    state.checkable = command->checked != nullptr;
-    state.checked = command->checked && (this->*command->checked)();
-    return true;
+    // The view's own commands, then those of the clipboard and of printing.
+    return COMMANDS.Update(*this, id, state) || clipboardCommands_.UpdateCommand(id, state) ||
+           printing_.UpdateCommand(id, state);
 }
 
 bool CVantoView::ExecuteCommand(int id) {
-    if (const int kind = KindOfInsertCommand(id); kind >= 0) {
+    CommandState state;
+    if (!UpdateCommand(id, state)) return false;
+    // A disabled command never runs, however it was invoked.
+    if (!state.enabled) return true;
+    if (const int kind = KindOfInsertCommand(id); kind >= 0)
         InsertSymbol(kind);
-    } else {
-        const ViewCommand* command = FindCommand(id);
-        if (!command) return false;
-        // A disabled command never runs, however it was invoked.
-        if (command->enabled && !(this->*command->enabled)()) return true;
-        (this->*command->run)();
-    }
+    else if (!COMMANDS.Execute(*this, id) && !clipboardCommands_.ExecuteCommand(id))
+        printing_.ExecuteCommand(id);
     emit CommandStateChanged();
     return true;
 }
 
-void CVantoView::SetZoom(double zoom) {
-    if (zoom == zoom_) return;
-    zoom_ = zoom;
+void CVantoView::Zoom(ZoomStep step) {
+    const double zoom = ZoomAfter(step, geometry_, viewport()->width(), viewport()->height());
+    if (zoom == geometry_.zoom) return;
+    geometry_.zoom = zoom;
     RebuildCanvas();
     RedrawCanvas();
-}
-
-void CVantoView::ZoomIn() { SetZoom(ZoomedIn(zoom_)); }
-
-void CVantoView::ZoomOut() { SetZoom(ZoomedOut(zoom_)); }
-
-void CVantoView::ZoomOriginal() { SetZoom(ZOOM_DEFAULT); }
-
-// Whole page and fit width have no upper limit; a result not above the minimum (or not a
-// number, for an empty window) becomes the minimum.
-void CVantoView::ZoomWholePage() {
-    const double zoom = viewport()->height() * zoom_ / geometry_.pageHeight;
-    SetZoom(zoom > ZOOM_MIN ? zoom : ZOOM_MIN);
-}
-
-void CVantoView::ZoomFitWidth() {
-    const double zoom = viewport()->width() * zoom_ / geometry_.pageWidth;
-    SetZoom(zoom > ZOOM_MIN ? zoom : ZOOM_MIN);
 }
 
 void CVantoView::ToggleGrid() {

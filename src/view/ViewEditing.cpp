@@ -1,8 +1,6 @@
-// The view's history and the editing commands that record changes: insert, paste,
-// delete, undo and redo, plus copy, which records nothing.
+// The view's history and what records meet there: the page width, the page-count fit,
+// the other views of the document; and inserting a symbol, undo and redo.
 #include "document/PageFit.h"
-#include "view/PageRenderer.h"
-#include "view/ScreenMetrics.h"
 #include "view/VantoView.h"
 
 namespace tonvela {
@@ -19,49 +17,15 @@ void CVantoView::FitPageCount() {
 
 void CVantoView::NotifyOtherViews() { document_->NotifyChanged(this); }
 
-void CVantoView::OnDocumentChanged() {
-    // Objects another view removed leave this view's selection. They may be freed, so their
-    // frames are not toggled: the whole window is composed again below.
-    document_->KeepHeld(selection_);
-    if (PageGeometry::Compute(ScreenWidth(), zoom_, document_->pageCount).pageCount != geometry_.pageCount)
-        RebuildCanvas();
-    RedrawCanvas();
-    emit CommandStateChanged();
-}
-
-void CVantoView::PushRecord(std::unique_ptr<CDoObj> record) {
-    while (static_cast<int>(history_.size()) > historyIndex_) history_.TakeAt(history_.size() - 1).reset();
-    history_.Append(std::move(record));
-    while (history_.size() > HISTORY_LIMIT) {
-        history_.TakeAt(0).reset();
-        --historyIndex_;
-    }
-}
-
 void CVantoView::Record(std::unique_ptr<CDoObj> record) {
     record->SetView(this);
     PushRecord(std::move(record));
     Redo();
 }
 
-bool CVantoView::CanUndo() const { return historyIndex_ > 0 && history_[historyIndex_ - 1]->CanUndo(); }
+void CVantoView::Undo() { history_.Undo(); }
 
-bool CVantoView::CanRedo() const {
-    return historyIndex_ < static_cast<int>(history_.size()) && history_[historyIndex_]->CanRedo();
-}
-
-void CVantoView::Undo() {
-    if (!CanUndo()) return;
-    --historyIndex_;
-    history_[historyIndex_]->Undo();
-}
-
-void CVantoView::Redo() {
-    if (!CanRedo()) return;
-    CDoObj* record = history_[historyIndex_];
-    ++historyIndex_;
-    record->Redo();
-}
+void CVantoView::Redo() { history_.Redo(); }
 
 void CVantoView::InsertSymbol(int kind) {
     std::unique_ptr<CMuObj> obj = CreateByKind(kind);
@@ -76,38 +40,6 @@ void CVantoView::InsertSymbol(int kind) {
     auto record = std::make_unique<CDoAdd>();
     record->Hold(std::move(obj));
     Record(std::move(record));
-}
-
-void CVantoView::Copy() {
-    if (!CanCopy()) return;
-    clipboard_->objects.DeleteAll();
-    CloneObjects(clipboard_->objects, selection_);
-    clipboard_->source = this;
-}
-
-void CVantoView::Paste() {
-    if (!CanPaste()) return;
-    SetSelection({});
-    CMuList clones;
-    CloneObjects(clones, clipboard_->objects);
-    const bool offset = clipboard_->source == this;
-    const int pageWidth = PageWidth();
-    auto record = std::make_unique<CDoAdd>();
-    for (std::unique_ptr<CMuObj>& obj : clones.ReleaseAll()) {
-        if (offset) {
-            obj->x += PASTE_OFFSET;
-            obj->y += PASTE_OFFSET;
-            obj->Layout(pageWidth);
-        }
-        record->Hold(std::move(obj));
-    }
-    if (record->Targets().empty()) return;
-    Record(std::move(record));
-}
-
-void CVantoView::Delete() {
-    if (selection_.empty()) return;
-    Record(std::make_unique<CDoDel>(selection_));
 }
 
 }  // namespace tonvela

@@ -56,7 +56,9 @@ void CVantoView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (row->nudge != Point{} && !selection_.empty()) {
-        Nudge(row->nudge);
+        const double pageWidth = PageWidth();
+        Record(std::make_unique<CDoMove>(selection_, row->nudge.x / pageWidth, row->nudge.y / pageWidth));
+        emit CommandStateChanged();
         return;
     }
     const int unit = row->unit == ScrollUnit::HalfPageWidth ? geometry_.pageWidth / 2
@@ -66,12 +68,6 @@ void CVantoView::keyPressEvent(QKeyEvent* event) {
     // The scroll bars keep the position between 0 and the largest one.
     horizontalScrollBar()->setValue(from.x + row->step.x * unit);
     verticalScrollBar()->setValue(from.y + row->step.y * unit);
-}
-
-void CVantoView::Nudge(Point pixels) {
-    const double pageWidth = PageWidth();
-    Record(std::make_unique<CDoMove>(selection_, pixels.x / pageWidth, pixels.y / pageWidth));
-    emit CommandStateChanged();
 }
 
 }  // namespace tonvela

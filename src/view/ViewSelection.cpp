@@ -1,10 +1,7 @@
 // The selection's one way in, its frames on the window surface, and the edit transaction
 // that every change of the selected objects' fields goes through.
-#include <QPainter>
-
 #include <unordered_set>
 
-#include "gfx/QtDrawContext.h"
 #include "view/VantoView.h"
 
 namespace tonvela {
@@ -29,28 +26,21 @@ void CVantoView::SetSelection(ObjectRefs refs) {
     EnsureLayout();
     // The outlines of a drag of the selection (its moved frames, a resize's rectangle) are
     // drawn for the selection it had: off before the change, on again after it.
-    const bool outlinesFollow = press_.ShowsOutlines() && !press_.rubberBand;
-    if (outlinesFollow) ToggleDragOutlines();
+    const bool outlinesFollow = drag_.OutlinesFollowSelection();
+    if (outlinesFollow) drag_.ToggleOutlines();
     // A frame drawn twice in XOR is gone again, so only the objects that leave the selection
     // and those that join it are toggled; the others keep the frame they show.
     ObjectRefs toggled;
     AppendMissing(toggled, selection_, refs);
     AppendMissing(toggled, refs, selection_);
     selection_ = std::move(refs);
-    ToggleFrames(toggled);
-    if (outlinesFollow) ToggleDragOutlines();
+    const Point offset = Placement().Offset();
+    const auto toggle = [&toggled, offset](DrawContext& dc) {
+        for (const CMuObj* obj : toggled) DrawObjectFrame(obj->rect, dc, offset.x, offset.y);
+    };
+    if (!toggled.empty() && surface_.Draw(toggle)) viewport()->update();
+    if (outlinesFollow) drag_.ToggleOutlines();
     emit CommandStateChanged();
-}
-
-void CVantoView::ToggleFrames(std::span<CMuObj* const> objects) {
-    if (surface_.isNull() || objects.empty()) return;
-    {
-        QPainter painter(&surface_);
-        QtDrawContext dc(painter, fonts_);
-        const Point offset = PageOffset();
-        for (const CMuObj* obj : objects) DrawObjectFrame(*obj, dc, offset.x, offset.y);
-    }
-    viewport()->update();
 }
 
 bool CVantoView::EditSelection(const std::function<bool()>& change) {
@@ -71,10 +61,6 @@ bool CVantoView::EditSelection(const std::function<bool()>& change) {
     Record(std::move(record));
     emit CommandStateChanged();
     return true;
-}
-
-void CVantoView::SelectAll() {
-    SetSelection(document_->objects.Refs());
 }
 
 }  // namespace tonvela

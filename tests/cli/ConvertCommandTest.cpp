@@ -2,6 +2,8 @@
 // environment without any display or Qt platform setting.
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -341,6 +343,23 @@ TEST_F(ConvertCommand, PngHoldsEveryPageStacked) {
     EXPECT_EQ(ReadText(Path("bad.png")), "<missing>");
 }
 
+// The lines of pdffonts' listing `listing` whose font is not embedded; "<no fonts>" when it
+// lists none.
+std::string UnembeddedFonts(const std::string& listing) {
+    std::istringstream lines(listing);
+    std::string heading;
+    std::string rule;
+    std::getline(lines, heading);
+    std::getline(lines, rule);
+    const std::size_t column = heading.find(" emb ");
+    if (column == std::string::npos) return "<no listing>";
+    std::string out;
+    int fonts = 0;
+    for (std::string line; std::getline(lines, line); ++fonts)
+        if (line.compare(column + 1, 3, "yes") != 0) out += line + "\n";
+    return fonts == 0 ? "<no fonts>" : out;
+}
+
 // The pages as printed, read back with the PDF tools: one A4 sheet per page, the footer and
 // the score's characters as text, every font embedded.
 TEST_F(ConvertCommand, PdfHoldsThePagesAsPrinted) {
@@ -355,31 +374,148 @@ TEST_F(ConvertCommand, PdfHoldsThePagesAsPrinted) {
 
     Outcome text = RunProgram("pdftotext", {"-layout", "score.PDF", "-"});
     ASSERT_EQ(text.exitCode, 0) << text.err;
-    // The text tools guess spaces from gaps; compare without them. "用" comes back as the
-    // Kangxi radical that shares its glyph in the font, so the footer is matched around it.
+    // The text tools guess spaces from gaps; compare without them.
     std::erase(text.out, ' ');
     const std::size_t sheetBreak = text.out.find('\f');
     ASSERT_NE(sheetBreak, std::string::npos) << text.out;
     const std::string first = text.out.substr(0, sheetBreak);
     const std::string second = text.out.substr(sheetBreak);
-    for (const char* part : {"欢迎使", "《Tonvela》", "1/2"}) EXPECT_NE(first.find(part), std::string::npos) << part;
-    for (const char* part : {"欢迎使", "《Tonvela》", "2/2"}) EXPECT_NE(second.find(part), std::string::npos) << part;
+    for (const char* part : {"欢迎使用《Tonvela》", "1/2"}) EXPECT_NE(first.find(part), std::string::npos) << part;
+    for (const char* part : {"欢迎使用《Tonvela》", "2/2"}) EXPECT_NE(second.find(part), std::string::npos) << part;
     // The score's two characters, on the first sheet above its footer.
-    const std::string score = first.substr(0, first.find("欢迎使"));
+    const std::string score = first.substr(0, first.find("欢迎使用"));
     EXPECT_NE(score.find('1'), std::string::npos) << first;
     EXPECT_NE(score.find('2'), std::string::npos) << first;
 
-    const Outcome fonts = RunProgram("pdffonts", {"score.PDF"});
-    EXPECT_EQ(fonts.exitCode, 0);
-    std::istringstream lines(fonts.out);
-    std::string line;
-    int fontLines = 0;
-    for (int i = 0; std::getline(lines, line); ++i) {
-        if (i < 2) continue;  // the heading and its rule
-        ++fontLines;
-        EXPECT_NE(line.find(" yes "), std::string::npos) << "embedded: " << line;
+    EXPECT_EQ(UnembeddedFonts(RunProgram("pdffonts", {"score.PDF"}).out), "");
+}
+
+// Characters of the score come back from the PDF's text as the code points the score
+// holds, read in content-stream order with no normalisation: among them the ideographs a
+// font draws with the glyph of a radical (一 ⼀, 长 ⻓), in the default face and in others,
+// the music marks a fallback font draws, and the footer.
+TEST_F(ConvertCommand, PdfTextIsTheScoresText) {
+    if (RunProgram("pdftotext", {"-v"}).exitCode != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    struct Row {
+        std::u16string face;
+        std::u16string text;
+    };
+    const Row rows[] = {
+        {u"新宋体", u"一人大小山日月心水口子工十二长门马见言走用"},
+        {u"新宋体", u"龟齿飞风金鬼高黄黑鼻龙麦鱼鸟卤麻鼠鼓齐"},
+        {u"新宋体", u"的是了我不在有这个上们来到时说要就出会"},
+        {u"新宋体", u"1234567＃♯♭0.·,:|()《》、。—"},
+        {u"新宋体", u"▼↘↗⊕∨╰╯♪"},
+        {u"黑体", u"一人大小山日月心水口子工十二长门马见言走用"},
+        {u"楷体", u"一长门马见"},
+        {u"Arial", u"Am7Dsus4"},
+    };
+    FileBytes f;
+    std::u16string want;
+    std::uint32_t count = 0;
+    for (const Row& row : rows) count += static_cast<std::uint32_t>(row.text.size());
+    f.Header(1, count);
+    int index = 0;
+    for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
+        for (std::size_t i = 0; i < rows[r].text.size(); ++i, ++index) {
+            index == 0 ? f.NewClass("CMuChar") : f.Word(0x8001);
+            f.BasePart(0, 0.03 + static_cast<double>(i) * 0.04, 0.05 + r * 0.06, 0.03, 0.04);
+            f.Word(0).Word(rows[r].text[i]).UnicodeString(rows[r].face);
+        }
+        want += rows[r].text;
     }
-    EXPECT_GT(fontLines, 0) << fonts.out;
+    want += u"欢迎使用《Tonvela》1/1";
+    WriteText(Path("table.QR604"), AsText(f.bytes));
+    const Outcome run = Run({"--convert", "table.QR604", "table.pdf"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    Outcome text = RunProgram("pdftotext", {"-raw", "-enc", "UTF-8", "table.pdf", "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    std::erase_if(text.out, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+    const std::u16string got = QString::fromStdString(text.out).toStdU16String();
+    ASSERT_EQ(got.size(), want.size()) << text.out;
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(static_cast<int>(got[i]), static_cast<int>(want[i]))
+            << "character " << i << " of " << QString::fromStdU16String(want).toStdString();
+
+    // Still small: the fonts hold only the glyphs drawn.
+    EXPECT_LT(fs::file_size(Path("table.pdf")), 200u * 1024);
+    EXPECT_EQ(UnembeddedFonts(RunProgram("pdffonts", {"table.pdf"}).out), "");
+}
+
+// The characters of `svg`'s text elements, in document order.
+std::string SvgText(const std::string& svg) {
+    std::string text;
+    for (std::size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+        const std::size_t start = svg.find('>', at) + 1;
+        text += svg.substr(start, svg.find("</text>", start) - start);
+    }
+    return text;
+}
+
+// Each page an SVG picture as printed: a one-page score to OUT itself, a longer one to
+// OUT-1, OUT-2, ... with OUT's extension as given; characters as text elements, lines as
+// vector shapes, nothing as a picture.
+TEST_F(ConvertCommand, SvgHoldsEachPageAsVectorsAndText) {
+    FileBytes one;
+    one.Header(1, 3).NewClass("CMuChar").CharPayload(0, 0.1, u'长', u"新宋体");
+    one.Word(0x8001).CharPayload(0, 0.15, u'5', u"新宋体").NewClass("CMuBar").BarPayload(0.2);
+    WriteText(Path("one.QR604"), AsText(one.bytes));
+    const Outcome single = Run({"--convert", "one.QR604", "one.svg"});
+    ASSERT_EQ(single.exitCode, 0) << single.err;
+    const std::string svg = ReadText(Path("one.svg"));
+    EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 200);
+    EXPECT_NE(svg.find("<svg width=\"209.889mm\" height=\"297.053mm\""), std::string::npos) << "A4 portrait";
+    EXPECT_EQ(SvgText(svg), "长5欢迎使用《Tonvela》1 / 1");
+    EXPECT_NE(svg.find("<rect"), std::string::npos) << "the bar line";
+    EXPECT_EQ(svg.find("<image"), std::string::npos);
+    EXPECT_EQ(svg.find("<path"), std::string::npos) << "no character drawn as an outline";
+
+    WriteText(Path("two.QR604"), AsText(Canonical().bytes));  // two pages
+    const Outcome multi = Run({"--convert", "two.QR604", "Pages.SVG"});
+    ASSERT_EQ(multi.exitCode, 0) << multi.err;
+    EXPECT_EQ(SvgText(ReadText(Path("Pages-1.SVG"))), "12欢迎使用《Tonvela》1 / 2");
+    EXPECT_EQ(SvgText(ReadText(Path("Pages-2.SVG"))), "欢迎使用《Tonvela》2 / 2");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Pages-1.SVG", "Pages-2.SVG", "one.QR604", "one.svg", "two.QR604"}));
+}
+
+// The pages are written as one: when the disk fills part-way through, or a page's file
+// cannot be replaced, no page file changes and no temporary file is left.
+TEST_F(ConvertCommand, SvgPagesAreWrittenAsOne) {
+    WriteText(Path("two.QR604"), AsText(Canonical().bytes));
+    {
+        testing::ScratchMount mount(1024 * 1024);
+        TONVELA_REQUIRE_MOUNT(mount);
+        WriteText(mount.Dir() / "out-1.svg", "OLD 1");
+        WriteText(mount.Dir() / "out-2.svg", "OLD 2");
+        mount.Fill(8 * 1024);  // room for the first page, not the second
+        const Outcome run = Run({"--convert", "two.QR604", (mount.Dir() / "out.svg").string()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(LastLine(run.err), "Disk full while accessing " + (mount.Dir() / "out-2.svg").string() + ".");
+        EXPECT_EQ(ReadText(mount.Dir() / "out-1.svg"), "OLD 1");
+        EXPECT_EQ(ReadText(mount.Dir() / "out-2.svg"), "OLD 2");
+        EXPECT_EQ(mount.Files(), (std::vector<std::string>{"filler", "out-1.svg", "out-2.svg"}));
+    }
+    // The second page's name is taken by a folder.
+    WriteText(Path("out-1.svg"), "OLD 1");
+    fs::create_directory(Path("out-2.svg"));
+    const Outcome run = Run({"--convert", "two.QR604", "out.svg"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(LastLine(run.err), "Access to out-2.svg was denied.");
+    EXPECT_EQ(ReadText(Path("out-1.svg")), "OLD 1");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"out-1.svg", "out-2.svg", "two.QR604"}));
+}
+
+// A file may claim any page count; the exports that write every page refuse a count no
+// score reaches at once, instead of writing blank sheets for hours.
+TEST_F(ConvertCommand, PageExportsRefuseAbsurdPageCounts) {
+    WriteText(Path("many.QR604"), AsText(FileBytes().Header(2000000000, 0).bytes));
+    for (const std::string out : {"many.pdf", "many.svg"}) {
+        const Outcome run = Run({"--convert", "many.QR604", out});
+        EXPECT_EQ(run.exitCode, 1) << out;
+        EXPECT_EQ(LastLine(run.err), "The score has 2000000000 pages; at most 10000 can be exported.") << out;
+    }
+    EXPECT_EQ(Files(), std::vector<std::string>{"many.QR604"});
 }
 
 // Printing without a window: a file that cannot be opened, no printer, an unknown printer.
@@ -448,7 +584,7 @@ TEST_F(ConvertCommand, MusicXmlIsSetAsJianpuInEveryFormat) {
 
     // Every format; the score file is a new score (the MusicXML file is only read).
     const std::string before = ReadText(Path("song.musicxml"));
-    for (const std::string out : {"song.QR604", "song.json", "song.png", "song.pdf"}) {
+    for (const std::string out : {"song.QR604", "song.json", "song.png", "song.pdf", "song.svg"}) {
         const Outcome run = Run({"--convert", "song.musicxml", out});
         EXPECT_EQ(run.exitCode, 0) << out << run.err;
         EXPECT_GT(fs::file_size(Path(out)), 0u) << out;
@@ -482,14 +618,41 @@ TEST_F(ConvertCommand, BadMusicXmlIsRefusedAndNothingIsWritten) {
     }
 }
 
+// The desktop entry's print action runs a command the program understands: its Exec line,
+// with the file put in for %f, prints (here it meets no printer, as --print reports).
+TEST_F(ConvertCommand, DesktopEntryPrintActionPrintsTheFile) {
+    std::istringstream entry(ReadText(TONVELA_DESKTOP_FILE));
+    std::string group;
+    std::string exec;
+    for (std::string line; std::getline(entry, line);) {
+        if (line.starts_with('[')) group = line;
+        if (group == "[Desktop Action print]" && line.starts_with("Exec=")) exec = line.substr(5);
+    }
+    ASSERT_EQ(exec, "tonvela --print %f");
+    WriteText(Path("good.QR604"), AsText(Canonical().bytes));
+    std::istringstream words(exec);
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word == "%f" ? "good.QR604" : word);
+    args.erase(args.begin());  // the program itself
+    const Outcome run = Run(args, {"CUPS_SERVER=" + Path("no-cups-here").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("no printer is set up"), std::string::npos) << run.err;
+
+    if (RunProgram("desktop-file-validate", {"--help"}).exitCode == 0) {
+        const Outcome valid = RunProgram("desktop-file-validate", {TONVELA_DESKTOP_FILE});
+        EXPECT_EQ(valid.exitCode, 0) << valid.out << valid.err;
+        EXPECT_EQ(valid.out, "");
+    }
+}
+
 TEST_F(ConvertCommand, HelpListsTheOptions) {
     for (const char* option : {"--help", "-h"}) {
         const Outcome run = Run({option});
         EXPECT_EQ(run.exitCode, 0);
-        for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", ".pdf", "--print FILE", "-p, --print",
-                                 "--print-to PRINTER FILE", "--help", "\"NaN\"", "\"-Infinity\"", "standard output",
-                                 ".jianpu", "jianpu shorthand", "Example:", "title=小河淌水", "L: 月 亮",
-                                 ".musicxml", ".mxl", "reference octave"})
+        for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", ".pdf", ".svg", "OUT-1.svg",
+                                 "--print FILE", "-p, --print", "--print-to PRINTER FILE", "--help", "\"NaN\"",
+                                 "\"-Infinity\"", "standard output", ".jianpu", "jianpu shorthand", "Example:",
+                                 "title=小河淌水", "L: 月 亮", ".musicxml", ".mxl", "reference octave"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }
@@ -529,13 +692,14 @@ TEST_F(ConvertCommand, SongIsSetAsAScoreInEveryFormat) {
     const Outcome toStdout = Run({"--convert", "song.jianpu", "-"});
     EXPECT_EQ(toStdout.out, objects);
 
-    for (const char* out : {"song.png", "song.pdf"}) {
+    for (const char* out : {"song.png", "song.pdf", "song.svg"}) {
         const Outcome image = Run({"--convert", "song.jianpu", out});
         EXPECT_EQ(image.exitCode, 0) << out << " " << image.err;
         EXPECT_GT(fs::file_size(Path(out)), 1000u) << out;
     }
     EXPECT_EQ(ReadText(Path("song.png")).substr(1, 3), "PNG");
     EXPECT_EQ(ReadText(Path("song.pdf")).substr(0, 5), "%PDF-");
+    EXPECT_NE(ReadText(Path("song.svg")).find("<svg"), std::string::npos);
 }
 
 TEST_F(ConvertCommand, SongErrorsGoToStandardErrorAndNothingIsWritten) {

@@ -135,15 +135,18 @@ TEST(BadInput, TheTypesetterTakesAnyMelody) {
         [] { Note n; n.grace = true; n.octave = 9; return n; }(),
     };
     for (int round = 0; round < 50; ++round) {
-        melody.events.push_back(TupletStart{0, -4});
-        for (const Note& note : notes) melody.events.push_back(note);
-        melody.events.push_back(TimeChange{{-3, 7}});
-        melody.events.push_back(VoltaStart{std::u16string(500, u'1')});
-        melody.events.push_back(Bar{static_cast<BarKind>(round % 6)});
-        melody.events.push_back(LineBreak{});
+        melody.events.emplace_back(TupletStart{0, -4});
+        for (const Note& note : notes) melody.events.emplace_back(note);
+        melody.events.emplace_back(TimeChange{{-3, 7}});
+        melody.events.emplace_back(VoltaStart{std::u16string(500, u'1')});
+        melody.events.emplace_back(Bar{static_cast<BarKind>(round % 6)});
+        melody.events.emplace_back(LineBreak{});
     }
-    melody.events.push_back(TupletEnd{});
-    melody.events.push_back(VoltaEnd{});
+    // A run of grace notes far longer than a line.
+    for (int i = 0; i < 200; ++i) melody.events.emplace_back(notes.back());
+    melody.events.emplace_back(notes.front());
+    melody.events.emplace_back(TupletEnd{});
+    melody.events.emplace_back(VoltaEnd{});
     melody.verses.push_back({u"99.", {Syllable{std::u16string(2000, u'歌'), true}}});
     for (const LayoutSettings& settings :
          {LayoutSettings{}, LayoutSettings{std::nan(""), -1, 5, 1e308, -1e308, std::numeric_limits<double>::infinity()}}) {

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"g[12", 1, 1, u"倚音括号「g[」没有闭合：缺少「]」"},
         ErrorCase{"g[12] |", 1, 1, u"倚音后面没有音符"},
         ErrorCase{"g[0] 1", 1, 3, u"倚音不能是休止符"},
+        ErrorCase{"g[1234 5671 23] 1", 1, 13, u"一个音符前的倚音最多 8 个"},
         ErrorCase{"1~", 1, 1, u"延音线「~」后面没有音符"},
         ErrorCase{"1 ~ 0", 1, 3, u"延音线「~」不能连到休止符"},
         ErrorCase{"0~ 1", 1, 1, u"休止符不能加延音线「~」"},

@@ -263,6 +263,45 @@ TEST(Typesetter, StartsWhereItIsToldAndMovesToTheNextPageWhenTheLineDoesNotFit) 
     EXPECT_NEAR(moved.blocks[0].top, settings.pageHeight + settings.marginTop, EPS);
 }
 
+TEST(Typesetter, ATieAcrossALineBreakIsSplitIntoItsTwoHalves) {
+    const SetSong song = SetText("1 2 3 4~ | \\break 4 3 2 1");
+    const ObjectView music = Music(song);
+    ASSERT_TRUE(OfClass(music, "CMuLegato").empty());
+    const auto left = OfClass(music, "CMuLLegato");
+    const auto right = OfClass(music, "CMuRLegato");
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(right.size(), 1u);
+    const auto digits = Digits(music);
+    ASSERT_EQ(digits.size(), 8u);
+    // From the fourth note to the end of its line; from the start of the next to its first.
+    EXPECT_NEAR(left[0]->x, DigitCentre(*digits[3]), 1e-9);
+    EXPECT_NEAR(Right(*left[0]), 0.92, 1e-9);
+    EXPECT_LT(Bottom(*left[0]), digits[3]->y + m::INK_TOP);
+    EXPECT_NEAR(right[0]->x, 0.08, 1e-9);
+    EXPECT_NEAR(Right(*right[0]), DigitCentre(*digits[4]), 1e-9);
+    EXPECT_LT(Bottom(*right[0]), digits[4]->y + m::INK_TOP);
+    EXPECT_GT(digits[4]->y, digits[3]->y);
+}
+
+// Endings have no shorthand; a melody from elsewhere may have them.
+TEST(Typesetter, AnEndingIsABracketWithItsLabelOverItsNotes) {
+    Melody melody;
+    Note note;
+    melody.events = {note, Bar{}, VoltaStart{u"1."}, note, note, Bar{BarKind::RepeatEnd}, VoltaEnd{}, note};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto brackets = OfClass(music, "CMuParal");
+    ASSERT_EQ(brackets.size(), 1u);
+    const auto digits = Digits(music);
+    ASSERT_EQ(digits.size(), 4u);
+    EXPECT_LE(brackets[0]->x, digits[1]->x);
+    EXPECT_GE(Right(*brackets[0]), Right(*digits[2]));
+    EXPECT_LT(Right(*brackets[0]), digits[3]->x);
+    EXPECT_LT(Bottom(*brackets[0]), digits[1]->y);
+    const auto label = CharsOf(music, u'1');
+    ASSERT_EQ(label.size(), 5u);  // four digits and the label's figure
+}
+
 TEST(Typesetter, AnEmptyMelodySetsNothing) {
     const SetSong song = SetMelody(Melody{}, {});
     EXPECT_TRUE(song.objects.empty());

@@ -149,7 +149,7 @@ TEST_F(ShellFrameTest, NewScoresAreNumberedAndExtraWindowsCarryTheirNumber) {
     // Both windows show the one document.
     const std::vector<CChildFrame*> both = Docs().FramesOf(Frame().ActiveFrame()->Document());
     ASSERT_EQ(both.size(), 2u);
-    EXPECT_EQ(both[0]->View()->DocumentPtr(), both[1]->View()->DocumentPtr());
+    EXPECT_EQ(&both[0]->View()->GetDocument(), &both[1]->View()->GetDocument());
 
     Frame().ActiveFrame()->close();
     Settle();
@@ -423,7 +423,7 @@ TEST_F(ShellFrameTest, ADragInAWindowThatWasNotActiveMovesItsObjects) {
     const CMuObj& line = *view.GetDocument().objects[0];
     const double x = line.x;
     const Rect& r = line.rect;
-    const Point at = view.PageToClient({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    const Point at = view.Placement().PageToClient({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
     Settle();
     QTest::mouseEvent(QTest::MouseMove, view.viewport(), Qt::NoButton, {}, QPoint(at.x + 20, at.y));

@@ -6,6 +6,7 @@
 #include "session/RecoveryOffer.h"
 #include "shell/MainFrame.h"
 #include "shell/RecoveryDialog.h"
+#include "support/DialogTrace.h"
 #include "support/WindowTrace.h"
 
 namespace tonvela {
@@ -35,7 +36,10 @@ private:
 
 EditorExtras TestHooksFromEnvironment() {
     EditorExtras extras;
-    extras.frameMade = TraceWindowsIfAsked;
+    extras.frameMade = [](CMainFrame& frame) {
+        TraceWindowsIfAsked(frame);
+        TraceDialogsIfAsked();
+    };
     extras.started = RunScriptedCommands;
     extras.recoveryPrompt = [](CMainFrame& frame) -> std::unique_ptr<RecoveryPrompt> {
         const QByteArray answer = qgetenv("TONVELA_TEST_RECOVERY_ANSWER");

@@ -6,6 +6,7 @@
 //   TONVELA_TEST_RECOVERY_ANSWER=restore|discard   answers the recovery offer
 //   TONVELA_AUTOSAVE_INTERVAL_MS=N    autosave every N ms instead of every 30 s
 //   TONVELA_TRACE_WINDOWS             window titles on standard output (WindowTrace.h)
+//   TONVELA_TRACE_DIALOGS             dialogs and their buttons on standard output (DialogTrace.h)
 // They can do nothing a user could not do from the menus. The shipped tonvela has none.
 
 #include "app/Application.h"

@@ -53,7 +53,7 @@ struct ArrangeScene {
 
     ArrangeScene() {
         view.RebuildCanvas();
-        view.SelectAll();
+        view.ExecuteCommand(cmd::EDIT_SELECT_ALL);
     }
     bool Enabled(int id) {
         CommandState state;
@@ -197,12 +197,12 @@ TEST(ArrangeCommands, StepsOfOneWindowWaitForTheObjectsAnotherWindowTookAway) {
     const std::vector<Bits> after = BitsOf(*scene.shown.document);
 
     other.SetSelection({scene.line});
-    other.Delete();
-    EXPECT_FALSE(scene.view.CanUndo());
+    other.ExecuteCommand(cmd::EDIT_DELETE);
+    EXPECT_FALSE(scene.view.History().CanUndo());
     scene.view.Undo();
     EXPECT_EQ(scene.shown.document->objects.size(), 3u);
     other.Undo();
-    ASSERT_TRUE(scene.view.CanUndo());
+    ASSERT_TRUE(scene.view.History().CanUndo());
     scene.view.Undo();
     // The line came back at the end of the drawing order; every object is as it was.
     std::vector<Bits> expected = before;

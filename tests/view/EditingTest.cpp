@@ -18,9 +18,9 @@ TEST(History, TheHundredAndFirstChangeDropsTheOldest) {
     CVantoView& view = *shown.view;
     for (int i = 0; i < 101; ++i) view.InsertSymbol(1);
     EXPECT_EQ(view.History().size(), 100u);
-    EXPECT_EQ(view.HistoryIndex(), 100);
+    EXPECT_EQ(view.History().Index(), 100);
     int undos = 0;
-    while (view.CanUndo()) {
+    while (view.History().CanUndo()) {
         view.Undo();
         ++undos;
     }
@@ -34,10 +34,10 @@ TEST(History, ANewChangeAfterUndoDropsTheRedoTail) {
     view.InsertSymbol(21);
     view.InsertSymbol(2);
     view.Undo();
-    ASSERT_TRUE(view.CanRedo());
+    ASSERT_TRUE(view.History().CanRedo());
     EXPECT_TRUE(view.GetSelection().empty()) << "undoing an addition empties the selection";
     view.InsertSymbol(5);
-    EXPECT_FALSE(view.CanRedo());
+    EXPECT_FALSE(view.History().CanRedo());
     EXPECT_EQ(view.History().size(), 2u);
     CommandState state;
     ASSERT_TRUE(view.UpdateCommand(cmd::EDIT_REDO, state));
@@ -53,7 +53,7 @@ TEST(History, UndoMarksTheDocumentModifiedAndRelaysOutAtTheNewZoom) {
     shown.document->SetModifiedFlag(false);
     view.Undo();
     EXPECT_TRUE(shown.document->IsModified());
-    view.ZoomIn();
+    view.Zoom(ZoomStep::In);
     view.Redo();
     EXPECT_EQ(shown.document->objects[0]->rect.left, 12) << "0.01 of a 1280-pixel page";
 }
@@ -138,7 +138,7 @@ TEST(SetFace, OnlyPlainCharactersTakeTheFaceAndUndoRestoresIt) {
     CVantoView& view = *shown.view;
     view.AddText(u"12");
     view.InsertSymbol(10);  // an accent
-    view.SelectAll();
+    view.ExecuteCommand(cmd::EDIT_SELECT_ALL);
     const std::size_t records = view.History().size();
     view.SetFace(u"DejaVu Sans");
     EXPECT_EQ(view.History().size(), records + 1);
@@ -202,18 +202,18 @@ TEST(Clipboard, PasteIntoTheCopyingViewIsOffsetElsewhereNot) {
     ClipboardViews views;
     CVantoView& a = *views.first.view;
     a.InsertSymbol(21);
-    a.Copy();
+    a.ExecuteCommand(cmd::EDIT_COPY);
     CMuObj* original = views.first.document->objects[0];
     original->x = 0.7;  // a change after the copy does not reach the clipboard
-    a.Paste();
-    a.Paste();
+    a.ExecuteCommand(cmd::EDIT_PASTE);
+    a.ExecuteCommand(cmd::EDIT_PASTE);
     const auto& objects = views.first.document->objects;
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[1]->x, 0.02);
     EXPECT_EQ(objects[2]->x, 0.02) << "repeated pastes lie on top of each other";
     EXPECT_EQ(a.GetSelection(), ObjectRefs{objects[2]});
 
-    views.second.view->Paste();  // another score
+    views.second.view->ExecuteCommand(cmd::EDIT_PASTE);  // another score
     EXPECT_EQ(views.second.document->objects[0]->x, 0.01);
     a.Undo();
     EXPECT_EQ(objects.size(), 2u);
@@ -228,11 +228,11 @@ TEST(Clipboard, AViewOpenedAfterTheCopyingViewClosedIsNotTheCopyingView) {
         CVantoView a(document, fonts);
         a.SetClipboard(&clipboard);
         a.InsertSymbol(1);
-        a.Copy();
+        a.ExecuteCommand(cmd::EDIT_COPY);
     }
     CVantoView b(document, fonts);
     b.SetClipboard(&clipboard);
-    b.Paste();
+    b.ExecuteCommand(cmd::EDIT_PASTE);
     EXPECT_EQ(document->objects.back()->x, 0.01);
 }
 
@@ -260,7 +260,7 @@ TEST(Clipboard, EnabledStatesFollowSelectionAndClipboard) {
         EXPECT_TRUE(a.UpdateCommand(id, state));
         return state.enabled;
     };
-    a.SelectAll();
+    a.ExecuteCommand(cmd::EDIT_SELECT_ALL);
     EXPECT_FALSE(enabled(cmd::EDIT_COPY));
     EXPECT_FALSE(enabled(cmd::EDIT_DELETE));
     EXPECT_FALSE(enabled(cmd::EDIT_PASTE));
@@ -269,7 +269,7 @@ TEST(Clipboard, EnabledStatesFollowSelectionAndClipboard) {
     EXPECT_TRUE(enabled(cmd::EDIT_COPY));
     a.ExecuteCommand(cmd::EDIT_PASTE);  // disabled: nothing happens
     EXPECT_EQ(views.first.document->objects.size(), 1u);
-    a.Copy();
+    a.ExecuteCommand(cmd::EDIT_COPY);
     EXPECT_TRUE(enabled(cmd::EDIT_PASTE));
 }
 

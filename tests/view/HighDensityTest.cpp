@@ -8,6 +8,7 @@
 
 #include "ViewFixture.h"
 #include "gfx/QtDrawContext.h"
+#include "resources/CommandIds.h"
 #include "view/PageRenderer.h"
 
 namespace tonvela {
@@ -34,7 +35,7 @@ TEST_F(HighDensity, SurfaceAndPagesHoldDevicePixelsWhileGeometryStaysLogical) {
     EXPECT_EQ(view.Surface().devicePixelRatio(), 2.0);
     EXPECT_EQ(view.Geometry().pageWidth, 1024) << "the page width of ratio 1";
     EXPECT_EQ(view.GetPageRect(), (Rect{0, 0, 1024, 1465}));
-    EXPECT_EQ(view.ClientToPage({100, 50}), (Point{100, 50}));
+    EXPECT_EQ(view.Placement().ClientToPage({100, 50}), (Point{100, 50}));
     EXPECT_EQ(view.PageImages().Bytes(), std::size_t{2048} * 2930 * 4) << "one page image at device resolution";
 
     // The grid line at logical column 10 covers device columns 20 and 21.
@@ -79,7 +80,7 @@ TEST_F(HighDensity, SelectionFramesToggleExactly) {
     // The view's own toggling on its surface does the same.
     view.SetSelection({});
     EXPECT_EQ(view.Surface(), plain);
-    view.SelectAll();
+    view.ExecuteCommand(cmd::EDIT_SELECT_ALL);
     EXPECT_EQ(view.Surface(), framed);
 }
 

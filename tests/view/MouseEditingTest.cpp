@@ -37,7 +37,7 @@ Outlines Band(Point a, Point b) {
 // The frame of a resized object replaced by the frame of the proposed rectangle.
 Outlines ResizeFrame(Rect at, Rect proposed) {
     return [at, proposed](DrawContext& dc, const CVantoView& fresh) {
-        const Point offset = fresh.PageOffset();
+        const Point offset = fresh.Placement().Offset();
         CVantoView::DrawObjectFrame(at, dc, offset.x, offset.y);
         CVantoView::DrawObjectFrame(proposed, dc, offset.x, offset.y);
     };
@@ -294,7 +294,7 @@ TEST_F(ThreeBoxes, TheSecondClickOfADoubleClickDoesNothing) {
     EXPECT_TRUE(view.History().empty());
     EXPECT_TRUE(ShowsExactly());
     Press(onB);
-    EXPECT_FALSE(view.Press().doubleClicked) << "the next press clears the flag";
+    EXPECT_FALSE(view.Drag().State().doubleClicked) << "the next press clears the flag";
     Release(onB);
 }
 
@@ -389,7 +389,7 @@ TEST_F(ThreeBoxes, AMovedObjectIsHitWhereItWentNotWhereItWas) {
     view.SetSelection({});
     for (int pageRow : {1458, 1465, 1472}) {
         found = nullptr;
-        EXPECT_EQ(view.HitTest(view.PageToClient({150, pageRow}), found), HIT_BODY) << pageRow;
+        EXPECT_EQ(view.HitTest(view.Placement().PageToClient({150, pageRow}), found), HIT_BODY) << pageRow;
         EXPECT_EQ(found, a) << pageRow;
     }
 }
@@ -400,7 +400,7 @@ TEST_F(MouseEditing, ResizingByTheRightEdgeStopsAtTheMinimumWidth) {
     const Rect at{100, 200, 160, 208};
     ASSERT_EQ(line->rect, at);
     Press({160, 204});
-    EXPECT_EQ(view.Press().pressedHit, HIT_RIGHT);
+    EXPECT_EQ(view.Drag().State().pressedHit, HIT_RIGHT);
     Move({130, 204});
     EXPECT_TRUE(ShowsExactly(ResizeFrame(at, {100, 200, 130, 208})));
     Move({40, 204});  // past the left side
@@ -424,7 +424,7 @@ TEST_F(MouseEditing, AGlyphKeepsItsAspectWhenItsRightEdgeIsDragged) {
     Show();
     view.SetSelection({other, glyph});
     Press({320, 210});
-    EXPECT_EQ(view.Press().pressedHit, HIT_RIGHT);
+    EXPECT_EQ(view.Drag().State().pressedHit, HIT_RIGHT);
     Move({330, 210});
     EXPECT_TRUE(ShowsExactly(ResizeFrame({300, 200, 320, 220}, {300, 200, 330, 230}))) << "a 30 x 30 frame";
     Release({330, 210});
@@ -441,7 +441,7 @@ TEST_F(MouseEditing, ShrinkingByTheLeftEdgeKeepsTheRightSide) {
     const double x = box->x;
     const double cx = box->cx;
     Press({100, 310});
-    EXPECT_EQ(view.Press().pressedHit, HIT_LEFT);
+    EXPECT_EQ(view.Drag().State().pressedHit, HIT_LEFT);
     Move({200, 310});
     EXPECT_TRUE(ShowsExactly(ResizeFrame({100, 300, 150, 320}, {140, 300, 150, 320})));
     Move({200, 260});  // along the edge: the width is all that counts

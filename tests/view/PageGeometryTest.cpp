@@ -46,14 +46,14 @@ TEST(ZoomCommands, StepsAreExactDoubleArithmetic) {
     CVantoView& view = *shown.view;
     const double in[] = {1.0, 1.2, 1.4, 1.5999999999999999, 1.7999999999999998, 1.9999999999999998, 2.0, 2.0};
     for (double expected : in) {
-        view.ZoomIn();
-        EXPECT_EQ(view.GetZoom(), expected);
+        view.Zoom(ZoomStep::In);
+        EXPECT_EQ(view.Geometry().zoom, expected);
     }
-    view.ZoomOriginal();
+    view.Zoom(ZoomStep::Original);
     const double out[] = {0.6000000000000001, 0.4000000000000001, 0.20000000000000007, 0.2, 0.2};
     for (double expected : out) {
-        view.ZoomOut();
-        EXPECT_EQ(view.GetZoom(), expected);
+        view.Zoom(ZoomStep::Out);
+        EXPECT_EQ(view.Geometry().zoom, expected);
     }
     EXPECT_EQ(view.Geometry().pageWidth, 256);
 }
@@ -61,28 +61,28 @@ TEST(ZoomCommands, StepsAreExactDoubleArithmetic) {
 TEST(ZoomCommands, WholePageAndFitWidthFollowTheClientArea) {
     test::ShownView shown(1000, 700);
     CVantoView& view = *shown.view;
-    view.ZoomWholePage();
-    EXPECT_EQ(view.GetZoom(), 0.3822525597269625);
+    view.Zoom(ZoomStep::WholePage);
+    EXPECT_EQ(view.Geometry().zoom, 0.3822525597269625);
     EXPECT_EQ(view.Geometry().pageWidth, 489);
     EXPECT_EQ(view.Geometry().pageHeight, 700);
 
-    view.ZoomFitWidth();
-    EXPECT_EQ(view.GetZoom(), 1000 * 0.3822525597269625 / 489);
+    view.Zoom(ZoomStep::FitWidth);
+    EXPECT_EQ(view.Geometry().zoom, 1000 * 0.3822525597269625 / 489);
     EXPECT_EQ(view.Geometry().pageWidth, 1000) << "as wide as the window, up to truncation";
 
     test::ShownView tiny(30, 30);
-    tiny.view->ZoomWholePage();
-    EXPECT_EQ(tiny.view->GetZoom(), ZOOM_MIN) << "never below the minimum";
-    tiny.view->ZoomFitWidth();
-    EXPECT_EQ(tiny.view->GetZoom(), ZOOM_MIN);
+    tiny.view->Zoom(ZoomStep::WholePage);
+    EXPECT_EQ(tiny.view->Geometry().zoom, ZOOM_MIN) << "never below the minimum";
+    tiny.view->Zoom(ZoomStep::FitWidth);
+    EXPECT_EQ(tiny.view->Geometry().zoom, ZOOM_MIN);
 }
 
 TEST(ZoomCommands, AnUnchangedZoomRebuildsAndRepaintsNothing) {
     test::ShownView shown(600, 400);
     const qint64 before = shown.view->Surface().cacheKey();
-    shown.view->ZoomOriginal();
+    shown.view->Zoom(ZoomStep::Original);
     EXPECT_EQ(shown.view->Surface().cacheKey(), before);
-    shown.view->ZoomIn();
+    shown.view->Zoom(ZoomStep::In);
     EXPECT_NE(shown.view->Surface().cacheKey(), before);
 }
 

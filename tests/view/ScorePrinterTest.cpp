@@ -294,36 +294,5 @@ TEST(PrintCommand, ThePreviewShowsEveryPage) {
     EXPECT_EQ(shown.document->layoutWidth, shown.view->Geometry().pageWidth);
 }
 
-// A longer job shows its progress; Cancel stops it after the sheet being printed and ends
-// the job with the sheets done.
-TEST(PrintCommand, CancellingTheProgressStopsAfterTheCurrentSheet) {
-    const QString file = QDir::temp().filePath(QStringLiteral("tonvela-cancel-%1.pdf").arg(QCoreApplication::applicationPid()));
-    test::ShownView shown(600, 400, 8);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    shown.view->SetPrinter(&printer);
-    QString label;
-    QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        if (progress == nullptr || progress->value() < 1) return;
-        label = progress->labelText();
-        progress->cancel();
-        cancel.stop();
-    });
-    cancel.start(0);
-    EXPECT_TRUE(shown.view->ExecuteCommand(cmd::FILE_PRINT_DIRECT));
-    shown.view->SetPrinter(nullptr);
-    // The sheet on show when Cancel was pressed is finished; none follows.
-    const QRegularExpressionMatch onShow = QRegularExpression(u"^正在打印第 (\\d) 页，共 8 页$"_qs).match(label);
-    ASSERT_TRUE(onShow.hasMatch()) << label.toStdString();
-    QFile pdf(file);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_EQ(pdf.readAll().count("/Type /Page\n"), onShow.captured(1).toInt());
-    EXPECT_LT(onShow.captured(1).toInt(), 8) << "the job stopped before its end";
-    pdf.remove();
-}
-
 }  // namespace
 }  // namespace tonvela

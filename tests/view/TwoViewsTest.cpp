@@ -27,9 +27,9 @@ struct Scene {
         views[i] = std::make_unique<CVantoView>(document, fonts);
         views[i]->SetClipboard(&clipboard);
         views[i]->resize(200, 150);
-        views[i]->ZoomOut();
-        views[i]->ZoomOut();
-        views[i]->ZoomOut();  // small pages keep the redraws cheap
+        views[i]->Zoom(ZoomStep::Out);
+        views[i]->Zoom(ZoomStep::Out);
+        views[i]->Zoom(ZoomStep::Out);  // small pages keep the redraws cheap
         views[i]->show();     // the drags' outlines go on a real window surface
     }
 };
@@ -44,8 +44,9 @@ struct Scene {
             for (const CMuObj* obj : record->Owned()) owned.insert(obj);
         for (const CMuObj* obj : view->GetSelection())
             if (!inDocument.count(obj)) return ::testing::AssertionFailure() << "a selection outside the document";
-        if (view->HistoryIndex() < 0 || view->HistoryIndex() > static_cast<int>(view->History().size()) ||
-            view->History().size() > static_cast<std::size_t>(HISTORY_LIMIT))
+        const ViewHistory& history = view->History();
+        if (history.Index() < 0 || history.Index() > static_cast<int>(history.size()) ||
+            history.size() > static_cast<std::size_t>(HISTORY_LIMIT))
             return ::testing::AssertionFailure() << "history index out of range";
     }
     if (std::set<const CMuObj*>(owned.begin(), owned.end()).size() != owned.size())
@@ -74,7 +75,7 @@ Point PointOnObject(CVantoView& view, const CVantoDoc& document, Pick& pick, int
     const Point page = part == 1 ? Point{r.right, (r.top + r.bottom) / 2}
                        : part == 2 ? Point{(r.left + r.right) / 2, r.bottom}
                                    : Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    return view.PageToClient(page);
+    return view.Placement().PageToClient(page);
 }
 
 // Press, two moves and the release, as the mouse makes them.
@@ -110,10 +111,10 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
             switch (action) {
                 case 0: view.InsertSymbol(1 + pick(KIND_COUNT - 1)); break;
                 case 1: view.AddText(u"12 3"); break;
-                case 2: view.SelectAll(); break;
-                case 3: view.Delete(); break;
-                case 4: view.Copy(); break;
-                case 5: view.Paste(); break;
+                case 2: view.ExecuteCommand(cmd::EDIT_SELECT_ALL); break;
+                case 3: view.ExecuteCommand(cmd::EDIT_DELETE); break;
+                case 4: view.ExecuteCommand(cmd::EDIT_COPY); break;
+                case 5: view.ExecuteCommand(cmd::EDIT_PASTE); break;
                 case 6:
                 case 7: view.Undo(); break;
                 case 8: view.Redo(); break;
@@ -126,13 +127,13 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
                     break;
                 }
                 case 11: scene.Open(pick(2)); break;  // a window closes and another opens
-                case 12: pick(2) ? view.ZoomIn() : view.ZoomOut(); break;
+                case 12: pick(2) ? view.Zoom(ZoomStep::In) : view.Zoom(ZoomStep::Out); break;
                 case 13: view.ExecuteCommand(cmd::ALIGN_LEFT + pick(4)); break;
                 case 14: view.ExecuteCommand(cmd::DISTRIBUTE_HORIZONTAL + pick(2)); break;
                 case 15: view.ExecuteCommand(cmd::SAME_WIDTH + pick(3)); break;
                 case 16: view.ExecuteCommand(cmd::BRING_BACK); break;
                 case 17:  // the selection dragged off the page, for bringing back
-                    if (view.HasSelection())
+                    if (!view.GetSelection().empty())
                         view.Record(std::make_unique<CDoMove>(view.GetSelection(), pick(2) ? 1.5 : -1.5, -0.5));
                     break;
                 case 18: {  // a drag of an object's body, or of its right or bottom edge
@@ -184,17 +185,17 @@ TEST(TwoViews, AChangeInOneWindowRefreshesTheOther) {
     CVantoView& a = *scene.views[0];
     CVantoView& b = *scene.views[1];
     a.InsertSymbol(1);
-    b.SelectAll();
+    b.ExecuteCommand(cmd::EDIT_SELECT_ALL);
     ASSERT_EQ(b.GetSelection().size(), 1u);
     a.Undo();
     EXPECT_TRUE(b.GetSelection().empty()) << "the removed object left the other window's selection";
-    EXPECT_EQ(b.HistoryIndex(), 0) << "histories are separate";
+    EXPECT_EQ(b.History().Index(), 0) << "histories are separate";
     a.Redo();
-    b.SelectAll();
-    b.Delete();
-    EXPECT_FALSE(a.CanUndo()) << "the addition's object now belongs to the other window's deletion";
+    b.ExecuteCommand(cmd::EDIT_SELECT_ALL);
+    b.ExecuteCommand(cmd::EDIT_DELETE);
+    EXPECT_FALSE(a.History().CanUndo()) << "the addition's object now belongs to the other window's deletion";
     b.Undo();
-    EXPECT_TRUE(a.CanUndo());
+    EXPECT_TRUE(a.History().CanUndo());
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ constexpr QRgb BLACK = 0x000000;
 TEST(ViewSurface, PagesCentredWithGreyMarginsInALargeWindow) {
     test::ShownView shown(1200, 800);
     CVantoView& view = *shown.view;
-    view.ZoomOut();
-    view.ZoomOut();
-    view.ZoomOut();
-    view.ZoomOut();  // 0.2: pages 256 x 366
+    view.Zoom(ZoomStep::Out);
+    view.Zoom(ZoomStep::Out);
+    view.Zoom(ZoomStep::Out);
+    view.Zoom(ZoomStep::Out);  // 0.2: pages 256 x 366
     const Rect r = view.GetPageRect();
     EXPECT_EQ(r, (Rect{472, 217, 728, 583}));
     EXPECT_EQ(shown.SurfacePixel(471, 400), MARGIN);
@@ -30,8 +30,8 @@ TEST(ViewSurface, PagesCentredWithGreyMarginsInALargeWindow) {
     EXPECT_EQ(shown.SurfacePixel(600, 583), MARGIN);
     EXPECT_EQ(shown.SurfacePixel(472, 217), GRID);
     EXPECT_EQ(shown.SurfacePixel(475, 225), WHITE);
-    EXPECT_EQ(view.ClientToPage({472, 217}), (Point{0, 0}));
-    EXPECT_EQ(view.PageToClient({10, 20}), (Point{482, 237}));
+    EXPECT_EQ(view.Placement().ClientToPage({472, 217}), (Point{0, 0}));
+    EXPECT_EQ(view.Placement().PageToClient({10, 20}), (Point{482, 237}));
 }
 
 TEST(ViewSurface, SmallWindowStartsAtTheTopLeftAndScrolls) {
@@ -45,7 +45,7 @@ TEST(ViewSurface, SmallWindowStartsAtTheTopLeftAndScrolls) {
 
     view.verticalScrollBar()->setValue(1465 - 100);  // the separator 100 rows down
     QApplication::processEvents();
-    EXPECT_EQ(view.ClientToPage({0, 100}), (Point{0, 1465}));
+    EXPECT_EQ(view.Placement().ClientToPage({0, 100}), (Point{0, 1465}));
     EXPECT_EQ(shown.SurfacePixel(5, 100), BLACK);
     EXPECT_EQ(shown.SurfacePixel(5, 99), WHITE);
 }
@@ -126,7 +126,7 @@ TEST(ViewSurface, ScrollingCopiesPageImagesWithoutDrawingObjects) {
 TEST(ViewSurface, PageImagesStayBoundedWhateverThePageCount) {
     test::ShownView shown(600, 400, 40);
     CVantoView& view = *shown.view;
-    view.ZoomIn();  // pages of 1280 x 1832: 9 MB each
+    view.Zoom(ZoomStep::In);  // pages of 1280 x 1832: 9 MB each
     std::size_t most = 0;
     for (int y = 0; y <= view.verticalScrollBar()->maximum(); y += 1832) {
         view.verticalScrollBar()->setValue(y);

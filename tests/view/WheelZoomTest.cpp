@@ -81,13 +81,13 @@ TEST_P(CtrlWheel, ZoomsByTheCommandStepsAroundThePointer) {
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const WheelStep& step = c.steps[i];
         SCOPED_TRACE(testing::Message() << c.name << ", event " << i);
-        const Point before = view.ClientToPage(pointer);
+        const Point before = view.Placement().ClientToPage(pointer);
         const double widthBefore = view.Geometry().pageWidth;
         Wheel(view, c.pointer, step.angle, step.pixel);
-        EXPECT_EQ(view.GetZoom(), step.zoom);
+        EXPECT_EQ(view.Geometry().zoom, step.zoom);
 
         const double scale = view.Geometry().pageWidth / widthBefore;
-        const Point after = view.ClientToPage(pointer);
+        const Point after = view.Placement().ClientToPage(pointer);
         const Rect pages = view.GetPageRect();
         const auto check = [&](const char* axis, int was, int now, int client, int offset, const QScrollBar& bar) {
             const double wanted = (was + 0.5) * scale;  // where that page point is now
@@ -109,15 +109,15 @@ TEST(PlainWheel, ScrollsAndForgetsAPartZoomNotch) {
     CVantoView& view = *shown.view;
     QScrollBar& v = *view.verticalScrollBar();
     Wheel(view, {300, 200}, Up(-120), NONE, Qt::NoModifier);
-    EXPECT_EQ(view.GetZoom(), ZOOM_DEFAULT);
+    EXPECT_EQ(view.Geometry().zoom, ZOOM_DEFAULT);
     EXPECT_EQ(v.value(), QApplication::wheelScrollLines() * v.singleStep()) << "one notch scrolls, as before";
 
     Wheel(view, {300, 200}, Up(60), NONE);
     Wheel(view, {300, 200}, Up(-40), NONE, Qt::NoModifier);
     Wheel(view, {300, 200}, Up(60), NONE);
-    EXPECT_EQ(view.GetZoom(), ZOOM_DEFAULT) << "half a notch before and after plain scrolling is no notch";
+    EXPECT_EQ(view.Geometry().zoom, ZOOM_DEFAULT) << "half a notch before and after plain scrolling is no notch";
     Wheel(view, {300, 200}, Up(60), NONE);
-    EXPECT_EQ(view.GetZoom(), 1.0);
+    EXPECT_EQ(view.Geometry().zoom, 1.0);
 }
 
 TEST(CtrlWheelSurface, ShowsThePagePointUnderThePointer) {
@@ -134,12 +134,13 @@ TEST(CtrlWheelSurface, ShowsThePagePointUnderThePointer) {
     const CMuObj& obj = *shown.document->objects.Append(std::move(box));
     view.RebuildCanvas();
     view.RedrawCanvas();
-    const Point on = view.PageToClient({(obj.rect.left + obj.rect.right) / 2, (obj.rect.top + obj.rect.bottom) / 2});
+    const Point on =
+        view.Placement().PageToClient({(obj.rect.left + obj.rect.right) / 2, (obj.rect.top + obj.rect.bottom) / 2});
     ASSERT_EQ(shown.SurfacePixel(on.x, on.y), 0x000000u);
     ASSERT_EQ(shown.SurfacePixel(on.x + 20, on.y), 0xFFFFFFu);
     for (const int notch : {120, 120, 120, -120, -120, -120}) {
         Wheel(view, {on.x, on.y}, Up(notch), NONE);
-        EXPECT_EQ(shown.SurfacePixel(on.x, on.y), 0x000000u) << "at zoom " << view.GetZoom();
+        EXPECT_EQ(shown.SurfacePixel(on.x, on.y), 0x000000u) << "at zoom " << view.Geometry().zoom;
     }
 }
 
