@@ -143,14 +143,14 @@ TEST_F(JianpuPanelTest, PlacingIsOneUndoStepBelowTheLowestObjectSelectedAndInVie
     view->GetDocument().pageCount = 2;
     view->RebuildCanvas();
     ASSERT_TRUE(Panel().PlaceButton()->isEnabled());
-    const int historyBefore = view->HistoryIndex();
+    const int historyBefore = view->History().Index();
 
     QTest::mouseClick(Panel().PlaceButton(), Qt::LeftButton);
 
     CVantoDoc& doc = view->GetDocument();
     const std::size_t placed = doc.objects.size() - 1;
     EXPECT_GT(placed, 30u);
-    EXPECT_EQ(view->HistoryIndex(), historyBefore + 1);
+    EXPECT_EQ(view->History().Index(), historyBefore + 1);
     EXPECT_EQ(view->GetSelection().size(), placed);
     EXPECT_TRUE(doc.IsModified());
     double top = 1e9;
@@ -177,7 +177,7 @@ TEST_F(JianpuPanelTest, AnEmptyScoreGetsTheSongOnItsFirstPageAndErrorsPlaceNothi
     EXPECT_FALSE(Panel().PlaceButton()->isEnabled());
     Panel().Place();
     EXPECT_TRUE(view->GetDocument().objects.empty());
-    EXPECT_EQ(view->HistoryIndex(), 0);
+    EXPECT_EQ(view->History().Index(), 0);
 
     Replace(QStringLiteral("1 2 3"));
     ASSERT_TRUE(Panel().PlaceButton()->isEnabled());
