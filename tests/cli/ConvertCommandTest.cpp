@@ -669,7 +669,7 @@ TEST_F(ConvertCommand, MusicXmlIsSetAsJianpuInEveryFormat) {
 
     // Every format; the score file is a new score (the MusicXML file is only read).
     const std::string before = ReadText(Path("song.musicxml"));
-    for (const std::string out : {"song.QR604", "song.json", "song.png", "song.pdf"}) {
+    for (const std::string out : {"song.QR604", "song.json", "song.png", "song.pdf", "song.svg"}) {
         const Outcome run = Run({"--convert", "song.musicxml", out});
         EXPECT_EQ(run.exitCode, 0) << out << run.err;
         EXPECT_GT(fs::file_size(Path(out)), 0u) << out;
