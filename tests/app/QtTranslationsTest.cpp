@@ -17,10 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
-}
+std::string ReadText(const fs::path& path) { return testing::ReadWholeFile(path, {}); }
 
 // The first line of `text` that starts with `prefix`, empty when there is none yet.
 std::string LineStarting(const std::string& text, std::string_view prefix) {

@@ -13,20 +13,15 @@
 #include "model/LineObjects.h"
 #include "model/MuChar.h"
 
+#include "files/ScratchFolderTest.h"
+
 namespace tonvela {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class ScoreFileIo : public ::testing::Test {
+class ScoreFileIo : public testing::ScratchFolderTest {
 protected:
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-
-    void Put(const QString& name, const QByteArray& content) const {
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(content), content.size());
-    }
     QByteArray Get(const QString& name) const {
         QFile file(Path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -48,7 +43,6 @@ protected:
         return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
 
-    QTemporaryDir dir_;
 };
 
 TEST_F(ScoreFileIo, ZeroByteFileOpensAsAnEmptyUnmodifiedScore) {

@@ -11,19 +11,12 @@
 #include "jianpu/Shorthand.h"
 #include "jianpu/Typesetter.h"
 
+#include "files/ScratchFolderTest.h"
+
 namespace tonvela {
 namespace {
 
-class SongFileIo : public ::testing::Test {
-protected:
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-    void Put(const QString& name, const QByteArray& content) const {
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(content), content.size());
-    }
-    QTemporaryDir dir_;
-};
+using SongFileIo = testing::ScratchFolderTest;
 
 TEST(SongFileNames, JianpuAndTextFilesAreSongsInAnyCase) {
     struct Case {

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,12 @@ inline std::filesystem::path MakeScratchFolder(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) return {};
     return pattern;
+}
+
+// The whole content of the file at `path`, or `missing` when it cannot be read.
+inline std::string ReadWholeFile(const std::filesystem::path& path, const std::string& missing = "<missing>") {
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : missing;
 }
 
 // Starts `program` (looked up on PATH unless it names a path) with `args` in `dir`,
