@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSongs.h"
-#include "jianpu/Diagnostic.h"
-#include "jianpu/Shorthand.h"
-#include "jianpu/Typesetter.h"
+#include "melody/Diagnostic.h"
+#include "shorthand/Shorthand.h"
+#include "typeset/Typesetter.h"
 
 namespace {
 

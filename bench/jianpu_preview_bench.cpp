@@ -8,8 +8,8 @@
 
 #include "BenchSongs.h"
 #include "gfx/FontCache.h"
-#include "jianpu/Shorthand.h"
-#include "jianpu/Typesetter.h"
+#include "shorthand/Shorthand.h"
+#include "typeset/Typesetter.h"
 #include "view/PageRenderer.h"
 
 namespace {

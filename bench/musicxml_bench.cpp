@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "jianpu/Typesetter.h"
+#include "typeset/Typesetter.h"
 #include "musicxml/MusicXmlReader.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "jianpu/Shorthand.h"
-#include "jianpu/Typesetter.h"
+#include "shorthand/Shorthand.h"
+#include "typeset/Typesetter.h"
 
 namespace {
 

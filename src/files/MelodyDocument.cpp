@@ -4,7 +4,7 @@
 
 #include "files/MusicXmlFile.h"
 #include "files/SongFileIo.h"
-#include "jianpu/Typesetter.h"
+#include "typeset/Typesetter.h"
 
 namespace tonvela {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "document/VantoDoc.h"
-#include "jianpu/Melody.h"
+#include "melody/Melody.h"
 #include "musicxml/MusicXmlReader.h"
 
 namespace tonvela {

@@ -6,9 +6,9 @@
 #include <span>
 
 #include "document/GbkText.h"
-#include "jianpu/Shorthand.h"
-#include "jianpu/Typesetter.h"
-#include "jianpu/Utf8Cursor.h"
+#include "shorthand/Shorthand.h"
+#include "typeset/Typesetter.h"
+#include "melody/Utf8Cursor.h"
 
 namespace tonvela {
 

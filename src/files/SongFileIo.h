@@ -11,8 +11,8 @@
 
 #include "document/VantoDoc.h"
 #include "files/FileAccess.h"
-#include "jianpu/Diagnostic.h"
-#include "jianpu/LayoutSettings.h"
+#include "melody/Diagnostic.h"
+#include "typeset/LayoutSettings.h"
 
 namespace tonvela {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The bar line printed where one measure ends and the next begins.
 
-#include "jianpu/Melody.h"
+#include "melody/Melody.h"
 #include "musicxml/ScoreData.h"
 
 namespace tonvela::musicxml {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "jianpu/Melody.h"
+#include "melody/Melody.h"
 
 namespace tonvela::musicxml {
 

@@ -3,7 +3,7 @@
 // count letters (not semitones) from the tonic, and a sign shows how a note departs from
 // the key signature.
 
-#include "jianpu/Melody.h"
+#include "melody/Melody.h"
 
 namespace tonvela::musicxml {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "jianpu/Melody.h"
+#include "melody/Melody.h"
 #include "musicxml/ScoreData.h"
 
 namespace tonvela::musicxml {

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "jianpu/Melody.h"
+#include "melody/Melody.h"
 #include "musicxml/ReadError.h"
 #include "musicxml/ScoreData.h"
 

@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-#include "jianpu/Melody.h"
+#include "melody/Melody.h"
 #include "musicxml/ScoreData.h"
 
 namespace tonvela::musicxml {

@@ -14,7 +14,7 @@
 #include "files/MusicXmlFile.h"
 #include "files/ScoreFileIo.h"
 #include "files/SongFileIo.h"
-#include "jianpu/ShorthandWriter.h"
+#include "shorthand/ShorthandWriter.h"
 #include "shell/ShellPrompts.h"
 #include "shell/WindowPlacement.h"
 #include "document/VantoDoc.h"

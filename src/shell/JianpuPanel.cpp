@@ -15,8 +15,8 @@
 #include <cmath>
 
 #include "files/SongFileIo.h"
-#include "jianpu/Shorthand.h"
-#include "jianpu/Typesetter.h"
+#include "shorthand/Shorthand.h"
+#include "typeset/Typesetter.h"
 #include "resources/CommandTable.h"
 #include "shell/JianpuPreview.h"
 #include "shell/ResourceText.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "jianpu/Diagnostic.h"
+#include "melody/Diagnostic.h"
 
 class QListWidget;
 class QPlainTextEdit;

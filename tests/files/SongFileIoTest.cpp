@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "files/SongFileIo.h"
-#include "jianpu/Shorthand.h"
-#include "jianpu/Typesetter.h"
+#include "shorthand/Shorthand.h"
+#include "typeset/Typesetter.h"
 
 #include "files/ScratchFolderTest.h"
 

@@ -5,8 +5,8 @@
 #include "MusicXmlBuilders.h"
 #include "document/ScoreFile.h"
 #include "files/MelodyDocument.h"
-#include "jianpu/Shorthand.h"
-#include "jianpu/ShorthandWriter.h"
+#include "shorthand/Shorthand.h"
+#include "shorthand/ShorthandWriter.h"
 #include "musicxml/MusicXmlReader.h"
 
 namespace tonvela::musicxml {

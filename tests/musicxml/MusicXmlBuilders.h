@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "jianpu/Melody.h"
+#include "melody/Melody.h"
 
 namespace tonvela::musicxml::test {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MusicXmlBuilders.h"
-#include "jianpu/ShorthandWriter.h"
+#include "shorthand/ShorthandWriter.h"
 #include "musicxml/MusicXmlReader.h"
 
 namespace tonvela::musicxml {

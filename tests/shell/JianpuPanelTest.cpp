@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-#include "jianpu/Metrics.h"
+#include "typeset/Metrics.h"
 #include "model/LineObjects.h"
 #include "resources/CommandIds.h"
 #include "shell/JianpuPanel.h"

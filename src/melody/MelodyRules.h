@@ -1,0 +1,39 @@
+#pragma once
+// Rules read off a melody that both the checks of the shorthand and the typesetter follow:
+// which notes take a syllable, how long a note and a bar last, and how a bar falls into
+// beats for the underline groups.
+
+#include <cstddef>
+#include <optional>
+
+#include "melody/Melody.h"
+
+namespace tonvela::jianpu {
+
+// The most verses a song is set with: more would make one line taller than a page.
+inline constexpr std::size_t MAX_VERSES = 16;
+
+// The most grace notes set before one note: a longer run would not fit beside its note on
+// a line.
+inline constexpr std::size_t MAX_GRACES = 8;
+
+// The length of a dash: one unmarked digit, a quarter, whatever the time signature.
+inline constexpr Fraction DASH_LENGTH{1, 4};
+
+// Whether a note takes the next syllable of a verse: not a rest, not a grace note and not
+// the later note of a tie (`tiedFromPrevious`).
+bool TakesSyllable(const Note& note, bool tiedFromPrevious);
+
+// The written type with its dots: written × (2 − 1/2^dots). nullopt on overflow.
+std::optional<Fraction> DottedLength(const Note& note);
+std::optional<Fraction> DottedLength(Fraction written, int dots);
+
+// The full bar of a time signature (3/4 → 3/4 of a whole note); nullopt when malformed.
+std::optional<Fraction> BarLength(const TimeSignature& time);
+
+// The span of one underline group: a quarter, or a dotted quarter (three of the lower
+// figure) when the upper figure is a multiple of three over eighths or shorter (3/8 6/8
+// 9/8 12/8).
+Fraction BeatGroupLength(const TimeSignature& time);
+
+}  // namespace tonvela::jianpu

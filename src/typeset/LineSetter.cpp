@@ -1,0 +1,464 @@
+#include "typeset/LineSetter.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "typeset/ColumnExtents.h"
+#include "melody/Diagnostic.h"
+#include "typeset/Metrics.h"
+#include "typeset/TextRun.h"
+#include "model/CurveObjects.h"
+#include "model/GlyphObjects.h"
+#include "model/LineObjects.h"
+#include "model/MuChar.h"
+
+namespace tonvela::jianpu {
+
+using namespace metrics;
+
+namespace {
+
+constexpr int MAX_ARC_LEVELS = 6;
+constexpr double ARC_CLEARANCE = 0.002;       // between arcs sharing a level
+constexpr double SMALL_INK_TOP = 0.12 * SMALL_DIGIT_H;
+constexpr double SMALL_INK_BOTTOM = 0.873 * SMALL_DIGIT_H;
+constexpr double SMALL_DOT_PITCH = 0.003;
+constexpr double SMALL_DOT_RADIUS = SMALL_DOT_BOX / 7;
+constexpr double HOLD_DOT_BOTTOM = HOLD_BOX / 2 + HOLD_BOX / 7;   // the fermata's dot bottom, below its top
+constexpr double VOLTA_LABEL_H = 0.012;
+
+double UnderlineY(int level) { return INK_BOTTOM + UNDERLINE_FIRST + (level - 1) * UNDERLINE_PITCH; }
+
+template <class T>
+T& AddBox(CMuList& objects, double x, double y, double cx, double cy) {
+    auto object = std::make_unique<T>();
+    object->x = x;
+    object->y = y;
+    object->cx = cx;
+    object->cy = cy;
+    return static_cast<T&>(*objects.Append(std::move(object)));
+}
+
+void AddGlyph(CMuList& objects, char16_t glyph, double x, double y, double cx, double cy) {
+    AddBox<CMuChar>(objects, x, y, cx, cy).glyph = glyph;
+}
+
+// A dot drawn centred on (cx, cy).
+void AddDot(CMuList& objects, double cx, double cy, double box) {
+    AddBox<CMuDot>(objects, cx - box / 2, cy - box / 2, box, box);
+}
+
+void AddHorizontal(CMuList& objects, double x1, double x2, double lineY) {
+    AddBox<CMuLine>(objects, x1, lineY - LINE_BOX_H / 2, std::max(x2 - x1, 0.001), LINE_BOX_H);
+}
+
+enum class ArcPart { Whole, Left, Right };
+
+struct Arc {
+    SpanKind kind;
+    ArcPart part;
+    double x1, x2;
+    int level = 0;
+    int number = 0;              // a tuplet figure drawn over the arc; 0 none
+    std::size_t emitAfter;       // column position in the line after which it is emitted
+};
+
+struct Volta {
+    double x1, x2;
+    bool starts;
+    const std::u16string* label;
+    std::size_t emitAfter;
+};
+
+struct Underline {
+    double x1, x2;
+    int level;
+    std::size_t emitAfter;
+};
+
+// Vertical positions of the line's rows, relative to the top of the digit boxes.
+struct Frame {
+    double bandTop = INK_TOP;    // highest octave dot's ink
+    double arcBase = 0;          // bottom of the lowest arcs
+    double fermataY = 0, aboveY = 0, chordY = 0, voltaY = 0;
+    double belowY = 0;
+    double lyricTop = 0;
+};
+
+class LineSetter {
+public:
+    LineSetter(const Timeline& timeline, const LineLayout& line, const std::vector<std::size_t>& spans, double left,
+               double right)
+        : t_(timeline), line_(line), spans_(spans), left_(left), right_(right), maxText_(MaxTextWidth(right - left)) {}
+
+    CMuList Set() {
+        PlanArcs();
+        PlanVoltas();
+        PlanUnderlines();
+        Measure();
+        if (line_.leadRepeat) AddBox<CMuLloop>(out_, line_.leadX, BAR_TOP, SIGN_W, BAR_H);
+        lastLyric_.assign(t_.verseCount, std::nullopt);
+        for (std::size_t k = 0; k < line_.x.size(); ++k) {
+            EmitColumn(k);
+            EmitSpans(k);
+        }
+        EmitSpans(line_.x.size());
+        return std::move(out_);
+    }
+
+private:
+    const Column& ColumnAt(std::size_t k) const { return t_.columns[line_.first + k]; }
+    double X(std::size_t k) const { return line_.x[k]; }
+    bool InLine(std::size_t index) const { return index >= line_.first && index < line_.end; }
+    double LineRight() const {
+        double reach = left_;
+        std::vector<Reach> rows;
+        const std::size_t k = line_.x.size() - 1;
+        ColumnReach(t_, line_.first + k, line_.DrawnBar(t_, line_.first + k), maxText_, rows);
+        reach = std::max(reach, X(k) + rows[ROW_INK].right);
+        return line_.last ? std::min(right_, reach) : right_;
+    }
+
+    void PlanArcs() {
+        for (std::size_t s : spans_) {
+            const Span& span = t_.spans[s];
+            if (span.kind == SpanKind::Volta) continue;
+            const bool starts = InLine(span.first), ends = InLine(span.last);
+            if (!starts && !ends) continue;
+            Arc arc{span.kind, ArcPart::Whole, left_, LineRight(), 0, 0, line_.x.size()};
+            if (starts) arc.x1 = X(span.first - line_.first) + DIGIT_CENTRE;
+            if (ends) {
+                arc.x2 = X(span.last - line_.first) + DIGIT_CENTRE;
+                arc.emitAfter = span.last - line_.first;
+            }
+            arc.part = starts && ends ? ArcPart::Whole : (starts ? ArcPart::Left : ArcPart::Right);
+            if (span.kind == SpanKind::Tuplet && starts) arc.number = span.number;
+            // Too short to read as an arc: widened, but a half arc keeps its end at its note.
+            if (arc.x2 - arc.x1 < ARC_MIN_W) {
+                switch (arc.part) {
+                case ArcPart::Whole: {
+                    const double middle = (arc.x1 + arc.x2) / 2;
+                    arc.x1 = std::max(left_, middle - ARC_MIN_W / 2);
+                    arc.x2 = std::min(right_, arc.x1 + ARC_MIN_W);
+                    break;
+                }
+                case ArcPart::Left: arc.x2 = std::min(right_, arc.x1 + ARC_MIN_W); break;
+                case ArcPart::Right: arc.x1 = std::max(left_, arc.x2 - ARC_MIN_W); break;
+                }
+            }
+            arcs_.push_back(arc);
+        }
+        // Shorter arcs nearer the notes; each takes the lowest level where it touches none.
+        std::vector<std::size_t> order(arcs_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+            return arcs_[a].x2 - arcs_[a].x1 < arcs_[b].x2 - arcs_[b].x1;
+        });
+        std::vector<std::vector<std::pair<double, double>>> taken(MAX_ARC_LEVELS);
+        for (std::size_t i : order) {
+            Arc& arc = arcs_[i];
+            int level = 0;
+            while (level + 1 < MAX_ARC_LEVELS &&
+                   std::ranges::any_of(taken[static_cast<std::size_t>(level)], [&arc](const auto& used) {
+                       return arc.x1 < used.second + ARC_CLEARANCE && used.first < arc.x2 + ARC_CLEARANCE;
+                   }))
+                ++level;
+            arc.level = level;
+            taken[static_cast<std::size_t>(level)].emplace_back(arc.x1, arc.x2);
+        }
+    }
+
+    void PlanVoltas() {
+        for (std::size_t s : spans_) {
+            const Span& span = t_.spans[s];
+            if (span.kind != SpanKind::Volta) continue;
+            const bool starts = InLine(span.first), ends = InLine(span.last);
+            const bool crosses = span.first < line_.first && span.last >= line_.end;
+            if (!starts && !ends && !crosses) continue;
+            Volta volta{left_, LineRight(), starts, span.label, line_.x.size()};
+            if (starts) volta.x1 = std::max(left_, X(span.first - line_.first) - INK_GAP);
+            if (ends) {
+                const std::size_t k = span.last - line_.first;
+                volta.x2 = std::min(right_, X(k) + DigitAndDotsRight(ColumnAt(k)) + INK_GAP);
+                volta.emitAfter = k;
+            }
+            volta.x2 = std::max(volta.x2, volta.x1 + 0.001);
+            voltas_.push_back(volta);
+        }
+    }
+
+    void PlanUnderlines() {
+        const std::size_t n = line_.x.size();
+        for (std::size_t k = 0; k < n;) {
+            const int group = ColumnAt(k).group;
+            if (group < 0 || ColumnAt(k).kind != ColumnKind::Note) {
+                ++k;
+                continue;
+            }
+            std::size_t end = k;
+            int deepest = 0;
+            while (end < n && ColumnAt(end).group == group && ColumnAt(end).kind == ColumnKind::Note) {
+                deepest = std::max(deepest, ColumnAt(end).levels);
+                ++end;
+            }
+            // One line per level over each run of notes that have that many underlines.
+            for (int level = 1; level <= deepest; ++level)
+                for (std::size_t a = k; a < end;) {
+                    if (ColumnAt(a).levels < level) {
+                        ++a;
+                        continue;
+                    }
+                    std::size_t b = a;
+                    while (b + 1 < end && ColumnAt(b + 1).levels >= level) ++b;
+                    underlines_.push_back({X(a) + UNDERLINE_INSET, X(b) + DigitAndDotsRight(ColumnAt(b)), level, b});
+                    a = b + 1;
+                }
+            k = end;
+        }
+    }
+
+    void Measure() {
+        int upDots = 0, graceUp = 0;
+        bool grace = false, fermata = false, above = false, chord = false, below = false;
+        double bottom = BAR_TOP + BAR_H;
+        for (std::size_t k = 0; k < line_.x.size(); ++k) {
+            const Column& c = ColumnAt(k);
+            if (c.kind != ColumnKind::Note) continue;
+            upDots = std::max(upDots, c.octave);
+            for (std::uint32_t g = 0; g < c.graceCount; ++g) {
+                grace = true;
+                graceUp = std::max(graceUp, t_.graces[c.graceFirst + g].octave);
+            }
+            fermata = fermata || c.fermata;
+            above = above || !AboveText(c).empty();
+            chord = chord || c.chord != nullptr;
+            below = below || c.textBelow != nullptr;
+            bottom = std::max(bottom, LowestInk(c));
+        }
+        if (upDots > 0) frame_.bandTop = INK_TOP - DOT_FIRST - (upDots - 1) * DOT_PITCH - DOT_RADIUS;
+        if (grace) {
+            double graceTop = GRACE_TOP + SMALL_INK_TOP;
+            if (graceUp > 0) graceTop -= 0.002 + (graceUp - 1) * SMALL_DOT_PITCH + SMALL_DOT_RADIUS;
+            frame_.bandTop = std::min(frame_.bandTop, graceTop);
+        }
+        frame_.arcBase = frame_.bandTop - ARC_GAP;
+        double top = frame_.bandTop;
+        for (const Arc& arc : arcs_) {
+            double arcTop = ArcY(arc.level) + ARC_H / 2;
+            if (arc.number > 0) arcTop -= 0.0005 + SMALL_DIGIT_H;
+            top = std::min(top, arcTop);
+        }
+        if (fermata) {
+            frame_.fermataY = top - 0.001 - HOLD_DOT_BOTTOM;
+            top = frame_.fermataY;
+        }
+        if (above) top = frame_.aboveY = top - ROW_GAP - TEXT_H;
+        if (chord) top = frame_.chordY = top - ROW_GAP - CHORD_H;
+        if (!voltas_.empty()) frame_.voltaY = top - ROW_GAP - (VOLTA_H / 2 + VOLTA_LABEL_H + 0.001);
+        if (below) {
+            frame_.belowY = bottom + ROW_GAP;
+            bottom = frame_.belowY + TEXT_H;
+        }
+        frame_.lyricTop = bottom + LYRIC_TOP_GAP;
+    }
+
+    double ArcY(int level) const { return frame_.arcBase - level * ARC_PITCH - ARC_H; }
+
+    // The lowest ink of a note: its underlines and the octave dots below them.
+    double LowestInk(const Column& c) const {
+        double y = c.levels > 0 ? UnderlineY(c.levels) : INK_BOTTOM;
+        if (c.octave < 0) y += DOT_FIRST + (-c.octave - 1) * DOT_PITCH + DOT_BOX / 2;
+        return y;
+    }
+
+    void EmitColumn(std::size_t k) {
+        const Column& c = ColumnAt(k);
+        const double x = X(k);
+        switch (c.kind) {
+        case ColumnKind::Bar: return EmitBar(line_.DrawnBar(t_, line_.first + k), x);
+        case ColumnKind::Dash:
+            AddBox<CMuHoldline>(out_, x + DIGIT_CENTRE - DASH_W / 2, INK_MIDDLE - DASH_H / 2, DASH_W, DASH_H);
+            return;
+        case ColumnKind::Note: break;
+        }
+        EmitGraces(c, x);
+        EmitAccidental(c.accidental, x - ACC_GAP, 0, ACC_W, NATURAL_W, ACC_H);
+        const double width = GlyphWidth(c);
+        AddGlyph(out_, c.glyph, x, 0, width, DIGIT_H);
+        for (int d = 0; d < c.dots; ++d) AddDot(out_, x + width + AUG_FIRST + d * AUG_PITCH, INK_MIDDLE, DOT_BOX);
+        for (int o = 0; o < c.octave; ++o) AddDot(out_, x + DIGIT_CENTRE, INK_TOP - DOT_FIRST - o * DOT_PITCH, DOT_BOX);
+        const double below = c.levels > 0 ? UnderlineY(c.levels) : INK_BOTTOM;
+        for (int o = 0; o < -c.octave; ++o) AddDot(out_, x + DIGIT_CENTRE, below + DOT_FIRST + o * DOT_PITCH, DOT_BOX);
+        if (c.fermata) AddBox<CMuHold>(out_, x + DIGIT_CENTRE - HOLD_BOX / 2, frame_.fermataY, HOLD_BOX, HOLD_BOX);
+        if (c.breath) AddBox<CMuBreath>(out_, x + DigitAndDotsRight(c) + 0.001, -0.002, BREATH_BOX, BREATH_BOX);
+        if (c.chord != nullptr) AddFitted(ChordText(*c.chord), x, frame_.chordY, CHORD_H, maxText_);
+        if (const std::u16string above = AboveText(c); !above.empty()) AddFitted(above, x, frame_.aboveY, TEXT_H, maxText_);
+        if (c.textBelow != nullptr) AddFitted(*c.textBelow, x, frame_.belowY, TEXT_H, maxText_);
+        EmitLyrics(c, k, x);
+    }
+
+    void AddFitted(std::u16string_view text, double x, double y, double height, double width) {
+        AddText(out_, text.substr(0, FittingPrefix(text, height, width)), x, y, height);
+    }
+
+    // A sharp or flat as a small character, a natural as its drawn sign; `right` is where
+    // the sign ends, left of its digit.
+    void EmitAccidental(Accidental accidental, double right, double y, double width, double naturalWidth, double height) {
+        switch (accidental) {
+        case Accidental::None: return;
+        case Accidental::Natural: AddBox<CMuNature>(out_, right - naturalWidth, y, naturalWidth, height); return;
+        case Accidental::Sharp: AddGlyph(out_, u'\u266F', right - width, y, width, height); return;
+        case Accidental::Flat: AddGlyph(out_, u'\u266D', right - width, y, width, height); return;
+        }
+    }
+
+    void EmitGraces(const Column& c, double x) {
+        if (c.graceCount == 0) return;
+        const std::vector<double> lefts = GraceLefts(t_, c);
+        int levels = 0;
+        for (std::uint32_t g = 0; g < c.graceCount; ++g) {
+            const GraceMark& grace = t_.graces[c.graceFirst + g];
+            const double gx = x + lefts[g];
+            EmitAccidental(grace.accidental, gx, GRACE_TOP, 0.006, 0.0045, 0.0075);
+            AddGlyph(out_, grace.glyph, gx, GRACE_TOP, SMALL_DIGIT_W, SMALL_DIGIT_H);
+            const double centre = gx + 0.55 * SMALL_DIGIT_W;
+            for (int o = 0; o < grace.octave; ++o)
+                AddDot(out_, centre, GRACE_TOP + SMALL_INK_TOP - 0.002 - o * SMALL_DOT_PITCH, SMALL_DOT_BOX);
+            levels = std::max(levels, grace.levels);
+        }
+        const double x1 = x + lefts.front(), x2 = x + lefts.back() + SMALL_DIGIT_W;
+        const double firstLine = GRACE_TOP + SMALL_INK_BOTTOM + 0.0012;
+        for (int l = 0; l < levels; ++l) AddHorizontal(out_, x1, x2, firstLine + l * GRACE_UNDERLINE_PITCH);
+        for (std::uint32_t g = 0; g < c.graceCount; ++g) {
+            const GraceMark& grace = t_.graces[c.graceFirst + g];
+            const double centre = x + lefts[g] + 0.55 * SMALL_DIGIT_W;
+            for (int o = 0; o < -grace.octave; ++o)
+                AddDot(out_, centre, firstLine + (levels - 1) * GRACE_UNDERLINE_PITCH + 0.0022 + o * SMALL_DOT_PITCH,
+                       SMALL_DOT_BOX);
+        }
+    }
+
+    void EmitBar(BarKind kind, double x) {
+        switch (kind) {
+        case BarKind::Single: AddBox<CMuBar>(out_, x, BAR_TOP, BAR_W, BAR_H); return;
+        case BarKind::Double:
+            AddBox<CMuBar>(out_, x, BAR_TOP, BAR_W, BAR_H);
+            AddBox<CMuBar>(out_, x + DOUBLE_BAR_GAP, BAR_TOP, BAR_W, BAR_H);
+            return;
+        case BarKind::Final: AddBox<CMuEnd>(out_, x, BAR_TOP, SIGN_W, BAR_H); return;
+        case BarKind::RepeatStart: AddBox<CMuLloop>(out_, x, BAR_TOP, SIGN_W, BAR_H); return;
+        case BarKind::RepeatEnd: AddBox<CMuRloop>(out_, x, BAR_TOP, SIGN_W, BAR_H); return;
+        case BarKind::RepeatBoth:
+            AddBox<CMuRloop>(out_, x, BAR_TOP, SIGN_W, BAR_H);
+            AddBox<CMuLloop>(out_, x + REPEAT_PAIR_OFFSET, BAR_TOP, SIGN_W, BAR_H);
+            return;
+        }
+    }
+
+    void EmitLyrics(const Column& c, std::size_t k, double x) {
+        for (std::size_t v = 0; v < t_.verseCount; ++v) {
+            const Syllable* syllable = t_.SyllableAt(c, v);
+            if (syllable == nullptr) continue;
+            const double y = frame_.lyricTop + static_cast<double>(v) * LYRIC_PITCH;
+            const std::u16string_view text(syllable->text);
+            const std::u16string_view shown = text.substr(0, FittingPrefix(text, LYRIC_H, maxText_ / 2));
+            const double left = x + DIGIT_CENTRE - CoreWidth(shown, LYRIC_H) / 2;
+            if (t_.verseFirstColumn[v] == static_cast<std::int64_t>(line_.first + k) && !t_.verseLabels[v].empty()) {
+                const std::u16string& label = t_.verseLabels[v];
+                AddText(out_, label, left - 0.004 - TextWidth(label, LYRIC_H), y, LYRIC_H);
+            }
+            if (const auto& last = lastLyric_[v]; last && last->hyphen) {
+                // A hyphen between the syllables of one word, where there is room for it.
+                const double width = CharWidth(u'-', HYPHEN_H);
+                if (left - last->right >= width + 0.002)
+                    AddGlyph(out_, u'-', (last->right + left - width) / 2, y + 0.003, width, HYPHEN_H);
+            }
+            const double right = AddText(out_, shown, left, y, LYRIC_H);
+            lastLyric_[v] = LastSyllable{right, syllable->hyphenAfter};
+        }
+    }
+
+    // The spans that end after column position k (or at the line's end).
+    void EmitSpans(std::size_t k) {
+        for (const Underline& u : underlines_)
+            if (u.emitAfter == k) AddHorizontal(out_, u.x1, u.x2, UnderlineY(u.level));
+        for (const Arc& arc : arcs_) {
+            if (arc.emitAfter != k) continue;
+            const double y = ArcY(arc.level);
+            const double width = arc.x2 - arc.x1;
+            switch (arc.part) {
+            case ArcPart::Whole: AddBox<CMuLegato>(out_, arc.x1, y, width, ARC_H); break;
+            case ArcPart::Left: AddBox<CMuLLegato>(out_, arc.x1, y, width, ARC_H); break;
+            case ArcPart::Right: AddBox<CMuRLegato>(out_, arc.x1, y, width, ARC_H); break;
+            }
+            if (arc.number > 0) {
+                const std::u16string figure = NumberText(arc.number);
+                const double figureWidth = SMALL_DIGIT_W * static_cast<double>(figure.size());
+                double fx = (arc.x1 + arc.x2) / 2 - figureWidth / 2;
+                fx = std::clamp(fx, left_, right_ - figureWidth);
+                for (char16_t digit : figure) {
+                    AddGlyph(out_, digit, fx, y + ARC_H / 2 - 0.0005 - SMALL_DIGIT_H, SMALL_DIGIT_W, SMALL_DIGIT_H);
+                    fx += SMALL_DIGIT_W;
+                }
+            }
+        }
+        for (const Volta& volta : voltas_) {
+            if (volta.emitAfter != k) continue;
+            if (volta.starts) {
+                AddBox<CMuParal>(out_, volta.x1, frame_.voltaY, volta.x2 - volta.x1, VOLTA_H);
+                if (volta.label != nullptr)
+                    AddFitted(*volta.label, volta.x1 + 0.003, frame_.voltaY + VOLTA_H / 2 + 0.001, VOLTA_LABEL_H,
+                              std::max(0.0, volta.x2 - volta.x1 - 0.004));
+            } else {
+                AddBox<CMuLine>(out_, volta.x1, frame_.voltaY + VOLTA_H / 2 - LINE_BOX_H / 2, volta.x2 - volta.x1, LINE_BOX_H);
+            }
+        }
+    }
+
+    struct LastSyllable {
+        double right;
+        bool hyphen;
+    };
+
+    const Timeline& t_;
+    const LineLayout& line_;
+    const std::vector<std::size_t>& spans_;
+    double left_, right_, maxText_;
+    CMuList out_;
+    Frame frame_;
+    std::vector<Arc> arcs_;
+    std::vector<Volta> voltas_;
+    std::vector<Underline> underlines_;
+    std::vector<std::optional<LastSyllable>> lastLyric_;
+};
+
+}  // namespace
+
+CMuList SetLine(const Timeline& timeline, const LineLayout& line, const std::vector<std::size_t>& spans, double left,
+                double right) {
+    return LineSetter(timeline, line, spans, left, right).Set();
+}
+
+std::vector<std::vector<std::size_t>> SpansByLine(const Timeline& timeline, const std::vector<LineLayout>& lines) {
+    std::vector<std::vector<std::size_t>> byLine(lines.size());
+    if (lines.empty()) return byLine;
+    const auto lineOf = [&lines](std::size_t column) {
+        const auto after = std::upper_bound(lines.begin(), lines.end(), column,
+                                            [](std::size_t c, const LineLayout& line) { return c < line.first; });
+        return static_cast<std::size_t>(after - lines.begin()) - 1;
+    };
+    for (std::size_t s = 0; s < timeline.spans.size(); ++s) {
+        const Span& span = timeline.spans[s];
+        const std::size_t first = lineOf(span.first), last = lineOf(span.last);
+        if (span.kind == SpanKind::Volta) {
+            for (std::size_t l = first; l <= last; ++l) byLine[l].push_back(s);
+            continue;
+        }
+        byLine[first].push_back(s);
+        if (last != first) byLine[last].push_back(s);
+    }
+    return byLine;
+}
+
+}  // namespace tonvela::jianpu

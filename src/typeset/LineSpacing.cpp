@@ -1,0 +1,181 @@
+#include "typeset/LineSpacing.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "typeset/ColumnExtents.h"
+#include "typeset/Metrics.h"
+
+namespace tonvela::jianpu {
+
+using namespace metrics;
+
+namespace {
+
+constexpr double EPSILON = 1e-9;
+
+// The least distance between neighbouring reaches of each row.
+double GapOf(std::size_t row) {
+    switch (row) {
+    case ROW_INK: return INK_GAP;
+    case ROW_CHORD: return CHORD_GAP;
+    case ROW_ABOVE:
+    case ROW_BELOW: return TEXT_GAP;
+    default: return LYRIC_GAP;
+    }
+}
+
+// Places columns one after another on one line, pushing a column right until each of its
+// rows clears the row's right edge so far.
+class LinePlacer {
+public:
+    struct State {
+        std::vector<double> edges;
+        std::size_t placed = 0;
+        double right = 0;
+        double lastX = 0;
+        std::size_t lastIndex = 0;
+    };
+
+    LinePlacer(const Timeline& timeline, double left, double maxText)
+        : timeline_(timeline), left_(left), maxText_(maxText) {}
+
+    void Start(bool leadRepeat) {
+        state_ = State{};
+        state_.edges.assign(ROW_FIRST_VERSE + timeline_.verseCount, left_);
+        for (std::size_t r = 0; r < state_.edges.size(); ++r) state_.edges[r] -= GapOf(r);
+        state_.right = left_;
+        leadRepeat_ = leadRepeat;
+        if (leadRepeat) state_.edges[ROW_INK] = state_.right = left_ + BarWidth(BarKind::RepeatStart);
+        xs_.clear();
+    }
+
+    void Place(std::size_t index) {
+        const Column& column = timeline_.columns[index];
+        double x = left_;
+        if (state_.placed > 0) {
+            x = state_.lastX + Advance(timeline_.columns[state_.lastIndex], column);
+        } else if (leadRepeat_) {
+            x = left_ + BarWidth(BarKind::RepeatStart) + BAR_GAP_AFTER;
+        }
+        ColumnReach(timeline_, index, column.bar, maxText_, rows_);
+        for (std::size_t r = 0; r < rows_.size(); ++r)
+            if (rows_[r].present) x = std::max(x, state_.edges[r] + GapOf(r) - rows_[r].left);
+        for (std::size_t r = 0; r < rows_.size(); ++r)
+            if (rows_[r].present) {
+                state_.edges[r] = x + rows_[r].right;
+                state_.right = std::max(state_.right, state_.edges[r]);
+            }
+        xs_.push_back(x);
+        ++state_.placed;
+        state_.lastX = x;
+        state_.lastIndex = index;
+    }
+
+    State Save() const { return state_; }
+    void Restore(State state) {
+        state_ = std::move(state);
+        xs_.resize(state_.placed);
+    }
+    std::size_t Placed() const { return state_.placed; }
+    double Right() const { return state_.right; }
+    std::vector<double> TakeXs() { return std::move(xs_); }
+
+private:
+    const Timeline& timeline_;
+    double left_;
+    double maxText_;
+    bool leadRepeat_ = false;
+    State state_;
+    std::vector<double> xs_;
+    std::vector<Reach> rows_;
+};
+
+// The index one past the bar that ends the bar starting at `from` (or the end).
+std::size_t MeasureEnd(const Timeline& timeline, std::size_t from) {
+    std::size_t j = from;
+    while (j < timeline.columns.size() && timeline.columns[j].kind != ColumnKind::Bar) ++j;
+    return std::min(j + 1, timeline.columns.size());
+}
+
+// Stretches a line so that its furthest reach meets the right margin: each anchor moves in
+// proportion to its distance from the line's first anchor, so every gap grows with its
+// natural width and none shrinks.
+void Justify(const Timeline& timeline, LineLayout& line, double right, double maxText) {
+    if (line.x.size() < 2) return;
+    const double x0 = line.x.front();
+    const double span = line.x.back() - x0;
+    if (span <= EPSILON) return;
+    double extra = std::numeric_limits<double>::infinity();
+    std::vector<Reach> rows;
+    for (std::size_t k = 0; k < line.x.size(); ++k) {
+        const double weight = (line.x[k] - x0) / span;
+        const std::size_t index = line.first + k;
+        ColumnReach(timeline, index, line.DrawnBar(timeline, index), maxText, rows);
+        double reach = line.x[k];
+        for (const Reach& row : rows)
+            if (row.present) reach = std::max(reach, line.x[k] + row.right);
+        if (weight > EPSILON) extra = std::min(extra, (right - reach) / weight);
+    }
+    if (!(extra > 0) || extra == std::numeric_limits<double>::infinity()) return;
+    for (double& x : line.x) x += extra * (x - x0) / span;
+}
+
+}  // namespace
+
+BarKind LineLayout::DrawnBar(const Timeline& timeline, std::size_t index) const {
+    const Column& column = timeline.columns[index];
+    if (column.kind == ColumnKind::Bar && index + 1 == end && !last) return BarAtLineEnd(column.bar);
+    return column.bar;
+}
+
+std::vector<LineLayout> SpaceLines(const Timeline& timeline, double left, double right) {
+    std::vector<LineLayout> lines;
+    const std::size_t n = timeline.columns.size();
+    const double maxText = MaxTextWidth(right - left);
+    LinePlacer placer(timeline, left, maxText);
+    bool leadRepeat = false;
+    std::size_t i = 0;
+    while (i < n) {
+        LineLayout line;
+        line.first = i;
+        line.leadRepeat = leadRepeat;
+        line.leadX = left;
+        placer.Start(leadRepeat);
+        while (i < n) {
+            const std::size_t end = MeasureEnd(timeline, i);
+            const LinePlacer::State saved = placer.Save();
+            for (std::size_t k = i; k < end; ++k) placer.Place(k);
+            if (placer.Right() <= right + EPSILON) {
+                i = end;
+                if (timeline.columns[end - 1].kind == ColumnKind::Bar && timeline.columns[end - 1].breakAfter) break;
+                continue;
+            }
+            placer.Restore(saved);
+            if (placer.Placed() == 0) {
+                // A bar wider than a line: break it between columns, at least one per line.
+                while (i < end) {
+                    const LinePlacer::State before = placer.Save();
+                    placer.Place(i);
+                    if (placer.Right() > right + EPSILON && placer.Placed() > 1) {
+                        placer.Restore(before);
+                        break;
+                    }
+                    ++i;
+                }
+            }
+            break;
+        }
+        line.end = i;
+        line.x = placer.TakeXs();
+        const Column& lastColumn = timeline.columns[i - 1];
+        leadRepeat = i < n && lastColumn.kind == ColumnKind::Bar && MovesToNextLine(lastColumn.bar);
+        lines.push_back(std::move(line));
+    }
+    if (!lines.empty()) lines.back().last = true;
+    for (LineLayout& line : lines)
+        if (!line.last) Justify(timeline, line, right, maxText);
+    return lines;
+}
+
+}  // namespace tonvela::jianpu

@@ -1,0 +1,24 @@
+#pragma once
+// Horizontal layout: places the columns left to right by their durations, keeping every
+// row's inks apart, breaks lines at bar lines (inside a bar only when the bar alone is
+// wider than a line), and justifies every line but the last to the right margin.
+
+#include <vector>
+
+#include "typeset/Timeline.h"
+
+namespace tonvela::jianpu {
+
+struct LineLayout {
+    std::size_t first = 0;          // columns [first, end)
+    std::size_t end = 0;
+    std::vector<double> x;          // anchor of each column
+    bool leadRepeat = false;        // opens with the start repeat of the bar before the break
+    double leadX = 0;
+    bool last = false;
+    BarKind DrawnBar(const Timeline& timeline, std::size_t index) const;
+};
+
+std::vector<LineLayout> SpaceLines(const Timeline& timeline, double left, double right);
+
+}  // namespace tonvela::jianpu

@@ -1,0 +1,282 @@
+#include "typeset/Timeline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "melody/Diagnostic.h"
+#include "melody/Fraction.h"
+#include "melody/MelodyRules.h"
+
+namespace tonvela::jianpu {
+
+namespace {
+
+constexpr int MAX_EXTRA_BEATS = 15;   // a long note prints at most this many dashes
+constexpr int MAX_LEVELS = 4;
+
+char16_t GlyphOf(const Note& note) {
+    if (note.unpitched) return u'X';
+    return static_cast<char16_t>(u'0' + std::clamp(note.degree, 0, 7));
+}
+
+bool IsRest(const Note& note) { return !note.unpitched && note.degree == 0; }
+
+// The written type, or a quarter when the melody holds something unusable.
+Fraction WrittenOf(const Note& note) {
+    if (!IsWellFormed(note.written) || note.written.num <= 0) return {1, 4};
+    return note.written;
+}
+
+// Underlines for a written type shorter than a quarter: one per halving.
+int LevelsOf(Fraction written) {
+    const double quarters = ToDouble(written) * 4;
+    if (!(quarters > 0) || quarters >= 1) return 0;
+    return std::clamp(static_cast<int>(std::lround(-std::log2(quarters))), 0, MAX_LEVELS);
+}
+
+struct OpenTuplet {
+    Fraction ratio;
+    int number;
+    std::optional<std::size_t> first, last;
+    std::optional<std::int64_t> beat;   // the beat its first underlined note falls in
+};
+
+class TimelineBuilder {
+public:
+    explicit TimelineBuilder(const Melody& melody) : melody_(melody) {
+        timeline_.verseCount = std::min(melody.verses.size(), MAX_VERSES);
+        timeline_.verseFirstColumn.assign(timeline_.verseCount, -1);
+        verseCursor_.assign(timeline_.verseCount, 0);
+        for (std::size_t v = 0; v < timeline_.verseCount; ++v) timeline_.verseLabels.push_back(melody.verses[v].label);
+        time_ = melody.header.time;
+    }
+
+    Timeline Build() {
+        for (const Event& event : melody_.events) std::visit([this](const auto& e) { On(e); }, event);
+        CloseOpenSpans();
+        return std::move(timeline_);
+    }
+
+private:
+    void On(const Note& note) {
+        if (note.grace) {
+            if (pendingGraces_.size() >= MAX_GRACES) return;
+            const Fraction written = WrittenOf(note);
+            pendingGraces_.push_back({GlyphOf(note), std::clamp(note.octave, -3, 3), note.accidental,
+                                      std::max(1, LevelsOf(written))});
+            return;
+        }
+        const bool rest = IsRest(note);
+        const Fraction written = WrittenOf(note);
+        Column column;
+        column.glyph = GlyphOf(note);
+        column.octave = rest || note.unpitched ? 0 : std::clamp(note.octave, -3, 3);
+        column.accidental = rest || note.unpitched ? Accidental::None : note.accidental;
+        column.fermata = note.fermata;
+        column.breath = note.breathAfter;
+        if (!note.chord.empty()) column.chord = &note.chord;
+        if (!note.textAbove.empty()) column.textAbove = &note.textAbove;
+        if (!note.textBelow.empty()) column.textBelow = &note.textBelow;
+        column.label = std::move(pendingLabel_);
+        pendingLabel_.clear();
+
+        std::optional<Fraction> length = DottedLength(written, std::clamp(note.dots, 0, 3));
+        for (const OpenTuplet& t : tuplets_)
+            if (length) length = Multiply(*length, t.ratio);
+
+        int extraBeats = 0;
+        if (Compare(written, Fraction{1, 2}) >= 0) {
+            // A half note or longer prints as a digit and dashes (rests: one 0 per beat).
+            const double quarters = length ? std::min(ToDouble(*length) * 4, 64.0) : 1;
+            extraBeats = std::clamp(static_cast<int>(std::lround(quarters)) - 1, 0, MAX_EXTRA_BEATS);
+        } else {
+            column.levels = LevelsOf(written);
+            column.dots = std::clamp(note.dots, 0, 3);
+            column.slotQuarters = ToDouble(written) * 4;
+        }
+
+        const std::size_t index = timeline_.columns.size();
+        AssignGroup(column, length);
+        AttachGraces(column);
+        DealSyllables(column, index, note);
+        JoinSpans(note, index);
+        timeline_.columns.push_back(std::move(column));
+        lastWasRest_ = rest;
+        for (int i = 0; i < extraBeats; ++i) AddBeat(rest);
+    }
+
+    void On(const Dash&) { AddBeat(lastWasRest_); }
+
+    void On(const Bar& bar) {
+        Column column;
+        column.kind = ColumnKind::Bar;
+        column.bar = bar.kind;
+        column.breakAfter = std::exchange(breakPending_, false);
+        timeline_.columns.push_back(std::move(column));
+        onset_ = Fraction{0, 1};
+        lastGroupKey_.reset();
+    }
+
+    void On(const TupletStart& start) {
+        const int number = std::clamp(start.number, 1, 99);
+        const std::optional<Fraction> ratio = MakeFraction(std::clamp(start.inSpaceOf, 1, 99), number);
+        tuplets_.push_back({ratio.value_or(Fraction{1, 1}), number, std::nullopt, std::nullopt, std::nullopt});
+    }
+
+    void On(const TupletEnd&) {
+        if (tuplets_.empty()) return;
+        const OpenTuplet t = tuplets_.back();
+        tuplets_.pop_back();
+        if (t.first) timeline_.spans.push_back({SpanKind::Tuplet, *t.first, *t.last, t.number, nullptr});
+    }
+
+    void On(const KeyChange& change) { AddLabel(KeyText(change.key)); }
+    void On(const TimeChange& change) {
+        time_ = change.time;
+        AddLabel(TimeText(change.time));
+    }
+    void On(const TempoChange& change) { AddLabel(TempoText(change.tempo)); }
+
+    void On(const VoltaStart& start) {
+        volta_ = timeline_.columns.size();
+        voltaLabel_ = &start.label;
+    }
+    void On(const VoltaEnd&) {
+        if (volta_ && *volta_ < timeline_.columns.size())
+            timeline_.spans.push_back({SpanKind::Volta, *volta_, timeline_.columns.size() - 1, 0, voltaLabel_});
+        volta_.reset();
+    }
+
+    void On(const LineBreak&) {
+        if (!timeline_.columns.empty() && timeline_.columns.back().kind == ColumnKind::Bar)
+            timeline_.columns.back().breakAfter = true;
+        else
+            breakPending_ = true;
+    }
+
+    void AddLabel(const std::u16string& text) {
+        if (!pendingLabel_.empty()) pendingLabel_ += u' ';
+        pendingLabel_ += text;
+    }
+
+    // One more beat of the note before: a dash, or another "0" after a rest.
+    void AddBeat(bool rest) {
+        Column column;
+        column.kind = rest ? ColumnKind::Note : ColumnKind::Dash;
+        column.glyph = u'0';
+        column.label = std::move(pendingLabel_);
+        pendingLabel_.clear();
+        timeline_.columns.push_back(std::move(column));
+        if (onset_) onset_ = Add(*onset_, DASH_LENGTH);
+        lastGroupKey_.reset();
+    }
+
+    // Underlined notes of one beat (a tuplet counts as one beat) share a group.
+    void AssignGroup(Column& column, const std::optional<Fraction>& length) {
+        std::optional<std::int64_t> beat;
+        if (onset_) beat = FloorDivide(*onset_, BeatGroupLength(time_));
+        if (!tuplets_.empty()) {
+            OpenTuplet& t = tuplets_.back();
+            if (column.levels > 0 && !t.beat) t.beat = beat;
+            if (t.beat) beat = t.beat;
+        }
+        if (onset_ && length) onset_ = Add(*onset_, *length);
+        else onset_.reset();
+
+        if (column.levels == 0) {
+            lastGroupKey_.reset();
+            return;
+        }
+        if (!beat || !lastGroupKey_ || *lastGroupKey_ != *beat) ++groupCount_;
+        column.group = groupCount_;
+        lastGroupKey_ = beat ? *beat : -1 - groupCount_;
+    }
+
+    void AttachGraces(Column& column) {
+        column.graceFirst = static_cast<std::uint32_t>(timeline_.graces.size());
+        column.graceCount = static_cast<std::uint32_t>(pendingGraces_.size());
+        timeline_.graces.insert(timeline_.graces.end(), pendingGraces_.begin(), pendingGraces_.end());
+        pendingGraces_.clear();
+    }
+
+    void DealSyllables(Column& column, std::size_t index, const Note& note) {
+        const bool tied = tieFrom_.has_value();
+        if (!TakesSyllable(note, tied) || timeline_.verseCount == 0) return;
+        bool any = false;
+        const std::size_t first = timeline_.lyrics.size();
+        for (std::size_t v = 0; v < timeline_.verseCount; ++v) {
+            const Verse& verse = melody_.verses[v];
+            const Syllable* syllable = nullptr;
+            if (verseCursor_[v] < verse.syllables.size()) {
+                syllable = &verse.syllables[verseCursor_[v]++];
+                if (syllable->text.empty()) syllable = nullptr;
+            }
+            if (syllable != nullptr && timeline_.verseFirstColumn[v] < 0)
+                timeline_.verseFirstColumn[v] = static_cast<std::int64_t>(index);
+            timeline_.lyrics.push_back(syllable);
+            any = any || syllable != nullptr;
+        }
+        if (any)
+            column.lyricFirst = static_cast<std::int64_t>(first);
+        else
+            timeline_.lyrics.resize(first);
+    }
+
+    void JoinSpans(const Note& note, std::size_t index) {
+        if (tieFrom_) timeline_.spans.push_back({SpanKind::Tie, *tieFrom_, index, 0, nullptr});
+        tieFrom_.reset();
+        if (note.tieToNext && !IsRest(note)) tieFrom_ = index;
+        if (note.slurEnd && !openSlurs_.empty()) {
+            if (openSlurs_.back() != index) timeline_.spans.push_back({SpanKind::Slur, openSlurs_.back(), index, 0, nullptr});
+            openSlurs_.pop_back();
+        }
+        if (note.slurStart) openSlurs_.push_back(index);
+        for (OpenTuplet& t : tuplets_) {
+            if (!t.first) t.first = index;
+            t.last = index;
+        }
+    }
+
+    void CloseOpenSpans() {
+        while (!tuplets_.empty()) On(TupletEnd{});
+        On(VoltaEnd{});
+    }
+
+    const Melody& melody_;
+    Timeline timeline_;
+    TimeSignature time_;
+    std::optional<Fraction> onset_ = Fraction{0, 1};   // unknown after an overflow, until the next bar
+    int groupCount_ = 0;
+    std::optional<std::int64_t> lastGroupKey_;
+    std::vector<OpenTuplet> tuplets_;
+    std::vector<GraceMark> pendingGraces_;
+    std::u16string pendingLabel_;
+    std::optional<std::size_t> tieFrom_;
+    std::vector<std::size_t> openSlurs_;
+    std::optional<std::size_t> volta_;
+    const std::u16string* voltaLabel_ = nullptr;
+    std::vector<std::size_t> verseCursor_;
+    bool breakPending_ = false;
+    bool lastWasRest_ = false;
+};
+
+}  // namespace
+
+Timeline BuildTimeline(const Melody& melody) { return TimelineBuilder(melody).Build(); }
+
+std::u16string KeyText(const Key& key) {
+    std::u16string text = u"1=";
+    if (key.alter > 0) text += u'\u266F';
+    if (key.alter < 0) text += u'\u266D';
+    const char letter = key.letter >= 'A' && key.letter <= 'G' ? key.letter : 'C';
+    text += static_cast<char16_t>(letter);
+    return text;
+}
+
+std::u16string TimeText(const TimeSignature& time) { return NumberText(time.beats) + u"/" + NumberText(time.beatType); }
+
+std::u16string TempoText(int tempo) { return u"\u2669=" + NumberText(tempo); }
+
+}  // namespace tonvela::jianpu

@@ -1,0 +1,82 @@
+#pragma once
+// The melody as the typesetter lays it out: a row of columns (a note or rest with what
+// hangs on it, a dash, a bar line), plus the spans that join columns (ties, slurs, tuplets,
+// endings). Long notes become a note and dashes, long rests one "0" per beat; each verse's
+// syllables are dealt to the notes that take them; notes are put in underline groups by
+// beat.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "melody/Melody.h"
+
+namespace tonvela::jianpu {
+
+enum class ColumnKind : std::uint8_t { Note, Dash, Bar };
+
+struct GraceMark {
+    char16_t glyph = u'1';
+    int octave = 0;
+    Accidental accidental = Accidental::None;
+    int levels = 0;              // underlines
+};
+
+struct Column {
+    ColumnKind kind = ColumnKind::Note;
+    // Note or rest.
+    char16_t glyph = u'0';       // '0'..'7' or 'X'
+    int octave = 0;              // -3..3
+    Accidental accidental = Accidental::None;
+    int dots = 0;                // printed augmentation dots, 0..3
+    int levels = 0;              // underlines, 0..4
+    double slotQuarters = 1;     // the written length the slot is spaced by, in quarters
+    int group = -1;              // underline group; -1 without underlines
+    bool fermata = false;
+    bool breath = false;
+    const std::u16string* chord = nullptr;   // point into the melody; null when none
+    const std::u16string* textAbove = nullptr;
+    const std::u16string* textBelow = nullptr;
+    std::u16string label;        // key, time and tempo changes printed above the column
+    std::uint32_t graceFirst = 0;
+    std::uint32_t graceCount = 0;
+    std::int64_t lyricFirst = -1;   // index into Timeline::lyrics, verseCount entries; -1 none
+    // Bar line.
+    BarKind bar = BarKind::Single;
+    bool breakAfter = false;     // a new line starts after this bar
+};
+
+enum class SpanKind : std::uint8_t { Tie, Slur, Tuplet, Volta };
+
+struct Span {
+    SpanKind kind = SpanKind::Slur;
+    std::size_t first = 0;       // columns, first <= last
+    std::size_t last = 0;
+    int number = 0;              // a tuplet's figure
+    const std::u16string* label = nullptr;   // an ending's label
+};
+
+struct Timeline {
+    std::vector<Column> columns;
+    std::vector<GraceMark> graces;
+    std::vector<const Syllable*> lyrics;     // verseCount per column that has any syllable
+    std::vector<Span> spans;
+    std::size_t verseCount = 0;
+    // The column of each verse's first syllable, or -1; the verse label stands before it.
+    std::vector<std::int64_t> verseFirstColumn;
+    std::vector<std::u16string> verseLabels;
+
+    const Syllable* SyllableAt(const Column& column, std::size_t verse) const {
+        if (column.lyricFirst < 0) return nullptr;
+        return lyrics[static_cast<std::size_t>(column.lyricFirst) + verse];
+    }
+};
+
+Timeline BuildTimeline(const Melody& melody);
+
+// The printed text of a key ("1=♭B"), a time ("3/4") and a tempo ("♩=96").
+std::u16string KeyText(const Key& key);
+std::u16string TimeText(const TimeSignature& time);
+std::u16string TempoText(int tempo);
+
+}  // namespace tonvela::jianpu

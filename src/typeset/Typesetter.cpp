@@ -1,0 +1,97 @@
+#include "typeset/Typesetter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "typeset/HeaderSetter.h"
+#include "typeset/LineSetter.h"
+#include "typeset/LineSpacing.h"
+#include "typeset/Metrics.h"
+#include "typeset/Timeline.h"
+
+namespace tonvela::jianpu {
+
+namespace {
+
+// Settings as the typesetter can use them, whatever was asked: finite, margins inside the
+// page, a page tall enough for something.
+LayoutSettings Sane(LayoutSettings s) {
+    const auto finite = [](double v, double fallback) { return std::isfinite(v) ? v : fallback; };
+    const LayoutSettings d;
+    s.pageHeight = std::max(finite(s.pageHeight, d.pageHeight), 0.2);
+    s.marginLeft = std::clamp(finite(s.marginLeft, d.marginLeft), 0.0, 0.4);
+    s.marginRight = std::clamp(finite(s.marginRight, d.marginRight), 0.0, 0.4);
+    s.marginTop = std::clamp(finite(s.marginTop, d.marginTop), 0.0, s.pageHeight / 4);
+    s.marginBottom = std::clamp(finite(s.marginBottom, d.marginBottom), 0.0, s.pageHeight / 4);
+    s.top = std::clamp(finite(s.top, d.top), 0.0, 1e9);
+    return s;
+}
+
+// Moves blocks down the pages: a block that would cross the bottom margin starts on the
+// next page, below its top margin.
+class PageFlow {
+public:
+    explicit PageFlow(const LayoutSettings& s) : s_(s), cursor_(s.top) {}
+
+    // Where a block `height` tall goes: its top edge.
+    double Place(double height) {
+        double page = std::floor(cursor_ / s_.pageHeight);
+        if (cursor_ < page * s_.pageHeight + s_.marginTop) cursor_ = page * s_.pageHeight + s_.marginTop;
+        if (cursor_ + height > (page + 1) * s_.pageHeight - s_.marginBottom && cursor_ > page * s_.pageHeight + s_.marginTop) {
+            page += 1;
+            cursor_ = page * s_.pageHeight + s_.marginTop;
+        }
+        const double top = cursor_;
+        cursor_ += height;
+        return top;
+    }
+    void Gap(double gap) { cursor_ += gap; }
+
+private:
+    LayoutSettings s_;
+    double cursor_;
+};
+
+// Appends a block set at relative heights, moved to its place on the pages.
+void AppendBlock(SetSong& song, CMuList block, PageFlow& flow, bool header) {
+    if (block.empty()) return;
+    double top = std::numeric_limits<double>::infinity(), bottom = -top;
+    for (const auto& object : block) {
+        top = std::min(top, object->y);
+        bottom = std::max(bottom, object->y + object->cy);
+    }
+    const double shift = flow.Place(bottom - top) - top;
+    SetBlock info{song.objects.size(), 0, top + shift, bottom + shift, header};
+    for (auto& object : block.ReleaseAll()) {
+        object->y += shift;
+        song.objects.Append(std::move(object));
+    }
+    info.endObject = song.objects.size();
+    song.blocks.push_back(info);
+    song.bottom = std::max(song.bottom, info.bottom);
+}
+
+}  // namespace
+
+SetSong SetMelody(const Melody& melody, const LayoutSettings& asked) {
+    const LayoutSettings settings = Sane(asked);
+    const double left = settings.marginLeft;
+    const double right = std::max(left + 0.1, 1.0 - settings.marginRight);
+    SetSong song;
+    song.bottom = settings.top;
+    PageFlow flow(settings);
+
+    const Timeline timeline = BuildTimeline(melody);
+    AppendBlock(song, SetHeader(melody.header, !timeline.columns.empty(), left, right), flow, true);
+    if (!song.blocks.empty()) flow.Gap(metrics::HEADER_GAP);
+    const std::vector<LineLayout> lines = SpaceLines(timeline, left, right);
+    const std::vector<std::vector<std::size_t>> spans = SpansByLine(timeline, lines);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        AppendBlock(song, SetLine(timeline, lines[l], spans[l], left, right), flow, false);
+        flow.Gap(metrics::LINE_GAP);
+    }
+    return song;
+}
+
+}  // namespace tonvela::jianpu

@@ -1,0 +1,130 @@
+#pragma once
+// Helpers of the typed-jianpu tests: read a text that must read cleanly, set it, and look
+// at the objects by class and by role (the digits of the note row, the lyric characters).
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "typeset/Metrics.h"
+#include "shorthand/Shorthand.h"
+#include "typeset/Typesetter.h"
+#include "model/MuChar.h"
+
+namespace tonvela::jianpu::testing {
+
+inline std::string Utf8(std::u16string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// All diagnostics as the program prints them, one per line, for failure messages.
+inline std::string Listing(const std::vector<Diagnostic>& diagnostics) {
+    std::string text;
+    for (const Diagnostic& d : diagnostics) text += Utf8(Describe(d)) + "\n";
+    return text;
+}
+
+// The melody of a text that must read without errors or warnings.
+inline Melody ReadClean(std::string_view text) {
+    ShorthandResult result = ReadShorthand(text);
+    EXPECT_TRUE(result.diagnostics.empty()) << text << "\n" << Listing(result.diagnostics);
+    return std::move(result.melody);
+}
+
+inline SetSong SetText(std::string_view text, LayoutSettings settings = {}) {
+    return SetMelody(ReadClean(text), settings);
+}
+
+inline std::string ClassOf(const CMuObj& object) { return std::string(object.GetRuntimeClass().name); }
+
+// Objects looked at without owning them.
+using ObjectView = std::vector<const CMuObj*>;
+
+inline ObjectView All(const SetSong& song) {
+    ObjectView view;
+    for (const auto& object : song.objects) view.push_back(object.get());
+    return view;
+}
+
+// The objects of the music lines, without the header's.
+inline ObjectView Music(const SetSong& song) {
+    ObjectView view;
+    for (const SetBlock& block : song.blocks)
+        if (!block.header)
+            for (std::size_t i = block.firstObject; i < block.endObject; ++i) view.push_back(song.objects[i]);
+    return view;
+}
+
+inline ObjectView BlockObjects(const SetSong& song, const SetBlock& block) {
+    ObjectView view;
+    for (std::size_t i = block.firstObject; i < block.endObject; ++i) view.push_back(song.objects[i]);
+    return view;
+}
+
+inline std::map<std::string, int> CountByClass(const ObjectView& objects) {
+    std::map<std::string, int> counts;
+    for (const CMuObj* object : objects) ++counts[ClassOf(*object)];
+    return counts;
+}
+
+inline const CMuChar* AsPlainChar(const CMuObj& object) {
+    return object.kind == 0 ? dynamic_cast<const CMuChar*>(&object) : nullptr;
+}
+
+// The digits of the note row: plain characters 0-7 or X at the digit size.
+inline std::vector<const CMuChar*> Digits(const ObjectView& objects) {
+    std::vector<const CMuChar*> digits;
+    for (const CMuObj* object : objects)
+        if (const CMuChar* c = AsPlainChar(*object);
+            c != nullptr && c->cy == metrics::DIGIT_H && ((c->glyph >= u'0' && c->glyph <= u'7') || c->glyph == u'X') &&
+            (c->cx == metrics::DIGIT_W || c->cx == metrics::X_W))
+            digits.push_back(c);
+    return digits;
+}
+
+template <class T = CMuObj>
+std::vector<const T*> OfClass(const ObjectView& objects, std::string_view name) {
+    std::vector<const T*> found;
+    for (const CMuObj* object : objects)
+        if (object->GetRuntimeClass().name == name) found.push_back(static_cast<const T*>(object));
+    return found;
+}
+
+inline std::vector<const CMuChar*> CharsOf(const ObjectView& objects, char16_t glyph) {
+    std::vector<const CMuChar*> found;
+    for (const CMuObj* o : objects)
+        if (const CMuChar* c = AsPlainChar(*o); c != nullptr && c->glyph == glyph) found.push_back(c);
+    return found;
+}
+
+inline double CentreX(const CMuObj& o) { return o.x + o.cx / 2; }
+inline double CentreY(const CMuObj& o) { return o.y + o.cy / 2; }
+inline double Right(const CMuObj& o) { return o.x + o.cx; }
+inline double Bottom(const CMuObj& o) { return o.y + o.cy; }
+// Where a digit's ink is centred.
+inline double DigitCentre(const CMuObj& digit) { return digit.x + metrics::DIGIT_CENTRE; }
+
+}  // namespace tonvela::jianpu::testing

@@ -1,0 +1,233 @@
+// Whole songs, checked for the rules of the page: reading order, dots at their digits,
+// underlines by beat group, lyrics centred under their notes, no two characters on each
+// other, nothing outside the margins, no line across a page boundary, lines justified and
+// broken only at bar lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "typeset/SetSupport.h"
+#include "melody/CharClass.h"
+#include "typeset/TextRun.h"
+
+namespace tonvela::jianpu {
+namespace {
+
+using namespace testing;
+namespace m = metrics;
+
+constexpr double EPS = 1e-9;
+const LayoutSettings PAGE;
+
+const char* const SONG_MOON = R"(title=月亮
+composer=民歌
+1=D 4/4 4=72
+q5, q6, |: "D" 1 q2 q3 5 q6 q5 | 3~ 3 - q2 q3 | "G" 5 q6 q5 3' 2' | 1'~ 1' - q6 q5 |
+"A7" 3[ q6 q5 q3 ] 2 1 2 | 3 - - q5, q6, :| "D" 1 q2 q3 2 q1 q6, | 1 - - 0 |.
+L: 月 亮 出 来 亮 汪 汪， 亮 汪 汪， 想 起 我 的 阿 哥 在 深 山， 哥 像 月 亮 天 上 走， 山 下 小 河 淌 水 清 悠 悠。
+)";
+
+const char* const SONG_BOAT = R"(title=Row Boat
+subtitle=A test song in six-eight
+lyricist=Traditional
+1=bB 6/8
+|: 1 q1 1 q1 | 1 q2 3 q3 | 3 q2 3 q4 | 5. 5. | \break
+s1' s1' s1' s1' s5 s5 s5 s5 s3 s3 s3 s3 | q1 s2 s3 q4 q5 s6 s5 q4 | g[4]5 q4 3( q2) | 1. 1. :|: 5 q6 5 q3 | 1.~ 1. :|
+L: 1. Row, row, row your boat, gent-ly down the stream. Mer-ri-ly, mer-ri-ly, mer-ri-ly, mer-ri-ly, life is but a dream.
+L: 2. 划 划 划 小 船
+)";
+
+// A long song: 120 bars in eight-bar phrases, two verses, over several pages.
+std::string LongSong() {
+    const char* const phrase[] = {"q5, q6, 1 q2 q3 5", "3~ 3 - 0", "q6, q1 q2 q3 2. q1", "6,~ 6, - 0",
+                                  "5 q6 q5 3' q2' q1'", "6 - q5 q3 2", "3[ q1 q2 q3 ] #4 s5 s6 q5 1'", "1 - - 0"};
+    const int syllables[] = {6, 1, 6, 1, 6, 4, 8, 1};
+    std::string text = "title=长歌\n1=G 4/4\n";
+    int count = 0;
+    for (int bar = 0; bar < 120; ++bar) {
+        text += phrase[bar % 8];
+        text += bar % 8 == 7 ? " ||\n" : " | ";
+        count += syllables[bar % 8];
+    }
+    const char16_t words[] = u"春眠不觉晓处处闻啼鸟夜来风雨声花落知多少";
+    for (int verse = 0; verse < 2; ++verse) {
+        std::u16string line = u"L: ";
+        for (int i = 0; i < count; ++i) line += words[(i + verse * 5) % 20];
+        text += Utf8(line) + "\n";
+    }
+    return text;
+}
+
+bool IsBarSign(const CMuObj& o) {
+    const std::string name = ClassOf(o);
+    return name == "CMuBar" || name == "CMuEnd" || name == "CMuLloop" || name == "CMuRloop";
+}
+
+bool Overlap(const CMuObj& a, const CMuObj& b) {
+    return a.x < Right(b) - EPS && b.x < Right(a) - EPS && a.y < Bottom(b) - EPS && b.y < Bottom(a) - EPS;
+}
+
+// The lyric characters of a block, cut into syllables: runs of touching boxes in a row.
+std::vector<std::vector<const CMuChar*>> Syllables(const ObjectView& block, double digitTop) {
+    std::vector<const CMuChar*> chars;
+    for (const CMuObj* o : block)
+        if (const CMuChar* c = AsPlainChar(*o); c != nullptr && c->cy == m::LYRIC_H && c->y > digitTop + m::DIGIT_H)
+            chars.push_back(c);
+    std::sort(chars.begin(), chars.end(), [](const CMuChar* a, const CMuChar* b) {
+        return a->y != b->y ? a->y < b->y : a->x < b->x;
+    });
+    std::vector<std::vector<const CMuChar*>> runs;
+    for (const CMuChar* c : chars) {
+        if (runs.empty() || runs.back().back()->y != c->y || std::abs(Right(*runs.back().back()) - c->x) > EPS)
+            runs.emplace_back();
+        runs.back().push_back(c);
+    }
+    return runs;
+}
+
+bool IsVerseLabel(const std::vector<const CMuChar*>& run) {
+    return run.back()->glyph == u'.' &&
+           std::all_of(run.begin(), run.end() - 1, [](const CMuChar* c) { return c->glyph >= u'0' && c->glyph <= u'9'; });
+}
+
+void CheckSong(const SetSong& song, int expectedFirstLevelUnderlines) {
+    const double H = PAGE.pageHeight;
+    ASSERT_FALSE(song.blocks.empty());
+    int firstLevel = 0;
+    std::vector<const SetBlock*> lines;
+    for (const SetBlock& block : song.blocks)
+        if (!block.header) lines.push_back(&block);
+    ASSERT_FALSE(lines.empty());
+
+    double previousBottom = -1;
+    for (const SetBlock& block : song.blocks) {
+        const ObjectView objects = BlockObjects(song, block);
+        // Blocks follow each other down the pages; each keeps to one page, inside all margins.
+        EXPECT_GT(block.top, previousBottom);
+        previousBottom = block.bottom;
+        const double page = std::floor(block.top / H);
+        for (const CMuObj* o : objects) {
+            EXPECT_GE(o->x, PAGE.marginLeft - EPS) << ClassOf(*o);
+            EXPECT_LE(Right(*o), 1 - PAGE.marginRight + EPS) << ClassOf(*o);
+            EXPECT_GE(o->y, page * H + PAGE.marginTop - EPS) << ClassOf(*o);
+            EXPECT_LE(Bottom(*o), (page + 1) * H - PAGE.marginBottom + EPS) << ClassOf(*o);
+        }
+        // No character on another.
+        std::vector<const CMuChar*> chars;
+        for (const CMuObj* o : objects)
+            if (const CMuChar* c = AsPlainChar(*o)) chars.push_back(c);
+        for (std::size_t i = 0; i < chars.size(); ++i)
+            for (std::size_t j = i + 1; j < chars.size(); ++j)
+                EXPECT_FALSE(Overlap(*chars[i], *chars[j])) << Utf8(std::u16string(1, chars[i]->glyph)) << " on "
+                                                            << Utf8(std::u16string(1, chars[j]->glyph));
+    }
+
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const ObjectView objects = BlockObjects(song, *lines[l]);
+        const std::vector<const CMuChar*> digits = Digits(objects);
+        ASSERT_FALSE(digits.empty());
+        const double top = digits[0]->y;
+        // Reading order: the digits left to right, on one baseline.
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            EXPECT_EQ(digits[i]->y, top);
+            if (i > 0) {
+                EXPECT_GT(digits[i]->x, Right(*digits[i - 1]));
+            }
+        }
+        const auto digitAt = [&digits](double centreX) {
+            return std::any_of(digits.begin(), digits.end(), [centreX](const CMuChar* d) {
+                return std::abs(DigitCentre(*d) - centreX) < EPS;
+            });
+        };
+        // Dots: octave dots over or under a digit's centre, augmentation dots at its middle.
+        for (const CMuObj* dot : OfClass(objects, "CMuDot")) {
+            if (dot->cx != m::DOT_BOX) continue;  // a grace note's
+            const double cx = CentreX(*dot), cy = CentreY(*dot);
+            const bool octave = digitAt(cx) && (cy + m::DOT_RADIUS < top + m::INK_TOP || cy - m::DOT_RADIUS > top + m::INK_BOTTOM);
+            const bool augmentation = std::abs(cy - (top + m::INK_MIDDLE)) < EPS &&
+                                      std::any_of(digits.begin(), digits.end(), [cx](const CMuChar* d) {
+                                          return cx > Right(*d) && cx < Right(*d) + 0.02;
+                                      });
+            EXPECT_TRUE(octave || augmentation) << "a dot away from any digit at " << cx << ", " << cy;
+        }
+        // First-level underlines: under the digits, from a digit's left to a digit's right,
+        // never touching the next group's.
+        std::vector<const CMuObj*> groups;
+        for (const CMuObj* line : OfClass(objects, "CMuLine"))
+            if (std::abs(CentreY(*line) - (top + m::INK_BOTTOM + m::UNDERLINE_FIRST)) < EPS) groups.push_back(line);
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            EXPECT_TRUE(std::any_of(digits.begin(), digits.end(),
+                                    [&](const CMuChar* d) { return std::abs(groups[i]->x - d->x - m::UNDERLINE_INSET) < EPS; }));
+            if (i > 0) {
+                EXPECT_GT(groups[i]->x, Right(*groups[i - 1]) + m::INK_GAP / 2);
+            }
+        }
+        firstLevel += static_cast<int>(groups.size());
+        // Lyrics: each syllable's characters (trailing punctuation hanging) centred under a digit.
+        for (const auto& run : Syllables(objects, top)) {
+            if (IsVerseLabel(run)) continue;
+            double core = 0;
+            std::size_t end = run.size();
+            while (end > 1 && IsClosingPunctuation(run[end - 1]->glyph)) --end;
+            for (std::size_t i = 0; i < end; ++i) core += run[i]->cx;
+            EXPECT_TRUE(digitAt(run[0]->x + core / 2)) << "a syllable not centred under a note: "
+                                                       << Utf8(std::u16string(1, run[0]->glyph));
+        }
+        // Lines end at a bar line: nothing of the note row right of the last bar sign; every
+        // line but the last reaches the right margin.
+        double lastBar = 0, furthest = 0;
+        for (const CMuObj* o : objects) {
+            if (IsBarSign(*o)) lastBar = std::max(lastBar, o->x);
+            furthest = std::max(furthest, Right(*o));
+        }
+        if (l + 1 < lines.size()) {
+            for (const CMuChar* d : digits) EXPECT_LT(d->x, lastBar);
+            EXPECT_NEAR(furthest, 1 - PAGE.marginRight, 1e-9);
+        }
+    }
+    EXPECT_EQ(firstLevel, expectedFirstLevelUnderlines);
+}
+
+TEST(SongLayout, MoonSongWithLyricsTiesTripletAndRepeat) {
+    const SetSong song = SetText(SONG_MOON, PAGE);
+    CheckSong(song, 10);
+    const ObjectView music = Music(song);
+    EXPECT_EQ(OfClass(music, "CMuLloop").size(), 1u);
+    EXPECT_EQ(OfClass(music, "CMuRloop").size(), 1u);
+    EXPECT_EQ(OfClass(music, "CMuEnd").size(), 1u);
+    // Two ties and the triplet's arc, each in one piece or split over a line break.
+    const std::size_t arcs = OfClass(music, "CMuLegato").size();
+    EXPECT_EQ(arcs + (OfClass(music, "CMuLLegato").size() + OfClass(music, "CMuRLegato").size()) / 2, 3u);
+}
+
+TEST(SongLayout, BoatSongInSixEightWithTwoVersesGracesAndABreak) {
+    const SetSong song = SetText(SONG_BOAT, PAGE);
+    CheckSong(song, 14);
+    // The break after the fourth bar, whose last digit is the 14th: a line ends there.
+    std::size_t digitsSoFar = 0;
+    bool endsAfterFourthBar = false;
+    for (const SetBlock& block : song.blocks) {
+        if (block.header) continue;
+        digitsSoFar += Digits(BlockObjects(song, block)).size();
+        endsAfterFourthBar = endsAfterFourthBar || digitsSoFar == 14;
+    }
+    EXPECT_TRUE(endsAfterFourthBar);
+    // Both verses under the first line, the second below the first.
+    const auto row = CharsOf(Music(song), u'划');
+    ASSERT_EQ(row.size(), 3u);
+    const auto rows = CharsOf(Music(song), u'R');
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(row[0]->y - rows[0]->y, m::LYRIC_PITCH, EPS);
+}
+
+TEST(SongLayout, LongSongRunsOverSeveralPages) {
+    const std::string text = LongSong();
+    const SetSong song = SetText(text, PAGE);
+    // Ten underline groups in each eight-bar phrase.
+    CheckSong(song, 15 * 10);
+    EXPECT_GE(std::floor(song.bottom / PAGE.pageHeight), 2.0);
+}
+
+}  // namespace
+}  // namespace tonvela::jianpu

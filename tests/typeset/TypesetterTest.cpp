@@ -1,0 +1,312 @@
+// The typesetter, mark by mark: which objects a little shorthand becomes and where they
+// stand relative to their digits.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "typeset/SetSupport.h"
+#include "model/MuChar.h"
+
+namespace tonvela::jianpu {
+namespace {
+
+using namespace testing;
+namespace m = metrics;
+
+constexpr double EPS = 1e-9;
+
+using Check = std::function<void(const ObjectView& all, const std::vector<const CMuChar*>& digits)>;
+
+struct MarkCase {
+    const char* text;
+    std::map<std::string, int> counts;
+    Check check;
+};
+
+class MarkTable : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(MarkTable, SetsTheseObjectsHere) {
+    const MarkCase& c = GetParam();
+    const SetSong song = SetText(c.text);
+    const ObjectView music = Music(song);
+    EXPECT_EQ(CountByClass(music), c.counts) << c.text;
+    const std::vector<const CMuChar*> digits = Digits(music);
+    ASSERT_FALSE(digits.empty()) << c.text;
+    for (const CMuChar* digit : digits) {
+        EXPECT_EQ(digit->faceName, u"新宋体");
+        EXPECT_EQ(digit->cy, m::DIGIT_H);
+    }
+    if (c.check) c.check(music, digits);
+}
+
+template <class T = CMuObj>
+std::vector<const T*> Of(const ObjectView& all, std::string_view name) {
+    return OfClass<T>(all, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Digits, MarkTable,
+    ::testing::Values(
+        MarkCase{"1", {{"CMuChar", 1}},
+                 [](const ObjectView&, const auto& d) {
+                     EXPECT_EQ(d[0]->glyph, u'1');
+                     EXPECT_EQ(d[0]->cx, m::DIGIT_W);
+                     EXPECT_NEAR(d[0]->x, 0.08, EPS);
+                 }},
+        MarkCase{"0 x", {{"CMuChar", 2}},
+                 [](const ObjectView&, const auto& d) {
+                     EXPECT_EQ(d[0]->glyph, u'0');
+                     EXPECT_EQ(d[1]->glyph, u'X');
+                     EXPECT_EQ(d[1]->cx, m::X_W);
+                 }},
+        // Octave dots above, stacked upward; below, under the digit or its underlines.
+        MarkCase{"1''", {{"CMuChar", 1}, {"CMuDot", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto dots = Of(all, "CMuDot");
+                     for (const CMuObj* dot : dots) EXPECT_NEAR(CentreX(*dot), DigitCentre(*d[0]), EPS);
+                     EXPECT_LT(CentreY(*dots[0]) + m::DOT_RADIUS, d[0]->y + m::INK_TOP);
+                     EXPECT_NEAR(CentreY(*dots[0]) - CentreY(*dots[1]), m::DOT_PITCH, EPS);
+                 }},
+        MarkCase{"1,", {{"CMuChar", 1}, {"CMuDot", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& dot = *Of(all, "CMuDot")[0];
+                     EXPECT_NEAR(CentreX(dot), DigitCentre(*d[0]), EPS);
+                     EXPECT_GT(CentreY(dot) - m::DOT_RADIUS, d[0]->y + m::INK_BOTTOM);
+                 }},
+        MarkCase{"s1,,", {{"CMuChar", 1}, {"CMuDot", 2}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto&) {
+                     double lowestLine = 0;
+                     for (const CMuObj* line : Of(all, "CMuLine")) lowestLine = std::max(lowestLine, CentreY(*line));
+                     for (const CMuObj* dot : Of(all, "CMuDot")) EXPECT_GT(CentreY(*dot) - m::DOT_RADIUS, lowestLine);
+                 }},
+        // The augmentation dot right of the digit at its middle.
+        MarkCase{"1. 2..", {{"CMuChar", 2}, {"CMuDot", 3}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto dots = Of(all, "CMuDot");
+                     EXPECT_NEAR(CentreY(*dots[0]), d[0]->y + m::INK_MIDDLE, EPS);
+                     EXPECT_GT(CentreX(*dots[0]), Right(*d[0]));
+                     EXPECT_LT(CentreX(*dots[0]), d[1]->x);
+                     EXPECT_GT(CentreX(*dots[2]), CentreX(*dots[1]));
+                 }},
+        // Sharps and flats small at the upper left; a natural as its drawn sign.
+        MarkCase{"#1 b2", {{"CMuChar", 4}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuChar* sharp = CharsOf(all, u'\u266F').at(0);
+                     const CMuChar* flat = CharsOf(all, u'\u266D').at(0);
+                     EXPECT_LE(Right(*sharp), d[0]->x);
+                     EXPECT_LE(Right(*flat), d[1]->x);
+                     EXPECT_GE(flat->x, Right(*d[0]));
+                     EXPECT_LT(sharp->cy, m::DIGIT_H);
+                     EXPECT_LE(sharp->y, d[0]->y);
+                     EXPECT_LT(Bottom(*sharp), d[0]->y + m::INK_BOTTOM);
+                 }},
+        MarkCase{"n4", {{"CMuChar", 1}, {"CMuNature", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& natural = *Of(all, "CMuNature")[0];
+                     EXPECT_LE(Right(natural), d[0]->x);
+                     EXPECT_LT(natural.cy, m::DIGIT_H);
+                 }}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Durations, MarkTable,
+    ::testing::Values(
+        // Dashes at the digits' middle height, one per beat.
+        MarkCase{"1 - - -", {{"CMuChar", 1}, {"CMuHoldline", 3}},
+                 [](const ObjectView& all, const auto& d) {
+                     double x = Right(*d[0]);
+                     for (const CMuObj* dash : Of(all, "CMuHoldline")) {
+                         EXPECT_NEAR(CentreY(*dash), d[0]->y + m::INK_MIDDLE, EPS);
+                         EXPECT_GT(dash->x, x);
+                         x = Right(*dash);
+                     }
+                 }},
+        // One continuous underline per beat group.
+        MarkCase{"q1 q2", {{"CMuChar", 2}, {"CMuLine", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& line = *Of(all, "CMuLine")[0];
+                     EXPECT_LE(line.x, d[0]->x + m::UNDERLINE_INSET + EPS);
+                     EXPECT_GE(Right(line), Right(*d[1]) - EPS);
+                     EXPECT_GT(CentreY(line), d[0]->y + m::INK_BOTTOM);
+                     EXPECT_LT(CentreY(line), d[0]->y + m::INK_BOTTOM + 0.004);
+                 }},
+        // The longest line nearest the digits: the 16th's second line only under it.
+        MarkCase{"q1. s2", {{"CMuChar", 2}, {"CMuDot", 1}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto lines = Of(all, "CMuLine");
+                     const CMuObj* upper = CentreY(*lines[0]) < CentreY(*lines[1]) ? lines[0] : lines[1];
+                     const CMuObj* lower = upper == lines[0] ? lines[1] : lines[0];
+                     EXPECT_LE(upper->x, d[0]->x + m::UNDERLINE_INSET + EPS);
+                     EXPECT_GE(lower->x, Right(*d[0]));
+                     EXPECT_NEAR(CentreY(*lower) - CentreY(*upper), m::UNDERLINE_PITCH, EPS);
+                 }},
+        MarkCase{"q1 q2 q3 q4", {{"CMuChar", 4}, {"CMuLine", 2}}, {}},
+        MarkCase{"q1 q2 | q3 q4", {{"CMuChar", 4}, {"CMuLine", 2}, {"CMuBar", 1}}, {}},
+        MarkCase{"q1 1 q2", {{"CMuChar", 3}, {"CMuLine", 2}}, {}},
+        MarkCase{"q1 q0 q2 q3", {{"CMuChar", 4}, {"CMuLine", 2}}, {}},
+        MarkCase{"6/8 q1 q2 q3 q4 q5 q6", {{"CMuChar", 6}, {"CMuLine", 2}}, {}},
+        MarkCase{"3/8 q1 q2 q3", {{"CMuChar", 3}, {"CMuLine", 1}}, {}},
+        MarkCase{"12/8 s1 s2 q3 q4 q5 s6 s7 s1 s2 s3 s4", {{"CMuChar", 11}, {"CMuLine", 6}}, {}},
+        // A tuplet stays one group, its figure over an arc.
+        MarkCase{"3[ q1 q2 q3 ]", {{"CMuChar", 4}, {"CMuLine", 1}, {"CMuLegato", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& arc = *Of(all, "CMuLegato")[0];
+                     const CMuChar* figure = CharsOf(all, u'3').at(1) == d[2] ? CharsOf(all, u'3').at(0) : CharsOf(all, u'3').at(1);
+                     EXPECT_LT(figure->cy, m::DIGIT_H);
+                     EXPECT_NEAR(CentreX(*figure), CentreX(arc), 1e-6);
+                     EXPECT_LT(Bottom(*figure), CentreY(arc) + EPS);
+                 }},
+        // Long notes written as halves and wholes print as digits and dashes.
+        MarkCase{"1 - - - | 2 -", {{"CMuChar", 2}, {"CMuHoldline", 4}, {"CMuBar", 1}}, {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Signs, MarkTable,
+    ::testing::Values(
+        MarkCase{"1/4 1 | 2 || 3 |.", {{"CMuChar", 3}, {"CMuBar", 3}, {"CMuEnd", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     for (const CMuObj* bar : Of(all, "CMuBar")) {
+                         EXPECT_LT(bar->y, d[0]->y + m::INK_TOP);
+                         EXPECT_GT(Bottom(*bar), d[0]->y + m::INK_BOTTOM);
+                     }
+                     const auto bars = Of(all, "CMuBar");
+                     EXPECT_GT(bars[0]->x, Right(*d[0]));
+                     EXPECT_LT(Right(*bars[0]), d[1]->x);
+                 }},
+        MarkCase{"1/4 |: 1 :| 2 :|: 3", {{"CMuChar", 3}, {"CMuLloop", 2}, {"CMuRloop", 2}}, {}},
+        // Ties and slurs arch over the notes from digit to digit.
+        MarkCase{"1~ 1 ( 2 3 )", {{"CMuChar", 4}, {"CMuLegato", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto arcs = Of(all, "CMuLegato");
+                     EXPECT_NEAR(arcs[0]->x, DigitCentre(*d[0]), EPS);
+                     EXPECT_NEAR(Right(*arcs[0]), DigitCentre(*d[1]), EPS);
+                     EXPECT_NEAR(arcs[1]->x, DigitCentre(*d[1]), EPS);
+                     EXPECT_NEAR(Right(*arcs[1]), DigitCentre(*d[3]), EPS);
+                     // The slur over the tie's end goes above it.
+                     EXPECT_LT(Bottom(*arcs[1]), Bottom(*arcs[0]));
+                     for (const CMuObj* arc : arcs) EXPECT_LT(Bottom(*arc), d[0]->y + m::INK_TOP);
+                 }},
+        MarkCase{"1 \\fermata 2 \\breath 3", {{"CMuChar", 3}, {"CMuHold", 1}, {"CMuBreath", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& hold = *Of(all, "CMuHold")[0];
+                     EXPECT_NEAR(CentreX(hold), DigitCentre(*d[0]), EPS);
+                     EXPECT_LT(hold.y, d[0]->y);
+                     const CMuObj& breath = *Of(all, "CMuBreath")[0];
+                     EXPECT_GE(breath.x, Right(*d[1]));
+                     EXPECT_LE(Right(breath), d[2]->x);
+                 }},
+        // Grace notes: smaller digits before their note, with their own underlines.
+        MarkCase{"g[12] 3", {{"CMuChar", 3}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     ASSERT_EQ(d.size(), 1u);
+                     const auto ones = CharsOf(all, u'1');
+                     const auto twos = CharsOf(all, u'2');
+                     ASSERT_EQ(ones.size(), 1u);
+                     EXPECT_LT(ones[0]->cy, m::DIGIT_H);
+                     EXPECT_LE(Right(*ones[0]), twos[0]->x + EPS);
+                     EXPECT_LE(Right(*twos[0]), d[0]->x);
+                     EXPECT_LT(ones[0]->y, d[0]->y);
+                 }}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MarkTable,
+    ::testing::Values(
+        // Chord names above the note, starting at its digit; flats and sharps as signs.
+        MarkCase{"\"Bb7\" 1 \"F#m\" 2", {{"CMuChar", 8}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuChar* b = CharsOf(all, u'B').at(0);
+                     EXPECT_NEAR(b->x, d[0]->x, EPS);
+                     EXPECT_LE(Bottom(*b), d[0]->y);
+                     EXPECT_EQ(CharsOf(all, u'\u266D').size(), 1u);
+                     EXPECT_EQ(CharsOf(all, u'\u266F').size(), 1u);
+                     EXPECT_NEAR(CharsOf(all, u'F').at(0)->x, d[1]->x, EPS);
+                 }},
+        MarkCase{"1 ^\"rit\" _\"慢\"", {{"CMuChar", 5}},
+                 [](const ObjectView& all, const auto& d) {
+                     EXPECT_LE(Bottom(*CharsOf(all, u'r').at(0)), d[0]->y);
+                     EXPECT_GT(CharsOf(all, u'慢').at(0)->y, d[0]->y + m::INK_BOTTOM);
+                 }},
+        // Lyrics centred under their notes.
+        MarkCase{"1 q2 q3\nL: 你 好 啊", {{"CMuChar", 6}, {"CMuLine", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const char16_t words[] = u"你好啊";
+                     for (int i = 0; i < 3; ++i) {
+                         const CMuChar* c = CharsOf(all, words[i]).at(0);
+                         EXPECT_NEAR(CentreX(*c), DigitCentre(*d[static_cast<std::size_t>(i)]), EPS);
+                         EXPECT_GT(c->y, d[0]->y + m::DIGIT_H);
+                     }
+                 }}));
+
+TEST(Typesetter, TheSameMelodyGivesTheSameObjects) {
+    const Melody melody = ReadClean("title=歌\n1 2 q3 q4 5 | 6~ 6 - - |\nL: 一 二 三 四 五 六");
+    const SetSong a = SetMelody(melody, {});
+    const SetSong b = SetMelody(melody, {});
+    ASSERT_EQ(a.objects.size(), b.objects.size());
+    for (std::size_t i = 0; i < a.objects.size(); ++i) {
+        EXPECT_EQ(ClassOf(*a.objects[i]), ClassOf(*b.objects[i]));
+        EXPECT_TRUE(a.objects[i]->IsEqual(*b.objects[i]));
+        if (const auto* glyph = dynamic_cast<const CMuChar*>(a.objects[i])) {
+            EXPECT_TRUE(glyph->IsEqualChar(*static_cast<const CMuChar*>(b.objects[i])));
+        }
+    }
+}
+
+TEST(Typesetter, StartsWhereItIsToldAndMovesToTheNextPageWhenTheLineDoesNotFit) {
+    const Melody melody = ReadClean("1 2 3 4");
+    LayoutSettings settings;
+    settings.top = 0.5;
+    const SetSong middle = SetMelody(melody, settings);
+    ASSERT_EQ(middle.blocks.size(), 2u);   // the key and time, and the line
+    EXPECT_NEAR(middle.blocks[0].top, 0.5, EPS);
+
+    settings.top = settings.pageHeight - settings.marginBottom - 0.01;
+    const SetSong moved = SetMelody(melody, settings);
+    for (const SetBlock& block : moved.blocks) EXPECT_GE(block.top, settings.pageHeight + settings.marginTop - EPS);
+    EXPECT_NEAR(moved.blocks[0].top, settings.pageHeight + settings.marginTop, EPS);
+}
+
+TEST(Typesetter, ATieAcrossALineBreakIsSplitIntoItsTwoHalves) {
+    const SetSong song = SetText("1 2 3 4~ | \\break 4 3 2 1");
+    const ObjectView music = Music(song);
+    ASSERT_TRUE(OfClass(music, "CMuLegato").empty());
+    const auto left = OfClass(music, "CMuLLegato");
+    const auto right = OfClass(music, "CMuRLegato");
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(right.size(), 1u);
+    const auto digits = Digits(music);
+    ASSERT_EQ(digits.size(), 8u);
+    // From the fourth note to the end of its line; from the start of the next to its first.
+    EXPECT_NEAR(left[0]->x, DigitCentre(*digits[3]), 1e-9);
+    EXPECT_NEAR(Right(*left[0]), 0.92, 1e-9);
+    EXPECT_LT(Bottom(*left[0]), digits[3]->y + m::INK_TOP);
+    EXPECT_NEAR(right[0]->x, 0.08, 1e-9);
+    EXPECT_NEAR(Right(*right[0]), DigitCentre(*digits[4]), 1e-9);
+    EXPECT_LT(Bottom(*right[0]), digits[4]->y + m::INK_TOP);
+    EXPECT_GT(digits[4]->y, digits[3]->y);
+}
+
+// Endings have no shorthand; a melody from elsewhere may have them.
+TEST(Typesetter, AnEndingIsABracketWithItsLabelOverItsNotes) {
+    Melody melody;
+    Note note;
+    melody.events = {note, Bar{}, VoltaStart{u"1."}, note, note, Bar{BarKind::RepeatEnd}, VoltaEnd{}, note};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto brackets = OfClass(music, "CMuParal");
+    ASSERT_EQ(brackets.size(), 1u);
+    const auto digits = Digits(music);
+    ASSERT_EQ(digits.size(), 4u);
+    EXPECT_LE(brackets[0]->x, digits[1]->x);
+    EXPECT_GE(Right(*brackets[0]), Right(*digits[2]));
+    EXPECT_LT(Right(*brackets[0]), digits[3]->x);
+    EXPECT_LT(Bottom(*brackets[0]), digits[1]->y);
+    const auto label = CharsOf(music, u'1');
+    ASSERT_EQ(label.size(), 5u);  // four digits and the label's figure
+}
+
+TEST(Typesetter, AnEmptyMelodySetsNothing) {
+    const SetSong song = SetMelody(Melody{}, {});
+    EXPECT_TRUE(song.objects.empty());
+    EXPECT_TRUE(song.blocks.empty());
+}
+
+}  // namespace
+}  // namespace tonvela::jianpu
