@@ -16,9 +16,9 @@ void BM_ReadAndSet(benchmark::State& state) {
     const std::string text = bench::MakeSong(static_cast<int>(state.range(0)), 2);
     std::size_t objects = 0;
     for (auto _ : state) {
-        const jianpu::ShorthandResult read = jianpu::ReadShorthand(text);
-        if (jianpu::HasErrors(read.diagnostics)) state.SkipWithError("the benchmark song has errors");
-        const jianpu::SetSong song = jianpu::SetMelody(read.melody, {});
+        const shorthand::ShorthandResult read = shorthand::ReadShorthand(text);
+        if (melody::HasErrors(read.diagnostics)) state.SkipWithError("the benchmark song has errors");
+        const typeset::SetSong song = typeset::SetMelody(read.melody, {});
         objects = song.objects.size();
         benchmark::DoNotOptimize(objects);
     }
@@ -28,7 +28,7 @@ BENCHMARK(BM_ReadAndSet)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_ReadOnly(benchmark::State& state) {
     const std::string text = bench::MakeSong(static_cast<int>(state.range(0)), 2);
-    for (auto _ : state) benchmark::DoNotOptimize(jianpu::ReadShorthand(text).melody.events.size());
+    for (auto _ : state) benchmark::DoNotOptimize(shorthand::ReadShorthand(text).melody.events.size());
 }
 BENCHMARK(BM_ReadOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
 

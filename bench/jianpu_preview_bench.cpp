@@ -32,8 +32,8 @@ void BM_PreviewAfterKeystroke(benchmark::State& state) {
         else
             text.erase(typed, 2);
         insert = !insert;
-        const jianpu::ShorthandResult read = jianpu::ReadShorthand(text);
-        jianpu::SetSong song = jianpu::SetMelody(read.melody, {});
+        const shorthand::ShorthandResult read = shorthand::ReadShorthand(text);
+        typeset::SetSong song = typeset::SetMelody(read.melody, {});
         CVantoDoc preview;
         for (auto& object : song.objects.ReleaseAll()) preview.Adopt(std::move(object));
         LayoutAll(preview, geometry.pageWidth);

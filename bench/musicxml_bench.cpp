@@ -80,7 +80,7 @@ void BM_ReadAndSetFourPartScore(benchmark::State& state) {
     for (auto _ : state) {
         const auto read = tonvela::musicxml::ReadMusicXml(QByteArrayView(xml.data(), qsizetype(xml.size())));
         if (read.error != tonvela::musicxml::ReadError::None) state.SkipWithError("the score did not read");
-        const tonvela::jianpu::SetSong song = tonvela::jianpu::SetMelody(read.melody, {});
+        const tonvela::typeset::SetSong song = tonvela::typeset::SetMelody(read.melody, {});
         objects = song.objects.size();
         benchmark::DoNotOptimize(song);
     }

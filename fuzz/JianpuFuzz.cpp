@@ -15,7 +15,9 @@
 
 namespace {
 
-using namespace tonvela::jianpu;
+using namespace tonvela::melody;
+using namespace tonvela::shorthand;
+using namespace tonvela::typeset;
 
 constexpr double EPS = 1e-9;
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace jp = tonvela::jianpu;
+namespace jp = tonvela::melody;
 
 void Check(bool condition) {
     if (!condition) std::abort();

@@ -8,9 +8,9 @@
 
 namespace tonvela {
 
-std::unique_ptr<CVantoDoc> DocumentFromMelody(const jianpu::Melody& melody, std::u16string title) {
-    const jianpu::LayoutSettings settings;
-    jianpu::SetSong song = jianpu::SetMelody(melody, settings);
+std::unique_ptr<CVantoDoc> DocumentFromMelody(const melody::Melody& melody, std::u16string title) {
+    const typeset::LayoutSettings settings;
+    typeset::SetSong song = typeset::SetMelody(melody, settings);
     auto doc = std::make_unique<CVantoDoc>();
     for (std::unique_ptr<CMuObj>& object : song.objects.ReleaseAll()) doc->Adopt(std::move(object));
     doc->pageCount = PagesReaching(song.bottom);

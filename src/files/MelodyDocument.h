@@ -14,11 +14,11 @@
 
 namespace tonvela {
 
-std::unique_ptr<CVantoDoc> DocumentFromMelody(const jianpu::Melody& melody, std::u16string title);
+std::unique_ptr<CVantoDoc> DocumentFromMelody(const melody::Melody& melody, std::u16string title);
 
 struct MelodyScore {
     std::unique_ptr<CVantoDoc> document;   // null on failure
-    jianpu::Melody melody;
+    melody::Melody melody;
     QStringList warnings;                  // what the melody leaves out
     QString error;                         // the message to show; empty on success
 };

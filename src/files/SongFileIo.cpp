@@ -17,8 +17,8 @@ namespace {
 constexpr const char* SONG_SUFFIXES[] = {"jianpu", "txt"};
 
 bool IsUtf8(const QByteArray& bytes) {
-    jianpu::Utf8Cursor cursor(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    for (jianpu::CodePoint p; cursor.Next(p);)
+    melody::Utf8Cursor cursor(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    for (melody::CodePoint p; cursor.Next(p);)
         if (!p.valid) return false;
     return true;
 }
@@ -66,12 +66,12 @@ std::int32_t PagesReaching(double bottom) {
     return pages >= 1e6 ? 1000000 : std::max<std::int32_t>(1, static_cast<std::int32_t>(pages));
 }
 
-SongScore SetSongAsScore(const QByteArray& utf8, const jianpu::LayoutSettings& settings) {
-    const jianpu::ShorthandResult read =
-        jianpu::ReadShorthand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+SongScore SetSongAsScore(const QByteArray& utf8, const typeset::LayoutSettings& settings) {
+    const shorthand::ShorthandResult read =
+        shorthand::ReadShorthand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     SongScore score{nullptr, read.diagnostics};
-    if (jianpu::HasErrors(read.diagnostics)) return score;
-    jianpu::SetSong song = jianpu::SetMelody(read.melody, settings);
+    if (melody::HasErrors(read.diagnostics)) return score;
+    typeset::SetSong song = typeset::SetMelody(read.melody, settings);
     auto document = std::make_unique<CVantoDoc>();
     for (auto& object : song.objects.ReleaseAll()) document->Adopt(std::move(object));
     document->pageCount = PagesReaching(song.bottom);
@@ -80,9 +80,9 @@ SongScore SetSongAsScore(const QByteArray& utf8, const jianpu::LayoutSettings& s
     return score;
 }
 
-QString DescribeDiagnostics(const std::vector<jianpu::Diagnostic>& diagnostics) {
+QString DescribeDiagnostics(const std::vector<melody::Diagnostic>& diagnostics) {
     QString text;
-    for (const jianpu::Diagnostic& d : diagnostics) text += QString::fromStdU16String(jianpu::Describe(d)) + u'\n';
+    for (const melody::Diagnostic& d : diagnostics) text += QString::fromStdU16String(melody::Describe(d)) + u'\n';
     return text;
 }
 

@@ -36,15 +36,15 @@ QByteArray SongTextToUtf8(const QByteArray& bytes);
 
 struct SongScore {
     std::unique_ptr<CVantoDoc> document;        // null when the song has errors
-    std::vector<jianpu::Diagnostic> diagnostics;
+    std::vector<melody::Diagnostic> diagnostics;
 };
 
 // Reads the song and sets it on the pages of a new score: every page it reaches, its
 // objects in reading order. The document has no path and is not marked modified.
-SongScore SetSongAsScore(const QByteArray& utf8, const jianpu::LayoutSettings& settings = {});
+SongScore SetSongAsScore(const QByteArray& utf8, const typeset::LayoutSettings& settings = {});
 
 // The diagnostics as the program prints them, one per line.
-QString DescribeDiagnostics(const std::vector<jianpu::Diagnostic>& diagnostics);
+QString DescribeDiagnostics(const std::vector<melody::Diagnostic>& diagnostics);
 
 // The page count a score needs for objects reaching down to `bottom` (in page widths).
 std::int32_t PagesReaching(double bottom);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-namespace tonvela::jianpu {
+namespace tonvela::melody {
 
 namespace {
 
@@ -68,4 +68,4 @@ bool IsOpeningPunctuation(char32_t c) {
     return OneOf(c, U"\uFF08\u300C\u300E\u300A\u3008\u3010\u201C\u2018([{");
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::melody

@@ -3,7 +3,7 @@
 // text, the full-width and look-alike forms read as their ASCII twins, and the classes the
 // lyric splitter needs.
 
-namespace tonvela::jianpu {
+namespace tonvela::melody {
 
 bool IsSeparator(char32_t c);           // white space between tokens, full-width space included
 bool IsControl(char32_t c);             // NUL and the other invisible control characters
@@ -17,4 +17,4 @@ bool IsClosingPunctuation(char32_t c);
 // Punctuation that stays with the syllable after it (“《（).
 bool IsOpeningPunctuation(char32_t c);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::melody

@@ -5,7 +5,7 @@
 
 #include "melody/Utf8Cursor.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::melody {
 
 std::u16string NumberText(long long value) {
     const std::string digits = std::to_string(value);
@@ -65,4 +65,4 @@ void DiagnosticList::Add(Diagnostic diagnostic) {
     items_.push_back(std::move(diagnostic));
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::melody

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace tonvela::jianpu {
+namespace tonvela::melody {
 
 enum class Severity { Error, Warning };
 
@@ -54,4 +54,4 @@ std::u16string NumberText(long long value);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::u16string ToUtf16(std::u32string_view text);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::melody

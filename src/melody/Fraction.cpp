@@ -4,7 +4,7 @@
 #include <limits>
 #include <numeric>
 
-namespace tonvela::jianpu {
+namespace tonvela::melody {
 
 namespace {
 
@@ -73,4 +73,4 @@ double ToDouble(Fraction f) {
 
 bool IsWellFormed(Fraction f) { return f.den > 0 && f.num != MIN64; }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::melody

@@ -6,7 +6,7 @@
 
 #include "melody/Melody.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::melody {
 
 // num/den reduced, den made positive; nullopt for a zero denominator or numbers that do
 // not fit.
@@ -22,4 +22,4 @@ double ToDouble(Fraction f);
 // A fraction whose denominator is positive.
 bool IsWellFormed(Fraction f);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::melody

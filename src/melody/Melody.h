@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace tonvela::jianpu {
+namespace tonvela::melody {
 
 // A duration as an exact fraction of a whole note (a quarter is 1/4), always reduced, den > 0.
 struct Fraction {
@@ -146,4 +146,4 @@ struct Melody {
     friend bool operator==(const Melody&, const Melody&) = default;
 };
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::melody

@@ -2,7 +2,7 @@
 
 #include "melody/Fraction.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::melody {
 
 bool TakesSyllable(const Note& note, bool tiedFromPrevious) {
     const bool rest = !note.unpitched && note.degree == 0;
@@ -30,4 +30,4 @@ Fraction BeatGroupLength(const TimeSignature& time) {
     return {1, 4};
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::melody

@@ -8,7 +8,7 @@
 
 #include "melody/Melody.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::melody {
 
 // The most verses a song is set with: more would make one line taller than a page.
 inline constexpr std::size_t MAX_VERSES = 16;
@@ -36,4 +36,4 @@ std::optional<Fraction> BarLength(const TimeSignature& time);
 // 9/8 12/8).
 Fraction BeatGroupLength(const TimeSignature& time);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::melody

@@ -1,6 +1,6 @@
 #include "melody/Utf8Cursor.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::melody {
 
 namespace {
 
@@ -55,4 +55,4 @@ bool Utf8Cursor::Next(CodePoint& point) {
     return true;
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::melody

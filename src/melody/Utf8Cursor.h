@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace tonvela::jianpu {
+namespace tonvela::melody {
 
 struct CodePoint {
     char32_t value = 0;
@@ -33,4 +33,4 @@ private:
     int column_ = 1;
 };
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::melody

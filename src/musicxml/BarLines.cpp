@@ -7,7 +7,7 @@ namespace tonvela::musicxml {
 
 namespace {
 
-using jianpu::BarKind;
+using melody::BarKind;
 
 // MusicXML bar styles; a style not named here is a plain bar line.
 constexpr std::array<std::pair<const char16_t*, BarKind>, 5> STYLES{{
@@ -26,7 +26,7 @@ BarKind StyleBar(const QString& style) {
 
 }  // namespace
 
-jianpu::BarKind BoundaryBar(const XmlBarline& right, const XmlBarline* nextLeft) {
+melody::BarKind BoundaryBar(const XmlBarline& right, const XmlBarline* nextLeft) {
     const bool backward = right.repeatBackward;
     const bool forward = nextLeft != nullptr && nextLeft->repeatForward;
     if (backward && forward) return BarKind::RepeatBoth;

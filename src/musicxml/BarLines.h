@@ -7,6 +7,6 @@
 namespace tonvela::musicxml {
 
 // `right` ends a measure; `nextLeft` begins the next one, null after the last measure.
-jianpu::BarKind BoundaryBar(const XmlBarline& right, const XmlBarline* nextLeft);
+melody::BarKind BoundaryBar(const XmlBarline& right, const XmlBarline* nextLeft);
 
 }  // namespace tonvela::musicxml

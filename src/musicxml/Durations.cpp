@@ -66,13 +66,13 @@ Fraction FromQuarters(double quarters) {
     return Reduced(std::llround(sixtyFourths), 64);
 }
 
-Written BeatOf(jianpu::TimeSignature time) {
+Written BeatOf(melody::TimeSignature time) {
     if (time.beatType == 8 && time.beats > 3 && time.beats % 3 == 0) return {QUARTER, 1};
     if (time.beatType == 4 || time.beatType == 8 || time.beatType == 16) return {{1, time.beatType}, 0};
     return {QUARTER, 0};
 }
 
-std::vector<Written> RestPieces(Fraction length, const Written* written, jianpu::TimeSignature time) {
+std::vector<Written> RestPieces(Fraction length, const Written* written, melody::TimeSignature time) {
     std::vector<Written> pieces;
     const Written beat = BeatOf(time);
     const Fraction beatLength = LengthOf(beat);

@@ -10,7 +10,7 @@
 
 namespace tonvela::musicxml {
 
-using jianpu::Fraction;
+using melody::Fraction;
 
 // A written note value: a type (1/4 a quarter) and its augmentation dots.
 struct Written {
@@ -37,11 +37,11 @@ Fraction FromQuarters(double quarters);
 
 // The beat that rests are counted in: a dotted quarter in 6/8, 9/8, 12/8 (and larger
 // compound eighths), the beat unit of other x/4, x/8 and x/16 meters, a quarter otherwise.
-Written BeatOf(jianpu::TimeSignature time);
+Written BeatOf(melody::TimeSignature time);
 
 // A rest of `length` as printed: up to one beat as it is written (`written`, when the rest
 // has a type) or as the fewest values, longer as one rest per beat and then the rest.
-std::vector<Written> RestPieces(Fraction length, const Written* written, jianpu::TimeSignature time);
+std::vector<Written> RestPieces(Fraction length, const Written* written, melody::TimeSignature time);
 
 // A note of a half or longer is a quarter followed by dashes: `quarters` counts the quarter
 // and its dashes; a part shorter than a quarter left over by dots (a double-dotted half)

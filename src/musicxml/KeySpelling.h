@@ -11,10 +11,10 @@ namespace tonvela::musicxml {
 int StepIndex(char step);
 // The major key of a signature of `fifths` (-7..7, clamped): -2 is "1=♭B", 3 "1=A".
 // A minor key has the same signature, so it is shown as its relative major.
-jianpu::Key MajorKeyOfFifths(int fifths);
+melody::Key MajorKeyOfFifths(int fifths);
 // The alteration the signature of `fifths` gives to `step`: +1, -1 or 0.
 int SignatureAlter(int fifths, char step);
 // The degree (1..7) of a note on `step` in a key whose tonic is `tonic`.
-int DegreeOf(char step, jianpu::Key tonic);
+int DegreeOf(char step, melody::Key tonic);
 
 }  // namespace tonvela::musicxml

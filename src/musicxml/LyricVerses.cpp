@@ -26,12 +26,12 @@ std::vector<QString> VerseOrder(const std::vector<const std::vector<XmlLyric>*>&
 
 }  // namespace
 
-std::vector<jianpu::Verse> VersesOf(const std::vector<const std::vector<XmlLyric>*>& notes) {
-    std::vector<jianpu::Verse> verses;
+std::vector<melody::Verse> VersesOf(const std::vector<const std::vector<XmlLyric>*>& notes) {
+    std::vector<melody::Verse> verses;
     for (const QString& number : VerseOrder(notes)) {
-        jianpu::Verse verse;
+        melody::Verse verse;
         for (const auto* lyrics : notes) {
-            jianpu::Syllable syllable;
+            melody::Syllable syllable;
             if (lyrics != nullptr) {
                 const auto found = std::find_if(lyrics->begin(), lyrics->end(),
                                                 [&](const XmlLyric& lyric) { return lyric.number == number; });

@@ -11,6 +11,6 @@
 namespace tonvela::musicxml {
 
 // `notes` holds, for each note that takes lyrics in order, its lyrics (null for none).
-std::vector<jianpu::Verse> VersesOf(const std::vector<const std::vector<XmlLyric>*>& notes);
+std::vector<melody::Verse> VersesOf(const std::vector<const std::vector<XmlLyric>*>& notes);
 
 }  // namespace tonvela::musicxml

@@ -40,7 +40,7 @@ struct MelodyRead {
     ReadError error = ReadError::None;
     qint64 line = 0;     // where a NotXml error was found in the part
     qint64 column = 0;
-    jianpu::Melody melody;
+    melody::Melody melody;
     QStringList warnings;
 };
 
@@ -51,7 +51,7 @@ MelodyRead MelodyOf(const LoadedScore& loaded, int partIndex = -1);
 struct MusicXmlRead {
     ReadError error = ReadError::None;
     QString errorText;
-    jianpu::Melody melody;
+    melody::Melody melody;
     QStringList warnings;
 };
 MusicXmlRead ReadMusicXml(QByteArrayView bytes);

@@ -15,9 +15,9 @@ namespace tonvela::musicxml {
 
 namespace {
 
-using jianpu::Accidental;
-using jianpu::Event;
-using jianpu::Note;
+using melody::Accidental;
+using melody::Event;
+using melody::Note;
 
 constexpr double EPSILON = 1e-9;
 constexpr int NO_ALTER = INT_MIN;
@@ -59,7 +59,7 @@ int LowestVoice(const XmlPart& part) {
 class Mapper {
 public:
     Mapper(const XmlScore& score, const XmlPart& part) : part_(part), voice_(LowestVoice(part)) {
-        jianpu::Header& header = melody_.header;
+        melody::Header& header = melody_.header;
         const QString& title = !score.workTitle.isEmpty()       ? score.workTitle
                                : !score.movementTitle.isEmpty() ? score.movementTitle
                                                                 : score.creditTitle;
@@ -72,10 +72,10 @@ public:
     MappedPart Run() {
         const std::vector<XmlMeasure>& measures = part_.measures;
         for (std::size_t m = 0; m < measures.size(); ++m) {
-            if (m == 0 && measures[m].left.repeatForward) Emit(jianpu::Bar{jianpu::BarKind::RepeatStart});
+            if (m == 0 && measures[m].left.repeatForward) Emit(melody::Bar{melody::BarKind::RepeatStart});
             if (m > 0) Boundary(measures[m - 1].right, &measures[m].left);
             if (!measures[m].left.endingStart.isEmpty())
-                Emit(jianpu::VoltaStart{measures[m].left.endingStart.toStdU16String()});
+                Emit(melody::VoltaStart{measures[m].left.endingStart.toStdU16String()});
             Measure(measures[m]);
         }
         if (!measures.empty()) Boundary(measures.back().right, nullptr);
@@ -101,8 +101,8 @@ private:
 
     void Boundary(const XmlBarline& right, const XmlBarline* nextLeft) {
         CloseTuplets();
-        Emit(jianpu::Bar{BoundaryBar(right, nextLeft)});
-        if (right.endingStop) Emit(jianpu::VoltaEnd{});
+        Emit(melody::Bar{BoundaryBar(right, nextLeft)});
+        if (right.endingStop) Emit(melody::VoltaEnd{});
     }
 
     // ---- One measure ------------------------------------------------------------------
@@ -161,7 +161,7 @@ private:
                     melody_.header.key = mark.key;
                     firstTonicStep_ = StepIndex(mark.key.letter);
                 } else if (mark.fifths != fifths_) {
-                    Emit(jianpu::KeyChange{mark.key});
+                    Emit(melody::KeyChange{mark.key});
                 }
                 fifths_ = mark.fifths;
                 key_ = mark.key;
@@ -170,14 +170,14 @@ private:
                 if (headerOpen_)
                     melody_.header.time = mark.time;
                 else if (!(mark.time == time_))
-                    Emit(jianpu::TimeChange{mark.time});
+                    Emit(melody::TimeChange{mark.time});
                 time_ = mark.time;
                 break;
             case XmlMark::Kind::Tempo:
                 if (headerOpen_)
                     melody_.header.tempo = mark.tempo;
                 else if (mark.tempo != tempo_)
-                    Emit(jianpu::TempoChange{mark.tempo});
+                    Emit(melody::TempoChange{mark.tempo});
                 tempo_ = mark.tempo;
                 break;
             case XmlMark::Kind::Harmony:
@@ -201,7 +201,7 @@ private:
             tupletStops = std::max(tupletStops, note->tupletStops);
         }
         for (int i = 0; i < tupletStarts; ++i) {
-            Emit(jianpu::TupletStart{top.tupletShownNumber > 0 ? top.tupletShownNumber : top.tupletActual, top.tupletNormal});
+            Emit(melody::TupletStart{top.tupletShownNumber > 0 ? top.tupletShownNumber : top.tupletActual, top.tupletNormal});
             ++openTuplets_;
         }
         const Written written = WrittenValue(top);
@@ -209,7 +209,7 @@ private:
         if (inImplicitTuplet && !implicitTuplet_) {
             // Tuplet notes without a <tuplet> bracket: the group ends when its notes fill
             // `actual` notes of the normal type.
-            Emit(jianpu::TupletStart{top.tupletActual, top.tupletNormal});
+            Emit(melody::TupletStart{top.tupletActual, top.tupletNormal});
             implicitTuplet_ = true;
             implicitLeft_ = top.tupletNormalType.num > 0 ? top.tupletNormalType : LengthOf(written);
             implicitLeft_ = Reduced(implicitLeft_.num * top.tupletActual, implicitLeft_.den);
@@ -247,19 +247,19 @@ private:
             if (implicitLeft_.num <= 0) EndImplicitTuplet();
         }
         for (int i = 0; i < tupletStops && openTuplets_ > 0; ++i) {
-            Emit(jianpu::TupletEnd{});
+            Emit(melody::TupletEnd{});
             --openTuplets_;
         }
     }
 
     void EndImplicitTuplet() {
-        Emit(jianpu::TupletEnd{});
+        Emit(melody::TupletEnd{});
         implicitTuplet_ = false;
     }
 
     void CloseTuplets() {
         if (implicitTuplet_) EndImplicitTuplet();
-        for (; openTuplets_ > 0; --openTuplets_) Emit(jianpu::TupletEnd{});
+        for (; openTuplets_ > 0; --openTuplets_) Emit(melody::TupletEnd{});
     }
 
     // The written value; a note without <type> is measured from its duration.
@@ -332,7 +332,7 @@ private:
         }
         note.tieToNext = longNote.hasRemainder || source.tieStart;
         first = AddPitched(note, pitchKey, step);
-        for (int i = 1; i < longNote.quarters; ++i) Emit(jianpu::Dash{});
+        for (int i = 1; i < longNote.quarters; ++i) Emit(melody::Dash{});
         last = first;
         if (longNote.hasRemainder) {
             // What the dots add below a quarter is written out as a tied note.
@@ -444,7 +444,7 @@ private:
 
     const XmlPart& part_;
     const int voice_;
-    jianpu::Melody melody_;
+    melody::Melody melody_;
     std::vector<int> pitchKeys_;                        // per event: the written pitch of a note
     std::vector<std::pair<std::size_t, int>> steps_;    // pitched notes: event, steps above the tonic
     std::map<std::size_t, std::vector<XmlLyric>> lyricsOf_;
@@ -457,10 +457,10 @@ private:
     std::vector<PendingMark> marks_;
     std::size_t nextMark_ = 0;
     std::u16string chord_;
-    jianpu::Key key_;
+    melody::Key key_;
     int fifths_ = 0;
     int firstTonicStep_ = 0;
-    jianpu::TimeSignature time_;
+    melody::TimeSignature time_;
     int tempo_ = 0;
     bool headerOpen_ = true;
     int openTuplets_ = 0;

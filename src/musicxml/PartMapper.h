@@ -12,7 +12,7 @@
 namespace tonvela::musicxml {
 
 struct MappedPart {
-    jianpu::Melody melody;
+    melody::Melody melody;
     QStringList warnings;   // what was left out, in one sentence; empty when nothing was
 };
 

@@ -30,14 +30,14 @@ struct XmlNote {
     char step = 'C';             // 'A'..'G'
     int alter = 0;               // semitones, rounded
     int octave = 4;              // MusicXML octave: 4 holds middle C
-    jianpu::Fraction type{0, 1}; // written type; num 0 when the file gives none
+    melody::Fraction type{0, 1}; // written type; num 0 when the file gives none
     int dots = 0;
     double duration = 0;         // sounding length in quarter notes
     double start = 0;            // position in the measure, in quarter notes
     int voice = 1;
     int tupletActual = 1;        // <time-modification>: actual notes ...
     int tupletNormal = 1;        // ... in the time of normal notes
-    jianpu::Fraction tupletNormalType{0, 1};
+    melody::Fraction tupletNormalType{0, 1};
     int tupletStarts = 0;        // <tuplet type="start"> on this note
     int tupletStops = 0;
     int tupletShownNumber = 0;   // <tuplet-actual><tuplet-number>, 0 when not given
@@ -55,9 +55,9 @@ struct XmlMark {
     enum class Kind : std::uint8_t { Key, Time, Tempo, Harmony };
     Kind kind = Kind::Key;
     double position = 0;         // quarter notes from the measure's start
-    jianpu::Key key;             // Kind::Key
+    melody::Key key;             // Kind::Key
     int fifths = 0;              // Kind::Key, the signature as written
-    jianpu::TimeSignature time;  // Kind::Time
+    melody::TimeSignature time;  // Kind::Time
     int tempo = 0;               // Kind::Tempo, quarter notes per minute
     QString chord;               // Kind::Harmony, the chord name as printed
 };

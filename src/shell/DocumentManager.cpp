@@ -209,7 +209,7 @@ CChildFrame* DocumentManager::OpenMusicXml(const QString& path) {
     // The panel gets the melody as shorthand, what was left out of it as comment lines first.
     QString text;
     for (const QString& warning : score.warnings) text += QStringLiteral("% ") + MusicXmlWarning(absolute, warning) + u'\n';
-    emit SongOpened(text + QString::fromStdString(jianpu::WriteShorthand(score.melody)));
+    emit SongOpened(text + QString::fromStdString(shorthand::WriteShorthand(score.melody)));
     return frame;
 }
 

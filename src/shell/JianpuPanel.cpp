@@ -127,20 +127,20 @@ void JianpuPanel::hideEvent(QHideEvent* event) {
 void JianpuPanel::Reread() {
     rereadTimer_.stop();
     const QByteArray utf8 = Text().toUtf8();
-    jianpu::ShorthandResult read =
-        jianpu::ReadShorthand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    shorthand::ShorthandResult read =
+        shorthand::ReadShorthand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     diagnostics_ = std::move(read.diagnostics);
 
     problems_->clear();
     const QIcon errorIcon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
     const QIcon warningIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    for (const jianpu::Diagnostic& d : diagnostics_)
-        new QListWidgetItem(d.severity == jianpu::Severity::Error ? errorIcon : warningIcon,
-                            QString::fromStdU16String(jianpu::Describe(d)), problems_);
+    for (const melody::Diagnostic& d : diagnostics_)
+        new QListWidgetItem(d.severity == melody::Severity::Error ? errorIcon : warningIcon,
+                            QString::fromStdU16String(melody::Describe(d)), problems_);
 
     // The preview shows what reads, errors or not; only a song without errors is placed.
-    jianpu::SetSong song = jianpu::SetMelody(read.melody, {});
-    songSets_ = !jianpu::HasErrors(diagnostics_) && !song.objects.empty();
+    typeset::SetSong song = typeset::SetMelody(read.melody, {});
+    songSets_ = !melody::HasErrors(diagnostics_) && !song.objects.empty();
     preview_->SetSong(std::move(song.objects), PagesReaching(song.bottom));
     RefreshPlaceButton();
 }
@@ -162,20 +162,20 @@ void JianpuPanel::Place() {
         const double bottom = object->y + object->cy;
         if (std::isfinite(bottom)) lowest = std::max(lowest, std::min(bottom, end));
     }
-    jianpu::LayoutSettings settings;
+    typeset::LayoutSettings settings;
     if (lowest >= 0) settings.top = std::max(lowest + PLACE_GAP, settings.marginTop);
 
     const QByteArray utf8 = Text().toUtf8();
-    const jianpu::ShorthandResult read =
-        jianpu::ReadShorthand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    jianpu::SetSong song = jianpu::SetMelody(read.melody, settings);
+    const shorthand::ShorthandResult read =
+        shorthand::ReadShorthand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    typeset::SetSong song = typeset::SetMelody(read.melody, settings);
     view->AddObjects(song.objects.ReleaseAll());
     view->setFocus();
 }
 
 void JianpuPanel::GoTo(int row) {
     if (row < 0 || row >= static_cast<int>(diagnostics_.size())) return;
-    const jianpu::Diagnostic& d = diagnostics_[static_cast<std::size_t>(row)];
+    const melody::Diagnostic& d = diagnostics_[static_cast<std::size_t>(row)];
     QTextCursor cursor = editor_->textCursor();
     cursor.setPosition(PositionOf(Text(), d.line, d.column));
     editor_->setTextCursor(cursor);

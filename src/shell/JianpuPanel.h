@@ -39,7 +39,7 @@ public:
     void SetText(const QString& text);
     // Reads and sets the text now instead of after the short pause that typing waits for.
     void Reread();
-    const std::vector<jianpu::Diagnostic>& Diagnostics() const { return diagnostics_; }
+    const std::vector<melody::Diagnostic>& Diagnostics() const { return diagnostics_; }
     // Whether the button may place: a score is open and the text sets a song without errors.
     bool CanPlace() const;
     // Places the song below the lowest object of the active score (on the first page of an
@@ -70,7 +70,7 @@ private:
     QPushButton* place_ = nullptr;
     QTimer rereadTimer_;
     QTimer storeTimer_;
-    std::vector<jianpu::Diagnostic> diagnostics_;
+    std::vector<melody::Diagnostic> diagnostics_;
     bool songSets_ = false;   // the text read without errors and holds something to place
 };
 

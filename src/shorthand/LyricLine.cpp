@@ -6,7 +6,9 @@
 #include "shorthand/MusicLexer.h"
 #include "melody/Utf8Cursor.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
 
 namespace {
 
@@ -180,4 +182,4 @@ Verse ReadVerse(std::string_view text, int line, int firstColumn, std::size_t ma
     return builder.Finish();
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

@@ -9,7 +9,9 @@
 #include "melody/Diagnostic.h"
 #include "melody/Melody.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
 
 inline constexpr std::size_t MAX_SYLLABLE = 16;   // characters on one note
 inline constexpr std::size_t MAX_LABEL = 8;
@@ -19,4 +21,4 @@ inline constexpr std::size_t MAX_LABEL = 8;
 Verse ReadVerse(std::string_view text, int line, int firstColumn, std::size_t maxSyllables,
                 DiagnosticList& diagnostics);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

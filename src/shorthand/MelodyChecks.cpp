@@ -5,7 +5,9 @@
 #include "melody/Fraction.h"
 #include "melody/MelodyRules.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
 
 namespace {
 
@@ -117,4 +119,4 @@ void CheckMelody(const Melody& melody, const std::vector<SourcePosition>& eventP
     CheckVerses(melody, versePositions, diagnostics);
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

@@ -9,7 +9,9 @@
 #include "melody/Melody.h"
 #include "shorthand/Shorthand.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
 
 void CheckMelody(const Melody& melody, const std::vector<SourcePosition>& eventPositions,
                  const std::vector<SourcePosition>& versePositions, DiagnosticList& diagnostics);
@@ -17,4 +19,4 @@ void CheckMelody(const Melody& melody, const std::vector<SourcePosition>& eventP
 // "4", "3又1/2": a length in units of `unit`, as the warnings print it.
 std::u16string BeatsText(Fraction length, int unit);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

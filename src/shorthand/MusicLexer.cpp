@@ -4,7 +4,9 @@
 
 #include "melody/CharClass.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
 
 namespace {
 
@@ -110,4 +112,4 @@ MusicLexer::Read MusicLexer::ReadQuoted(Token& token) {
     return Read::End;
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

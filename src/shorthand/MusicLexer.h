@@ -10,7 +10,9 @@
 #include "melody/Diagnostic.h"
 #include "melody/Utf8Cursor.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
 
 struct Token {
     std::u32string text;     // folded to ASCII outside quotes
@@ -45,4 +47,4 @@ private:
 // is one of those (it then separates tokens like white space).
 bool ReportBadCharacter(const CodePoint& point, int line, DiagnosticList& diagnostics);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

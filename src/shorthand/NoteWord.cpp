@@ -2,7 +2,9 @@
 
 #include <array>
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
 
 namespace {
 
@@ -118,4 +120,4 @@ std::u16string NoteWordMessage(NoteWordError error) {
     return u"";
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

@@ -10,7 +10,9 @@
 
 #include "melody/Melody.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
 
 enum class NoteWordError {
     None,
@@ -51,4 +53,4 @@ NoteWordResult ReadNoteWord(std::u32string_view text, std::size_t& pos, bool tra
 // The message for an error, in the program's words.
 std::u16string NoteWordMessage(NoteWordError error);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

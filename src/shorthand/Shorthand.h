@@ -18,7 +18,9 @@
 #include "melody/Melody.h"
 #include "melody/MelodyRules.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
 
 // Beyond these the text is refused with an error: far beyond any song, they keep a
 // runaway paste from costing unbounded time and memory.
@@ -39,4 +41,4 @@ struct ShorthandResult {
 
 ShorthandResult ReadShorthand(std::string_view utf8);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

@@ -14,7 +14,9 @@
 #include "shorthand/Shorthand.h"
 #include "melody/Utf8Cursor.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
 
 namespace {
 
@@ -589,4 +591,4 @@ void ShorthandReader::Finish() {
 
 ShorthandResult ReadShorthand(std::string_view utf8) { return ShorthandReader{}.Read(utf8); }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

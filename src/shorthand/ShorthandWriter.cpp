@@ -5,7 +5,9 @@
 #include <utility>
 #include <variant>
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
 
 namespace {
 
@@ -80,7 +82,7 @@ public:
 
 private:
     void Header() {
-        const jianpu::Header& h = melody_.header;
+        const melody::Header& h = melody_.header;
         const std::pair<const char*, const std::u16string*> lines[] = {
             {"title=", &h.title}, {"subtitle=", &h.subtitle}, {"composer=", &h.composer}, {"lyricist=", &h.lyricist}};
         for (const auto& [name, text] : lines) {
@@ -236,4 +238,4 @@ private:
 
 std::string WriteShorthand(const Melody& melody) { return Writer(melody).Run(); }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

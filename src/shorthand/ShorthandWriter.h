@@ -9,9 +9,11 @@
 
 #include "melody/Melody.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
 
 // UTF-8 text ending in a newline.
 std::string WriteShorthand(const Melody& melody);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

@@ -6,7 +6,9 @@
 #include "typeset/Metrics.h"
 #include "typeset/TextRun.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 using namespace metrics;
 
@@ -164,4 +166,4 @@ double Advance(const Column& previous, const Column& next) {
     return slot;
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

@@ -9,7 +9,9 @@
 
 #include "typeset/Timeline.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 enum Row : std::size_t { ROW_INK, ROW_CHORD, ROW_ABOVE, ROW_BELOW, ROW_FIRST_VERSE };
 
@@ -50,4 +52,4 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
 // The natural distance from one column's anchor to the next one's.
 double Advance(const Column& previous, const Column& next);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

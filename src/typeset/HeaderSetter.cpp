@@ -8,7 +8,9 @@
 #include "typeset/TextRun.h"
 #include "typeset/Timeline.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 using namespace metrics;
 
@@ -107,4 +109,4 @@ CMuList SetHeader(const Header& header, bool withInfo, double left, double right
     return builder.Take();
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

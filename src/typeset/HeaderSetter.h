@@ -6,9 +6,11 @@
 #include "melody/Melody.h"
 #include "model/MuList.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 // `withInfo`: print the key, time and tempo (a song with notes has them).
 CMuList SetHeader(const Header& header, bool withInfo, double left, double right);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

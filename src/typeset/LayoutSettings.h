@@ -2,7 +2,7 @@
 // What the typesetter needs to know about the page it sets a song on. All lengths are
 // fractions of the page width, like every position of a score object.
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
 
 struct LayoutSettings {
     double pageHeight = 1.4315126;   // one page's height; pages are stacked without gaps
@@ -13,4 +13,4 @@ struct LayoutSettings {
     double top = 0.08;               // where the song begins, measured from the top of page 1
 };
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

@@ -13,7 +13,9 @@
 #include "model/LineObjects.h"
 #include "model/MuChar.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 using namespace metrics;
 
@@ -461,4 +463,4 @@ std::vector<std::vector<std::size_t>> SpansByLine(const Timeline& timeline, cons
     return byLine;
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

@@ -11,7 +11,9 @@
 #include "typeset/Timeline.h"
 #include "model/MuList.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 // `spans`: the indices of the timeline's spans that touch the line.
 CMuList SetLine(const Timeline& timeline, const LineLayout& line, const std::vector<std::size_t>& spans, double left,
@@ -21,4 +23,4 @@ CMuList SetLine(const Timeline& timeline, const LineLayout& line, const std::vec
 // an ending every line it runs through.
 std::vector<std::vector<std::size_t>> SpansByLine(const Timeline& timeline, const std::vector<LineLayout>& lines);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

@@ -6,7 +6,9 @@
 #include "typeset/ColumnExtents.h"
 #include "typeset/Metrics.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 using namespace metrics;
 
@@ -178,4 +180,4 @@ std::vector<LineLayout> SpaceLines(const Timeline& timeline, double left, double
     return lines;
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

@@ -7,7 +7,9 @@
 
 #include "typeset/Timeline.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 struct LineLayout {
     std::size_t first = 0;          // columns [first, end)
@@ -21,4 +23,4 @@ struct LineLayout {
 
 std::vector<LineLayout> SpaceLines(const Timeline& timeline, double left, double right);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

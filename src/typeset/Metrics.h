@@ -3,7 +3,7 @@
 // are the text-entry bar's; the ink figures are those of the default face's digits in a
 // 0.025 cell (the digit fills 0.12 to 0.87 of the cell's height and its box's width).
 
-namespace tonvela::jianpu::metrics {
+namespace tonvela::typeset::metrics {
 
 // The digit row.
 inline constexpr double DIGIT_W = 0.0125;
@@ -91,4 +91,4 @@ inline constexpr double BAR_GAP_AFTER = 0.013;   // from the bar line to the nex
 inline constexpr double BAR_SLOT_SHARE = 0.6;    // of the last note's slot, before the bar
 inline constexpr double HYPHEN_H = 0.02;
 
-}  // namespace tonvela::jianpu::metrics
+}  // namespace tonvela::typeset::metrics

@@ -6,7 +6,9 @@
 #include "melody/CharClass.h"
 #include "model/MuChar.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 namespace {
 
@@ -71,4 +73,4 @@ std::size_t FittingPrefix(std::u16string_view text, double height, double width)
     return n;
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

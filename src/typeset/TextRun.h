@@ -7,7 +7,7 @@
 
 #include "model/MuList.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
 
 // The box width of one character at cell height `height`.
 double CharWidth(char16_t c, double height);
@@ -23,4 +23,4 @@ double AddText(CMuList& objects, std::u16string_view text, double x, double y, d
 // in `width` at `height`.
 std::size_t FittingPrefix(std::u16string_view text, double height, double width);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

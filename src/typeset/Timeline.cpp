@@ -9,7 +9,9 @@
 #include "melody/Fraction.h"
 #include "melody/MelodyRules.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 namespace {
 
@@ -279,4 +281,4 @@ std::u16string TimeText(const TimeSignature& time) { return NumberText(time.beat
 
 std::u16string TempoText(int tempo) { return u"\u2669=" + NumberText(tempo); }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

@@ -11,7 +11,9 @@
 
 #include "melody/Melody.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 enum class ColumnKind : std::uint8_t { Note, Dash, Bar };
 
@@ -79,4 +81,4 @@ std::u16string KeyText(const Key& key);
 std::u16string TimeText(const TimeSignature& time);
 std::u16string TempoText(int tempo);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

@@ -10,7 +10,9 @@
 #include "typeset/Metrics.h"
 #include "typeset/Timeline.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 namespace {
 
@@ -94,4 +96,4 @@ SetSong SetMelody(const Melody& melody, const LayoutSettings& asked) {
     return song;
 }
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

@@ -12,7 +12,9 @@
 #include "melody/Melody.h"
 #include "model/MuList.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
 
 // One block kept on one page: the header, or one line of music with everything above and
 // below it. Its objects are objects[firstObject, endObject).
@@ -32,4 +34,4 @@ struct SetSong {
 
 SetSong SetMelody(const Melody& melody, const LayoutSettings& settings);
 
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

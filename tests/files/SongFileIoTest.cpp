@@ -64,7 +64,7 @@ TEST_F(SongFileIo, ASongIsSetOnEveryPageItReaches) {
     ASSERT_NE(score.document, nullptr);
     EXPECT_FALSE(score.document->IsModified());
     EXPECT_TRUE(score.document->GetPathName().empty());
-    const jianpu::SetSong song = jianpu::SetMelody(jianpu::ReadShorthand(text.toStdString()).melody, {});
+    const typeset::SetSong song = typeset::SetMelody(shorthand::ReadShorthand(text.toStdString()).melody, {});
     ASSERT_EQ(score.document->objects.size(), song.objects.size());
     double bottom = 0;
     for (const auto& object : score.document->objects) bottom = std::max(bottom, object->y + object->cy);

@@ -29,7 +29,7 @@ std::string Triplet(const char* pitch, const char* tuplet) {
     return note;
 }
 
-std::vector<std::uint8_t> ScoreBytes(const jianpu::Melody& melody) {
+std::vector<std::uint8_t> ScoreBytes(const melody::Melody& melody) {
     const auto doc = DocumentFromMelody(melody, u"song");
     std::vector<std::uint8_t> bytes;
     EXPECT_EQ(WriteScore(*doc, bytes), ScoreError::None);
@@ -47,8 +47,8 @@ class BothWays : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BothWays, SameMelodySameObjects) {
     const Case& c = GetParam();
-    const jianpu::ShorthandResult typed = jianpu::ReadShorthand(c.shorthand);
-    ASSERT_FALSE(jianpu::HasErrors(typed.diagnostics)) << c.feature << ": " << Utf8(jianpu::Describe(typed.diagnostics.front()));
+    const shorthand::ShorthandResult typed = shorthand::ReadShorthand(c.shorthand);
+    ASSERT_FALSE(melody::HasErrors(typed.diagnostics)) << c.feature << ": " << Utf8(melody::Describe(typed.diagnostics.front()));
     const MusicXmlRead read = ReadMusicXml(QByteArrayView(c.xml.data(), qsizetype(c.xml.size())));
     ASSERT_EQ(read.error, ReadError::None) << read.errorText.toStdString();
     EXPECT_EQ(Header(read.melody.header), Header(typed.melody.header));
@@ -57,7 +57,7 @@ TEST_P(BothWays, SameMelodySameObjects) {
     EXPECT_EQ(read.melody, typed.melody);
     EXPECT_EQ(ScoreBytes(read.melody), ScoreBytes(typed.melody));
     // The panel's text of the MusicXML file reads back to the same melody.
-    const jianpu::ShorthandResult again = jianpu::ReadShorthand(jianpu::WriteShorthand(read.melody));
+    const shorthand::ShorthandResult again = shorthand::ReadShorthand(shorthand::WriteShorthand(read.melody));
     EXPECT_EQ(Events(again.melody), Events(read.melody));
     EXPECT_EQ(again.melody, read.melody);
 }

@@ -405,7 +405,7 @@ TEST(MusicXmlHeader, TitleComposerAndLyricist) {
         {"<credit><credit-type>title</credit-type><credit-words font-size=\"8\">Typed</credit-words></credit>" + credits, "Typed"},
     };
     for (const auto& c : cases) {
-        const jianpu::Header header = ReadXml(Score({Measure(Note("C4", "1"))}, Key(0) + Time(4, 4), c.head + identification)).melody.header;
+        const melody::Header header = ReadXml(Score({Measure(Note("C4", "1"))}, Key(0) + Time(4, 4), c.head + identification)).melody.header;
         EXPECT_EQ(Utf8(header.title), c.title);
         EXPECT_EQ(Utf8(header.subtitle), "Sub");
         EXPECT_EQ(Utf8(header.composer), "作曲者");

@@ -33,20 +33,20 @@ int Dots(std::string_view type) {
     return dots;
 }
 
-std::string Fraction(jianpu::Fraction f) {
+std::string Fraction(melody::Fraction f) {
     return std::to_string(f.num) + "/" + std::to_string(f.den);
 }
 
-std::string Written(const jianpu::Note& note) {
+std::string Written(const melody::Note& note) {
     std::string text;
-    if (note.written == jianpu::Fraction{1, 8}) text = "/";
-    else if (note.written == jianpu::Fraction{1, 16}) text = "//";
-    else if (note.written == jianpu::Fraction{1, 32}) text = "///";
-    else if (!(note.written == jianpu::Fraction{1, 4})) text = Cat({"{", Fraction(note.written), "}"});
+    if (note.written == melody::Fraction{1, 8}) text = "/";
+    else if (note.written == melody::Fraction{1, 16}) text = "//";
+    else if (note.written == melody::Fraction{1, 32}) text = "///";
+    else if (!(note.written == melody::Fraction{1, 4})) text = Cat({"{", Fraction(note.written), "}"});
     return text.append(std::size_t(note.dots), '.');
 }
 
-std::string NoteText(const jianpu::Note& note) {
+std::string NoteText(const melody::Note& note) {
     std::string text;
     if (!note.chord.empty()) text += Cat({"\"", Utf8(note.chord), "\""});
     if (note.grace) text += "g";
@@ -65,31 +65,31 @@ std::string NoteText(const jianpu::Note& note) {
     return text;
 }
 
-std::string KeyText(jianpu::Key key) {
+std::string KeyText(melody::Key key) {
     return std::string("1=") + (key.alter > 0 ? "#" : key.alter < 0 ? "b" : "") + key.letter;
 }
 
-std::string BarText(jianpu::BarKind kind) {
+std::string BarText(melody::BarKind kind) {
     static const char* const BARS[] = {"|", "||", "|.", "|:", ":|", ":|:"};
     return BARS[int(kind)];
 }
 
 struct EventText {
-    std::string operator()(const jianpu::Note& n) const { return NoteText(n); }
-    std::string operator()(const jianpu::Dash&) const { return "-"; }
-    std::string operator()(const jianpu::Bar& b) const { return BarText(b.kind); }
-    std::string operator()(const jianpu::TupletStart& t) const {
+    std::string operator()(const melody::Note& n) const { return NoteText(n); }
+    std::string operator()(const melody::Dash&) const { return "-"; }
+    std::string operator()(const melody::Bar& b) const { return BarText(b.kind); }
+    std::string operator()(const melody::TupletStart& t) const {
         return std::to_string(t.number) + ":" + std::to_string(t.inSpaceOf) + "[";
     }
-    std::string operator()(const jianpu::TupletEnd&) const { return "]"; }
-    std::string operator()(const jianpu::KeyChange& k) const { return KeyText(k.key); }
-    std::string operator()(const jianpu::TimeChange& t) const {
+    std::string operator()(const melody::TupletEnd&) const { return "]"; }
+    std::string operator()(const melody::KeyChange& k) const { return KeyText(k.key); }
+    std::string operator()(const melody::TimeChange& t) const {
         return std::to_string(t.time.beats) + "/" + std::to_string(t.time.beatType);
     }
-    std::string operator()(const jianpu::TempoChange& t) const { return Cat({"4=", std::to_string(t.tempo)}); }
-    std::string operator()(const jianpu::VoltaStart& v) const { return Cat({"<", Utf8(v.label)}); }
-    std::string operator()(const jianpu::VoltaEnd&) const { return ">"; }
-    std::string operator()(const jianpu::LineBreak&) const { return "\\break"; }
+    std::string operator()(const melody::TempoChange& t) const { return Cat({"4=", std::to_string(t.tempo)}); }
+    std::string operator()(const melody::VoltaStart& v) const { return Cat({"<", Utf8(v.label)}); }
+    std::string operator()(const melody::VoltaEnd&) const { return ">"; }
+    std::string operator()(const melody::LineBreak&) const { return "\\break"; }
 };
 
 }  // namespace
@@ -173,28 +173,28 @@ std::string MultiPartScore(const std::vector<std::pair<std::string, std::vector<
     return "<score-partwise><part-list>" + list + "</part-list>" + body + "</score-partwise>";
 }
 
-std::string Events(const jianpu::Melody& melody) {
+std::string Events(const melody::Melody& melody) {
     std::string text;
-    for (const jianpu::Event& event : melody.events) {
+    for (const melody::Event& event : melody.events) {
         if (!text.empty()) text += ' ';
         text += std::visit(EventText{}, event);
     }
     return text;
 }
 
-std::string Header(const jianpu::Header& header) {
+std::string Header(const melody::Header& header) {
     std::string text = KeyText(header.key) + " " + std::to_string(header.time.beats) + "/" +
                        std::to_string(header.time.beatType);
     if (header.tempo != 0) text += Cat({" 4=", std::to_string(header.tempo)});
     return text;
 }
 
-std::string Verses(const jianpu::Melody& melody) {
+std::string Verses(const melody::Melody& melody) {
     std::string text;
-    for (const jianpu::Verse& verse : melody.verses) {
+    for (const melody::Verse& verse : melody.verses) {
         text += "L:";
         if (!verse.label.empty()) text += Cat({" ", Utf8(verse.label)});
-        for (const jianpu::Syllable& syllable : verse.syllables)
+        for (const melody::Syllable& syllable : verse.syllables)
             text += Cat({" ", syllable.text.empty() ? std::string("_") : Utf8(syllable.text), syllable.hyphenAfter ? "-" : ""});
         text += "\n";
     }

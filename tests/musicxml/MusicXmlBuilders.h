@@ -34,9 +34,9 @@ std::string MultiPartScore(const std::vector<std::pair<std::string, std::vector<
 
 // The events of a melody as compact text (see the top of this file), tokens separated by
 // single spaces.
-std::string Events(const jianpu::Melody& melody);
-std::string Header(const jianpu::Header& header);
-std::string Verses(const jianpu::Melody& melody);
+std::string Events(const melody::Melody& melody);
+std::string Header(const melody::Header& header);
+std::string Verses(const melody::Melody& melody);
 
 std::string Utf8(const std::u16string& text);
 

@@ -14,7 +14,7 @@ using namespace test;
 std::string TextOf(const std::string& xml) {
     const MusicXmlRead read = ReadMusicXml(QByteArrayView(xml.data(), qsizetype(xml.size())));
     EXPECT_EQ(read.error, ReadError::None) << read.errorText.toStdString();
-    return jianpu::WriteShorthand(read.melody);
+    return shorthand::WriteShorthand(read.melody);
 }
 
 std::string Lyric(const char* text, const char* syllabic = "single", int number = 1) {

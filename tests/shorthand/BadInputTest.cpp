@@ -7,11 +7,14 @@
 
 #include "typeset/SetSupport.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
+using namespace typeset;
 namespace {
 
-using testing::Listing;
-using testing::Utf8;
+using typeset::testing::Listing;
+using typeset::testing::Utf8;
 
 constexpr std::size_t TEN_MB = 10 * 1024 * 1024;
 
@@ -25,8 +28,8 @@ bool Mentions(const std::vector<Diagnostic>& diagnostics, std::u16string_view wo
 void ExpectInsideMargins(const SetSong& song) {
     for (const auto& object : song.objects) {
         ASSERT_TRUE(std::isfinite(object->x) && std::isfinite(object->y));
-        ASSERT_GE(object->x, 0.08 - 1e-9) << testing::ClassOf(*object);
-        ASSERT_LE(testing::Right(*object), 0.92 + 1e-9) << testing::ClassOf(*object);
+        ASSERT_GE(object->x, 0.08 - 1e-9) << typeset::testing::ClassOf(*object);
+        ASSERT_LE(typeset::testing::Right(*object), 0.92 + 1e-9) << typeset::testing::ClassOf(*object);
     }
 }
 
@@ -157,4 +160,4 @@ TEST(BadInput, TheTypesetterTakesAnyMelody) {
 }
 
 }  // namespace
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

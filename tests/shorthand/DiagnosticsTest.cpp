@@ -4,11 +4,14 @@
 
 #include "typeset/SetSupport.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
+using namespace typeset;
 namespace {
 
-using testing::Listing;
-using testing::Utf8;
+using typeset::testing::Listing;
+using typeset::testing::Utf8;
 
 struct ErrorCase {
     std::string text;
@@ -136,4 +139,4 @@ TEST(Diagnostics, AFloodOfWarningsNeverHidesAnError) {
 }
 
 }  // namespace
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

@@ -3,10 +3,13 @@
 
 #include "typeset/SetSupport.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
+using namespace typeset;
 namespace {
 
-using testing::ReadClean;
+using typeset::testing::ReadClean;
 
 struct VerseCase {
     const char* line;
@@ -57,4 +60,4 @@ TEST(Verses, SeveralLinesStackInOrder) {
 }
 
 }  // namespace
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

@@ -7,11 +7,14 @@
 #include "typeset/SetSupport.h"
 #include "shorthand/Shorthand.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::shorthand {
+
+using namespace melody;
+using namespace typeset;
 namespace {
 
-using testing::Listing;
-using testing::ReadClean;
+using typeset::testing::Listing;
+using typeset::testing::ReadClean;
 
 Note N(int degree, std::function<void(Note&)> tweak = {}) {
     Note note;
@@ -158,4 +161,4 @@ TEST(ShorthandPositions, OldMacLineEndsAndAByteOrderMarkAreHandled) {
 }
 
 }  // namespace
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::shorthand

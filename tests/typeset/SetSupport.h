@@ -14,7 +14,10 @@
 #include "typeset/Typesetter.h"
 #include "model/MuChar.h"
 
-namespace tonvela::jianpu::testing {
+namespace tonvela::typeset::testing {
+
+using namespace melody;
+using namespace shorthand;
 
 inline std::string Utf8(std::u16string_view text) {
     std::string out;
@@ -127,4 +130,4 @@ inline double Bottom(const CMuObj& o) { return o.y + o.cy; }
 // Where a digit's ink is centred.
 inline double DigitCentre(const CMuObj& digit) { return digit.x + metrics::DIGIT_CENTRE; }
 
-}  // namespace tonvela::jianpu::testing
+}  // namespace tonvela::typeset::testing

@@ -11,7 +11,10 @@
 #include "melody/CharClass.h"
 #include "typeset/TextRun.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
+using namespace shorthand;
 namespace {
 
 using namespace testing;
@@ -230,4 +233,4 @@ TEST(SongLayout, LongSongRunsOverSeveralPages) {
 }
 
 }  // namespace
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset

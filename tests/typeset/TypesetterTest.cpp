@@ -7,7 +7,10 @@
 #include "typeset/SetSupport.h"
 #include "model/MuChar.h"
 
-namespace tonvela::jianpu {
+namespace tonvela::typeset {
+
+using namespace melody;
+using namespace shorthand;
 namespace {
 
 using namespace testing;
@@ -309,4 +312,4 @@ TEST(Typesetter, AnEmptyMelodySetsNothing) {
 }
 
 }  // namespace
-}  // namespace tonvela::jianpu
+}  // namespace tonvela::typeset
