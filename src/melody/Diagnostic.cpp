@@ -3,37 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "melody/Utf8Cursor.h"
 
 namespace tonvela::melody {
 
 std::u16string NumberText(long long value) {
     const std::string digits = std::to_string(value);
     return std::u16string(digits.begin(), digits.end());
-}
-
-std::u16string ToUtf16(std::u32string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (char32_t c : text) {
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else if (c < 0x10000 && (c < 0xD800 || c > 0xDFFF)) {
-            out.push_back(static_cast<char16_t>(c));
-        } else {
-            out.push_back(u'\uFFFD');
-        }
-    }
-    return out;
-}
-
-std::u16string Utf8ToUtf16(std::string_view utf8) {
-    std::u32string points;
-    Utf8Cursor cursor(utf8);
-    for (CodePoint p; cursor.Next(p);) points.push_back(p.valid ? p.value : U'\uFFFD');
-    return ToUtf16(points);
 }
 
 std::u16string Describe(const Diagnostic& d) {

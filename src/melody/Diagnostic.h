@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "melody/UnicodeText.h"
+
 namespace tonvela::melody {
 
 enum class Severity { Error, Warning };
@@ -48,10 +50,7 @@ private:
     bool full_ = false;
 };
 
-// Small helpers for composing messages.
+// A number as message text.
 std::u16string NumberText(long long value);
-// Decodes UTF-8 for a message; broken bytes become U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view utf8);
-std::u16string ToUtf16(std::u32string_view text);
 
 }  // namespace tonvela::melody

@@ -2,12 +2,15 @@
 // The melody model: one song as numbered notation reads it. The shorthand parser and the
 // MusicXML reader both produce it; the typesetter turns it into score objects. It holds
 // what a jianpu page prints (degrees, octaves, accidentals relative to the key, written
-// durations, bar lines), not sounding pitch. No Qt, no score objects.
+// durations, bar lines) and the reference octave that makes them sound (melody/Pitch.h).
+// No Qt, no score objects.
 
 #include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "melody/ChordSymbol.h"
 
 namespace tonvela::melody {
 
@@ -25,11 +28,16 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 };
 
+// No upper figure is free time: no time signature is printed, bars are as long as they are
+// written, and beats are counted in the lower figure.
 struct TimeSignature {
-    int beats = 4;       // the upper figure
+    int beats = 4;       // the upper figure; 0 for free time
     int beatType = 4;    // the lower figure: 2, 4, 8, 16
     friend bool operator==(const TimeSignature&, const TimeSignature&) = default;
 };
+
+inline constexpr TimeSignature FREE_TIME{0, 4};
+inline bool IsFreeTime(const TimeSignature& time) { return time.beats == 0; }
 
 struct Header {
     std::u16string title;
@@ -39,10 +47,20 @@ struct Header {
     Key key;
     TimeSignature time;
     int tempo = 0;       // quarter notes per minute, "♩=N"; 0 when none is given
+    // The octave of the unmarked 1: the key's tonic in this MusicXML octave (4 holds middle C).
+    int referenceOctave = 4;
     friend bool operator==(const Header&, const Header&) = default;
 };
 
 enum class Accidental : std::uint8_t { None, Sharp, Flat, Natural };
+
+// A chord symbol at a time within the note or dash that carries it: `offset` after its
+// start (a whole note is 1), 0 for a chord over the note itself.
+struct TimedChord {
+    ChordSymbol symbol;
+    Fraction offset{0, 1};
+    friend bool operator==(const TimedChord&, const TimedChord&) = default;
+};
 
 // A note, a rest (degree 0) or an unpitched beat ("x").
 struct Note {
@@ -52,20 +70,22 @@ struct Note {
     Accidental accidental = Accidental::None;
     Fraction written{1, 4};      // the written type without dots: 1/4 quarter, 1/8 eighth, ...
     int dots = 0;                // augmentation dots of the written type
-    bool grace = false;          // a grace note before the next main note
+    bool grace = false;          // a grace note before the next main note ...
+    bool graceAfter = false;     // ... or, with this, after the main note before it
     bool tieToNext = false;      // tied to the next note of the same pitch
     bool slurStart = false;      // a slur begins on this note
     bool slurEnd = false;        // a slur ends on this note
     bool fermata = false;
     bool breathAfter = false;
-    std::u16string chord;        // chord name above the note ("G7", "C/E"); empty when none
+    std::vector<TimedChord> chords;   // chord symbols above the note, in time order
     std::u16string textAbove;
     std::u16string textBelow;
     friend bool operator==(const Note&, const Note&) = default;
 };
 
-// "-": the previous note lasts one more beat.
+// "-": the previous note lasts one more beat, perhaps under a chord change.
 struct Dash {
+    std::vector<TimedChord> chords;
     friend bool operator==(const Dash&, const Dash&) = default;
 };
 

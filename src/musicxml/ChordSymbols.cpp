@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -27,8 +28,6 @@ QString Sign(int alter) {
     return {};
 }
 
-QString Note(char step, int alter) { return QChar(QLatin1Char(step)) + Sign(alter); }
-
 QString Degree(const HarmonyDegree& degree) {
     const QString value = QString::number(degree.value);
     if (degree.type == u"subtract") return QStringLiteral("no") + value;
@@ -38,9 +37,9 @@ QString Degree(const HarmonyDegree& degree) {
 
 }  // namespace
 
-QString ChordName(const Harmony& harmony) {
-    if (harmony.rootStep == 0) return {};
-    QString name = Note(harmony.rootStep, harmony.rootAlter);
+std::optional<melody::ChordSymbol> ChordSymbolOf(const Harmony& harmony) {
+    if (harmony.rootStep == 0) return std::nullopt;
+    QString name;
     bool known = false;
     for (const auto& [kind, suffix] : KIND_SUFFIXES) {
         if (harmony.kind != QStringView(kind)) continue;
@@ -54,8 +53,15 @@ QString ChordName(const Harmony& harmony) {
         for (const HarmonyDegree& degree : harmony.degrees) degrees << Degree(degree);
         name += u'(' + degrees.join(u',') + u')';
     }
-    if (harmony.bassStep != 0) name += u'/' + Note(harmony.bassStep, harmony.bassAlter);
-    return name;
+    melody::ChordSymbol chord;
+    chord.root = harmony.rootStep;
+    chord.rootAlter = std::clamp(harmony.rootAlter, -2, 2);
+    chord.quality = melody::NormalizedQuality(name.left(int(melody::MAX_CHORD_TEXT)).toStdU16String());
+    if (harmony.bassStep != 0) {
+        chord.bass = harmony.bassStep;
+        chord.bassAlter = std::clamp(harmony.bassAlter, -2, 2);
+    }
+    return chord;
 }
 
 }  // namespace tonvela::musicxml

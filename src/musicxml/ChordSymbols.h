@@ -1,10 +1,13 @@
 #pragma once
-// Chord names for guitar song sheets from MusicXML <harmony>: root, kind, bass and added
+// Chord symbols for guitar song sheets from MusicXML <harmony>: root, kind, bass and added
 // or altered degrees, as "C", "Cm7", "B♭maj7", "C/E", "G7(♭9)".
 
 #include <QString>
 
+#include <optional>
 #include <vector>
+
+#include "melody/ChordSymbol.h"
 
 namespace tonvela::musicxml {
 
@@ -24,7 +27,7 @@ struct Harmony {
     std::vector<HarmonyDegree> degrees;
 };
 
-// The printed name; empty when the harmony has no root.
-QString ChordName(const Harmony& harmony);
+// The chord symbol; none when the harmony has no root.
+std::optional<melody::ChordSymbol> ChordSymbolOf(const Harmony& harmony);
 
 }  // namespace tonvela::musicxml

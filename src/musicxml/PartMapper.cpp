@@ -181,7 +181,7 @@ private:
                 tempo_ = mark.tempo;
                 break;
             case XmlMark::Kind::Harmony:
-                chord_ = mark.chord.toStdU16String();
+                chord_ = melody::TimedChord{mark.chord, {0, 1}};
                 break;
             }
         }
@@ -238,8 +238,8 @@ private:
             }
         }
         if (!top.grace) {
-            if (!chord_.empty()) head.chord = std::move(chord_);
-            chord_.clear();
+            if (chord_) head.chords.push_back(std::move(*chord_));
+            chord_.reset();
         }
 
         if (implicitTuplet_ && !top.grace) {
@@ -456,7 +456,7 @@ private:
     };
     std::vector<PendingMark> marks_;
     std::size_t nextMark_ = 0;
-    std::u16string chord_;
+    std::optional<melody::TimedChord> chord_;
     melody::Key key_;
     int fifths_ = 0;
     int firstTonicStep_ = 0;

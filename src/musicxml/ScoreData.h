@@ -59,7 +59,7 @@ struct XmlMark {
     int fifths = 0;              // Kind::Key, the signature as written
     melody::TimeSignature time;  // Kind::Time
     int tempo = 0;               // Kind::Tempo, quarter notes per minute
-    QString chord;               // Kind::Harmony, the chord name as printed
+    melody::ChordSymbol chord;   // Kind::Harmony
 };
 
 struct XmlBarline {

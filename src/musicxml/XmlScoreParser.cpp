@@ -616,12 +616,12 @@ private:
                 reader_.skipCurrentElement();
             }
         }
-        const QString chord = ChordName(harmony);
-        if (!printed || chord.isEmpty()) return;
+        const std::optional<melody::ChordSymbol> chord = ChordSymbolOf(harmony);
+        if (!printed || !chord) return;
         XmlMark mark;
         mark.kind = XmlMark::Kind::Harmony;
         mark.position = std::max(0.0, position + offset);
-        mark.chord = chord;
+        mark.chord = *chord;
         AddMark(measure, std::move(mark));
     }
 

@@ -63,7 +63,8 @@ MusicLexer::Read MusicLexer::ReadOne(Token& token) {
     bool tooLong = false;
     for (Utf8Cursor before = cursor_; cursor_.Next(point); before = cursor_) {
         const char32_t c = point.valid ? FoldToAscii(point.value) : 0;
-        const bool opensQuote = c == U'"' && (token.text.empty() || token.text == U"^" || token.text == U"_");
+        const bool opensQuote =
+            c == U'"' && (token.text.empty() || token.text == U"^" || token.text == U"_" || token.text == U"[");
         // A separator, a bad character or a quote ends the token before it.
         if (!point.valid || IsControl(point.value) || IsSeparator(point.value) || (c == U'"' && !opensQuote)) {
             cursor_ = before;

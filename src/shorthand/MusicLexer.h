@@ -1,6 +1,7 @@
 #pragma once
 // Splits one music line of the shorthand into tokens: runs of characters between
-// separators, with full-width forms read as ASCII. A quoted text ("G7", ^"rit.", _"text")
+// separators, with full-width forms read as ASCII. A quoted text ("G7", ^"rit.", _"text",
+// the ending label ["1, 2"])
 // is one token even when it holds spaces, and keeps its characters as typed; it also ends
 // a token, so "C"1 is a chord name and a note.
 
@@ -18,7 +19,7 @@ struct Token {
     std::u32string text;     // folded to ASCII outside quotes
     std::string_view raw;    // the bytes as written, for messages
     int column = 1;
-    bool quoted = false;     // text is `"…"`, `^"…"` or `_"…"`
+    bool quoted = false;     // text is `"…"`, `^"…"`, `_"…"` or `["…"`
 };
 
 class MusicLexer {

@@ -15,17 +15,15 @@ struct PrefixMark {
     Fraction written;
 };
 
-constexpr std::array<PrefixMark, 6> PREFIXES{{
+constexpr std::array<PrefixMark, 7> PREFIXES{{
     {U'#', true, Accidental::Sharp, {}},
     {U'b', true, Accidental::Flat, {}},
     {U'n', true, Accidental::Natural, {}},
     {U'q', false, Accidental::None, {1, 8}},
     {U's', false, Accidental::None, {1, 16}},
     {U'd', false, Accidental::None, {1, 32}},
+    {U'c', false, Accidental::None, {1, 4}},   // a quarter said outright, as a grace note needs
 }};
-
-// The written type for one, two or three slashes.
-constexpr std::array<Fraction, 4> SLASHED{{{1, 4}, {1, 8}, {1, 16}, {1, 32}}};
 
 const PrefixMark* FindPrefix(char32_t c) {
     for (const PrefixMark& mark : PREFIXES)
@@ -47,7 +45,7 @@ constexpr std::array<Error, 11> MESSAGES{{
     {NoteWordError::MarksOnUnpitched, u"x 不能加升降号或八度记号"},
     {NoteWordError::OctaveMixed, u"高八度「'」和低八度「,」不能同时使用"},
     {NoteWordError::TooManyOctaves, u"八度记号最多三个"},
-    {NoteWordError::TooManySlashes, u"减时线「/」最多三条"},
+    {NoteWordError::TooManySlashes, u"减时线「/」最多八条"},
     {NoteWordError::TooManyDots, u"附点最多三个"},
     {NoteWordError::None, u""},
 }};
@@ -93,8 +91,8 @@ NoteWordResult ReadNoteWord(std::u32string_view text, std::size_t& pos, bool tra
         else if (c == U'/') ++slashes;
         else if (c == U'.') ++note.dots;
         else if (trailers && c == U'~') result.word.tie = true;
-        else if (trailers && c == U'(') result.word.slurStart = true;
-        else if (trailers && c == U')') result.word.slurEnd = true;
+        else if (trailers && c == U'(') ++result.word.slurStarts;
+        else if (trailers && c == U')') ++result.word.slurEnds;
         else if (trailers && c == U']') ++result.word.tupletCloses;
         else break;
     }
@@ -103,7 +101,8 @@ NoteWordResult ReadNoteWord(std::u32string_view text, std::size_t& pos, bool tra
     if (slashes > MAX_SLASHES) return fail(NoteWordError::TooManySlashes);
     if (note.dots > MAX_DOTS) return fail(NoteWordError::TooManyDots);
     if (slashes > 0 && hasDurationPrefix) return fail(NoteWordError::DurationTwice);
-    if (slashes > 0) note.written = SLASHED[static_cast<std::size_t>(slashes)];
+    if (slashes > 0) note.written = Fraction{1, std::int64_t{4} << slashes};
+    result.word.durationGiven = hasDurationPrefix || slashes > 0;
     note.octave = up - down;
     if (note.unpitched && (note.accidental != Accidental::None || note.octave != 0))
         return fail(NoteWordError::MarksOnUnpitched);

@@ -1,8 +1,8 @@
 #pragma once
 // One note of the shorthand as written: prefixes (# b n for the accidental, q s d for the
-// eighth, 16th and 32nd), the digit 0-7 or x, then octave marks (' ,), underline slashes
-// (/ // ///), augmentation dots and, in a main note, the glued tie ~, slur ( ) and the
-// tuplet's closing ].
+// eighth, 16th and 32nd, c for a quarter), the digit 0-7 or x, then octave marks (' ,),
+// underline slashes (/ for an eighth up to //////// for a 1024th), augmentation dots and,
+// in a main note, the glued tie ~, slur ( ) and the closing ] of a tuplet or ending.
 
 #include <cstddef>
 #include <string>
@@ -31,9 +31,10 @@ enum class NoteWordError {
 struct NoteWord {
     Note note;
     bool tie = false;
-    bool slurStart = false;
-    bool slurEnd = false;
+    int slurStarts = 0;
+    int slurEnds = 0;
     int tupletCloses = 0;
+    bool durationGiven = false;   // a prefix or slashes said the written type
 };
 
 struct NoteWordResult {
@@ -42,7 +43,7 @@ struct NoteWordResult {
 };
 
 inline constexpr int MAX_OCTAVE_MARKS = 3;
-inline constexpr int MAX_SLASHES = 3;
+inline constexpr int MAX_SLASHES = 8;
 inline constexpr int MAX_DOTS = 3;
 
 // Reads one note starting at `pos` and moves `pos` past it. In a main note the glued marks

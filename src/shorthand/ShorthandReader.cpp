@@ -1,7 +1,7 @@
 // The shorthand reader: classifies each line (header, lyrics, comment, music) and turns the
 // tokens of music lines into melody events, keeping the state that joins tokens: the last
-// note (which ties, slurs, dashes and marks after it refer to), open slurs, tuplets and
-// grace groups, a chord name waiting for its note.
+// note (which ties, slurs, dashes and marks after it refer to), open slurs, tuplets,
+// endings and grace groups, chord names waiting for their note or dash.
 #include <array>
 #include <optional>
 #include <string>
@@ -12,6 +12,8 @@
 #include "shorthand/MusicLexer.h"
 #include "shorthand/NoteWord.h"
 #include "shorthand/Shorthand.h"
+#include "shorthand/ShorthandTokens.h"
+#include "melody/Fraction.h"
 #include "melody/Utf8Cursor.h"
 
 namespace tonvela::shorthand {
@@ -21,9 +23,12 @@ using namespace melody;
 namespace {
 
 constexpr std::size_t MAX_HEADER_TEXT = 100;
-constexpr std::size_t MAX_CHORD = 16;
 constexpr std::size_t MAX_NOTE_TEXT = 40;
+constexpr std::size_t MAX_LABEL = 16;
 constexpr int MAX_TUPLET = 32;
+constexpr std::size_t MAX_TUPLET_DEPTH = 4;
+constexpr int MIN_REFERENCE_OCTAVE = 0;
+constexpr int MAX_REFERENCE_OCTAVE = 8;
 
 struct HeaderField {
     std::u32string_view key;
@@ -39,24 +44,6 @@ constexpr std::array<HeaderField, 4> HEADER_FIELDS{{
     {U"lyricist", U"作词", &Header::lyricist, u"作词"},
 }};
 
-struct BarToken {
-    std::u32string_view text;
-    BarKind kind;
-};
-
-constexpr std::array<BarToken, 10> BAR_TOKENS{{
-    {U"|", BarKind::Single},
-    {U"||", BarKind::Double},
-    {U"|.", BarKind::Final},
-    {U"|]", BarKind::Final},
-    {U"|:", BarKind::RepeatStart},
-    {U"||:", BarKind::RepeatStart},
-    {U":|", BarKind::RepeatEnd},
-    {U":||", BarKind::RepeatEnd},
-    {U":|:", BarKind::RepeatBoth},
-    {U":||:", BarKind::RepeatBoth},
-}};
-
 enum class Command { Fermata, Breath, Break };
 
 struct CommandToken {
@@ -69,14 +56,6 @@ constexpr std::array<CommandToken, 3> COMMANDS{{
     {U"\\breath", Command::Breath},
     {U"\\break", Command::Break},
 }};
-
-// How many notes of the written type a tuplet of `n` takes the time of.
-int InSpaceOf(int n) {
-    if (n == 2 || n == 4) return 3;
-    int power = 1;
-    while (power * 2 < n) power *= 2;
-    return power;
-}
 
 bool IsDigits(std::u32string_view s) {
     if (s.empty()) return false;
@@ -104,7 +83,7 @@ std::optional<char> LetterOf(char32_t c) {
     return std::nullopt;
 }
 
-// "C", "#F", "F#", "bB", "Bb" after "1=".
+// "C", "#F", "F#", "bB", "Bb" after "1=", without the octave digit.
 std::optional<Key> ReadKey(std::u32string_view s) {
     if (s.size() == 1) {
         if (auto letter = LetterOf(s[0])) return Key{*letter, 0};
@@ -128,6 +107,14 @@ public:
     ShorthandResult Read(std::string_view text);
 
 private:
+    struct OpenSlur {
+        SourcePosition at;
+        std::size_t event;     // the note it starts on
+    };
+    struct OpenTuplet {
+        SourcePosition at;
+        int notes = 0;
+    };
 
     void ReadLine(std::string_view line);
     bool ReadHeaderLine(std::string_view line);
@@ -138,23 +125,30 @@ private:
 
     // Token handlers.
     void OnQuoted(const Token& token);
+    void OnChord(const Token& token, std::u32string_view name);
+    void OnChordOffset(const Token& token);
+    void OnEndingOpen(const Token& token, std::u32string_view label);
     void OnBar(const Token& token);
     void OnSymbol(const Token& token);
     void OnCommand(const Token& token);
     void OnKey(const Token& token);
     void OnTempo(const Token& token);
     void OnTime(const Token& token);
-    void OnGraceOpen(const Token& token);
+    void OnFreeTime(const Token& token);
+    void OnGraceOpen(const Token& token, bool after);
     void OnGraceContent(const Token& token);
     void OnTupletOpen(const Token& token);
     void OnNote(const Token& token);
 
     // What the handlers share.
+    void SetTime(const TimeSignature& time, int column);
     void AddNote(NoteWord word, int column);
     void Tie(int column);
-    void SlurStart(int column);
-    void SlurEnd(int column);
-    void CloseTuplet(int column);
+    void SlurStart(int column, std::size_t event);
+    void SlurEnd(int column, std::size_t event);
+    void CloseBracket(int column);
+    void GracesWithoutNote();
+    std::vector<TimedChord> TakeChords();
     Note* LastNote(int column, std::u16string_view what);
     bool Push(Event event, int column);
     void Error(int column, std::u16string message) { diagnostics_.Error(line_, column, std::move(message)); }
@@ -169,15 +163,17 @@ private:
     bool stopped_ = false;             // the event limit was reached
     std::optional<std::size_t> lastNote_;
     std::optional<SourcePosition> tie_;
-    std::optional<SourcePosition> slur_;
-    std::size_t slurStartEvent_ = 0;
-    std::optional<SourcePosition> tuplet_;
-    int tupletNotes_ = 0;
+    std::vector<OpenSlur> slurs_;
+    std::vector<OpenTuplet> tuplets_;
+    std::optional<SourcePosition> ending_;
     std::optional<SourcePosition> graceOpen_;
+    bool graceAfter_ = false;                       // the open group follows its main note
     std::optional<SourcePosition> gracesWaiting_;   // grace notes read, their main note not yet
     int graceCount_ = 0;                            // of the open grace group
-    std::u16string chord_;
+    std::optional<std::size_t> lastGrace_;          // the grace note a glued slur mark joins
+    std::vector<TimedChord> chords_;                // chord names waiting for their note or dash
     std::optional<SourcePosition> chordAt_;
+    bool chordTakesOffset_ = false;                 // the last token was a chord name
     bool breakWaiting_ = false;
 };
 
@@ -269,28 +265,37 @@ void ShorthandReader::ReadMusicLine(std::string_view line) {
 
 void ShorthandReader::Dispatch(const Token& token) {
     const std::u32string& t = token.text;
+    const bool afterChord = std::exchange(chordTakesOffset_, false);
     if (graceOpen_) {
         const bool content = !token.quoted && (t.front() == U']' || (t.front() >= U'0' && t.front() <= U'7') ||
-                                               std::u32string_view(U"#bnqsdxX").find(t.front()) != std::u32string_view::npos);
+                                               std::u32string_view(U"#bnqsdcxX").find(t.front()) != std::u32string_view::npos);
         if (content) return OnGraceContent(token);
         Error(graceOpen_->column, u"倚音括号「g[」没有闭合：缺少「]」");
         graceOpen_.reset();
     }
     if (token.quoted) return OnQuoted(token);
+    if (t.front() == U'@' && afterChord) return OnChordOffset(token);
     for (const BarToken& bar : BAR_TOKENS)
         if (t == bar.text) return OnBar(token);
     if (t == U"-" || t == U"~" || t == U"(" || t == U")" || t == U"]") return OnSymbol(token);
     if (t.front() == U'\\') return OnCommand(token);
     if (t.starts_with(U"1=")) return OnKey(token);
     if (t.starts_with(U"4=")) return OnTempo(token);
+    for (const std::u32string_view free : FREE_TIME_TOKENS)
+        if (t == free) return OnFreeTime(token);
     if (const std::size_t slash = t.find(U'/');
         slash != std::u32string::npos && IsDigits(std::u32string_view(t).substr(0, slash)) &&
         IsDigits(std::u32string_view(t).substr(slash + 1)))
         return OnTime(token);
-    if (t.starts_with(U"g[")) return OnGraceOpen(token);
-    if (const std::size_t bracket = t.find(U'[');
-        bracket != std::u32string::npos && bracket > 0 && IsDigits(std::u32string_view(t).substr(0, bracket)))
-        return OnTupletOpen(token);
+    if (t.starts_with(U"g[")) return OnGraceOpen(token, false);
+    if (t.starts_with(U"a[")) return OnGraceOpen(token, true);
+    if (t.front() == U'[') return OnEndingOpen(token, std::u32string_view(t).substr(1));
+    if (const std::size_t bracket = t.find(U'['); bracket != std::u32string::npos && bracket > 0) {
+        const std::u32string_view figures = std::u32string_view(t).substr(0, bracket);
+        const std::size_t colon = figures.find(U':');
+        if (IsDigits(figures.substr(0, colon)) && (colon == std::u32string_view::npos || IsDigits(figures.substr(colon + 1))))
+            return OnTupletOpen(token);
+    }
     OnNote(token);
 }
 
@@ -332,14 +337,8 @@ void ShorthandReader::OnQuoted(const Token& token) {
     const char32_t kind = token.text.front();
     const std::size_t skip = kind == U'"' ? 1 : 2;
     const std::u32string_view inner = std::u32string_view(token.text).substr(skip, token.text.size() - skip - 1);
-    if (kind == U'"') {
-        if (inner.empty()) return Error(token.column, u"和弦名是空的：「\"\"」");
-        if (inner.size() > MAX_CHORD) return Error(token.column, u"和弦名太长（最多 " + NumberText(MAX_CHORD) + u" 个字符）");
-        if (chordAt_) Warning(chordAt_->column, u"和弦名「" + chord_ + u"」后面没有音符，已被后一个和弦名取代");
-        chord_ = ToUtf16(inner);
-        chordAt_ = SourcePosition{line_, token.column};
-        return;
-    }
+    if (kind == U'"') return OnChord(token, inner);
+    if (kind == U'[') return OnEndingOpen(token, inner);
     if (inner.size() > MAX_NOTE_TEXT)
         return Error(token.column, u"音符上下的文字太长（最多 " + NumberText(MAX_NOTE_TEXT) + u" 个字）");
     Note* note = LastNote(token.column, kind == U'^' ? u"^\"…\"" : u"_\"…\"");
@@ -347,15 +346,60 @@ void ShorthandReader::OnQuoted(const Token& token) {
     (kind == U'^' ? note->textAbove : note->textBelow) = ToUtf16(inner);
 }
 
+// "G7": a chord name over the next note or dash, at its start unless "@…" follows.
+void ShorthandReader::OnChord(const Token& token, std::u32string_view name) {
+    if (name.empty()) return Error(token.column, u"和弦名是空的：「\"\"」");
+    if (name.size() > MAX_CHORD_TEXT)
+        return Error(token.column, u"和弦名太长（最多 " + NumberText(MAX_CHORD_TEXT) + u" 个字符）");
+    if (!chords_.empty() && chords_.back().offset == Fraction{0, 1}) {
+        Warning(chordAt_->column, u"和弦名「" + ChordText(chords_.back().symbol) + u"」后面没有音符，已被后一个和弦名取代");
+        chords_.pop_back();
+    }
+    chords_.push_back({ParseChordSymbol(ToUtf16(name)), {0, 1}});
+    chordAt_ = SourcePosition{line_, token.column};
+    chordTakesOffset_ = true;
+}
+
+// "@1/8" right after a chord name: the chord comes that long after its note's start.
+void ShorthandReader::OnChordOffset(const Token& token) {
+    const std::u32string_view t = std::u32string_view(token.text).substr(1);
+    const std::size_t slash = t.find(U'/');
+    const std::u32string_view num = t.substr(0, slash);
+    const std::u32string_view den = slash == std::u32string_view::npos ? std::u32string_view{} : t.substr(slash + 1);
+    const bool ok = IsDigits(num) && IsDigits(den) && num.size() <= 4 && den.size() <= 4 && DigitsValue(den) > 0 &&
+                    DigitsValue(num) > 0;
+    if (!ok) return Error(token.column, u"无法识别的和弦位置" + Quote(token.raw) + u"（例如 \"G\"@1/8：音符开始后八分音符的时值）");
+    if (std::optional<Fraction> offset = MakeFraction(DigitsValue(num), DigitsValue(den))) {
+        TimedChord chord = std::move(chords_.back());
+        chords_.pop_back();
+        chord.offset = *offset;
+        // Chords keep their time order, whatever order they were written in.
+        auto at = chords_.begin();
+        while (at != chords_.end() && Compare(at->offset, chord.offset) <= 0) ++at;
+        chords_.insert(at, std::move(chord));
+    }
+}
+
+std::vector<TimedChord> ShorthandReader::TakeChords() {
+    chordAt_.reset();
+    return std::exchange(chords_, {});
+}
+
+// "[1." or ["1, 2": an ending (volta) begins with the next note, up to its "]".
+void ShorthandReader::OnEndingOpen(const Token& token, std::u32string_view label) {
+    if (ending_) return Error(token.column, u"反复结尾不能嵌套：前一个「[」还没有用「]」结束");
+    if (!tuplets_.empty()) return Error(token.column, u"连音括号中不能开始反复结尾「[」");
+    if (label.size() > MAX_LABEL) return Error(token.column, u"反复结尾的标记太长（最多 " + NumberText(MAX_LABEL) + u" 个字符）");
+    if (!Push(VoltaStart{ToUtf16(label)}, token.column)) return;
+    ending_ = SourcePosition{line_, token.column};
+}
+
 void ShorthandReader::OnBar(const Token& token) {
     BarKind kind = BarKind::Single;
     for (const BarToken& bar : BAR_TOKENS)
         if (token.text == bar.text) kind = bar.kind;
-    if (gracesWaiting_) {
-        Error(gracesWaiting_->column, u"倚音后面没有音符");
-        gracesWaiting_.reset();
-    }
-    if (tuplet_) {
+    GracesWithoutNote();
+    if (!tuplets_.empty()) {
         Error(token.column, u"连音括号中不能有小节线");
         return;
     }
@@ -367,22 +411,34 @@ void ShorthandReader::OnBar(const Token& token) {
     }
 }
 
+void ShorthandReader::GracesWithoutNote() {
+    if (!gracesWaiting_) return;
+    Error(gracesWaiting_->column, u"倚音后面没有音符");
+    gracesWaiting_.reset();
+}
+
 void ShorthandReader::OnSymbol(const Token& token) {
     switch (token.text.front()) {
     case U'-': {
         if (gracesWaiting_) return Error(token.column, u"倚音后面应是音符，不是「-」");
-        if (tuplet_) return Error(token.column, u"连音括号中不能有延长线「-」");
+        if (!tuplets_.empty()) return Error(token.column, u"连音括号中不能有延长线「-」");
         const Note* note = LastNote(token.column, u"-");
         if (note == nullptr) return;
         if (!note->unpitched && note->degree == 0)
             Warning(token.column, u"休止符的延长不用「-」，每拍写一个「0」；已按「0」排出");
-        Push(Dash{}, token.column);
+        Push(Dash{TakeChords()}, token.column);
         return;
     }
     case U'~': return Tie(token.column);
-    case U'(': return SlurStart(token.column);
-    case U')': return SlurEnd(token.column);
-    default: return CloseTuplet(token.column);
+    case U'(':
+        if (lastNote_) SlurStart(token.column, *lastNote_);
+        else LastNote(token.column, u"(");
+        return;
+    case U')':
+        if (lastNote_) SlurEnd(token.column, *lastNote_);
+        else Error(token.column, u"多余的「)」：前面没有开始的连线「(」");
+        return;
+    default: return CloseBracket(token.column);
     }
 }
 
@@ -406,13 +462,27 @@ void ShorthandReader::OnCommand(const Token& token) {
     Error(token.column, u"无法识别的命令" + Quote(token.raw));
 }
 
+// "1=bE", and in the song's first key the octave of its unmarked 1 when it is not octave 4
+// ("1=bE5": the unmarked 1 is the E♭ above the one over middle C).
 void ShorthandReader::OnKey(const Token& token) {
-    const std::optional<Key> key = ReadKey(std::u32string_view(token.text).substr(2));
+    std::u32string_view text = std::u32string_view(token.text).substr(2);
+    std::optional<int> octave;
+    if (!text.empty() && text.back() >= U'0' && text.back() <= U'9') {
+        octave = static_cast<int>(text.back() - U'0');
+        text.remove_suffix(1);
+    }
+    const std::optional<Key> key = ReadKey(text);
     if (!key) return Error(token.column, u"无法识别的调号" + Quote(token.raw) + u"（例如 1=C、1=bB、1=F#）");
-    if (!started_)
+    if (octave && started_) return Error(token.column, u"只有乐曲开头的调号可以写八度（例如 1=C5）：" + Quote(token.raw));
+    if (octave && (*octave < MIN_REFERENCE_OCTAVE || *octave > MAX_REFERENCE_OCTAVE))
+        return Error(token.column, u"调号的八度应在 " + NumberText(MIN_REFERENCE_OCTAVE) + u" 到 " +
+                                       NumberText(MAX_REFERENCE_OCTAVE) + u" 之间：" + Quote(token.raw));
+    if (!started_) {
         result_.melody.header.key = *key;
-    else
+        if (octave) result_.melody.header.referenceOctave = *octave;
+    } else {
         Push(KeyChange{*key}, token.column);
+    }
 }
 
 void ShorthandReader::OnTempo(const Token& token) {
@@ -435,23 +505,37 @@ void ShorthandReader::OnTime(const Token& token) {
     const bool lowerOk = beatType == 1 || beatType == 2 || beatType == 4 || beatType == 8 || beatType == 16 || beatType == 32;
     if (beats < 1 || beats > 32 || !lowerOk)
         return Error(token.column, u"无法识别的拍号" + Quote(token.raw) + u"（例如 4/4、3/4、6/8）");
-    const TimeSignature time{beats, beatType};
+    SetTime(TimeSignature{beats, beatType}, token.column);
+}
+
+void ShorthandReader::OnFreeTime(const Token& token) { SetTime(FREE_TIME, token.column); }
+
+void ShorthandReader::SetTime(const TimeSignature& time, int column) {
     if (!started_)
         result_.melody.header.time = time;
     else
-        Push(TimeChange{time}, token.column);
+        Push(TimeChange{time}, column);
 }
 
-void ShorthandReader::OnGraceOpen(const Token& token) {
-    if (gracesWaiting_) Error(gracesWaiting_->column, u"倚音后面没有音符");
+// "g[…]" before the note the grace notes lead to, "a[…]" after the note they follow.
+void ShorthandReader::OnGraceOpen(const Token& token, bool after) {
+    if (after) {
+        if (LastNote(token.column, u"a[") == nullptr) return;
+        GracesWithoutNote();
+    } else if (gracesWaiting_) {
+        Error(gracesWaiting_->column, u"倚音后面没有音符");
+    }
     graceOpen_ = SourcePosition{line_, token.column};
-    gracesWaiting_ = graceOpen_;
+    graceAfter_ = after;
+    gracesWaiting_ = after ? std::nullopt : graceOpen_;
     graceCount_ = 0;
+    lastGrace_.reset();
     if (token.text.size() > 2) OnGraceContent(Rest(token, 2));
 }
 
-// Notes packed inside g[…], up to the closing bracket; what follows the bracket in the
-// same token is read as a token of its own ("g[12]3").
+// Notes packed inside g[…] or a[…], up to the closing bracket, each perhaps with a glued
+// slur mark; what follows the bracket in the same token is read as a token of its own
+// ("g[12]3").
 void ShorthandReader::OnGraceContent(const Token& token) {
     const std::u32string& t = token.text;
     std::size_t pos = 0;
@@ -460,6 +544,12 @@ void ShorthandReader::OnGraceContent(const Token& token) {
             graceOpen_.reset();
             if (pos + 1 < t.size()) Dispatch(Rest(token, pos + 1));
             return;
+        }
+        const int column = token.column + static_cast<int>(pos);
+        if ((t[pos] == U'(' || t[pos] == U')') && lastGrace_) {
+            t[pos] == U'(' ? SlurStart(column, *lastGrace_) : SlurEnd(column, *lastGrace_);
+            ++pos;
+            continue;
         }
         const std::size_t start = pos;
         NoteWordResult read = ReadNoteWord(t, pos, false);
@@ -470,35 +560,44 @@ void ShorthandReader::OnGraceContent(const Token& token) {
             return;
         }
         if (!read.word.note.unpitched && read.word.note.degree == 0) {
-            Error(token.column + static_cast<int>(start), u"倚音不能是休止符");
+            Error(column, u"倚音不能是休止符");
             continue;
         }
         if (++graceCount_ > static_cast<int>(MAX_GRACES)) {
             if (graceCount_ == static_cast<int>(MAX_GRACES) + 1)
-                Error(token.column + static_cast<int>(start), u"一个音符前的倚音最多 " + NumberText(MAX_GRACES) + u" 个");
+                Error(column, (graceAfter_ ? u"一个音符后的倚音最多 " : u"一个音符前的倚音最多 ") + NumberText(MAX_GRACES) + u" 个");
             continue;
         }
         Note note = read.word.note;
         note.grace = true;
-        if (note.written == Fraction{1, 4}) note.written = {1, 16};
-        if (!Push(note, token.column + static_cast<int>(start))) return;
+        note.graceAfter = graceAfter_;
+        // Grace notes are 16ths unless their marks say otherwise.
+        if (!read.word.durationGiven) note.written = {1, 16};
+        if (!Push(note, column)) return;
+        lastGrace_ = result_.melody.events.size() - 1;
     }
 }
 
+// "3[": a triplet; "5:3[": five notes in the time of three of their written type.
 void ShorthandReader::OnTupletOpen(const Token& token) {
     const std::size_t bracket = token.text.find(U'[');
-    const std::u32string_view digits = std::u32string_view(token.text).substr(0, bracket);
-    const int n = digits.size() <= 2 ? DigitsValue(digits) : 0;
+    const std::u32string_view figures = std::u32string_view(token.text).substr(0, bracket);
+    const std::size_t colon = figures.find(U':');
+    const std::u32string_view number = figures.substr(0, colon);
+    const int n = number.size() <= 2 ? DigitsValue(number) : 0;
     if (n < 2 || n > MAX_TUPLET)
         return Error(token.column, u"连音的数字应在 2 到 " + NumberText(MAX_TUPLET) + u" 之间：" + Quote(token.raw));
-    if (tuplet_) return Error(token.column, u"连音不能嵌套：前一个连音括号还没有闭合");
-    if (gracesWaiting_) {
-        Error(gracesWaiting_->column, u"倚音后面没有音符");
-        gracesWaiting_.reset();
+    int inSpaceOf = DefaultInSpaceOf(n);
+    if (colon != std::u32string_view::npos) {
+        const std::u32string_view normal = figures.substr(colon + 1);
+        inSpaceOf = normal.size() <= 2 ? DigitsValue(normal) : 0;
+        if (inSpaceOf < 1 || inSpaceOf > MAX_TUPLET)
+            return Error(token.column, u"连音比例的第二个数应在 1 到 " + NumberText(MAX_TUPLET) + u" 之间：" + Quote(token.raw));
     }
-    if (!Push(TupletStart{n, InSpaceOf(n)}, token.column)) return;
-    tuplet_ = SourcePosition{line_, token.column};
-    tupletNotes_ = 0;
+    if (tuplets_.size() >= MAX_TUPLET_DEPTH)
+        return Error(token.column, u"连音最多嵌套 " + NumberText(MAX_TUPLET_DEPTH) + u" 层");
+    if (!Push(TupletStart{n, inSpaceOf}, token.column)) return;
+    tuplets_.push_back({SourcePosition{line_, token.column}, 0});
     if (bracket + 1 < token.text.size()) Dispatch(Rest(token, bracket + 1));
 }
 
@@ -515,11 +614,7 @@ void ShorthandReader::OnNote(const Token& token) {
 void ShorthandReader::AddNote(NoteWord word, int column) {
     Note note = word.note;
     const bool rest = !note.unpitched && note.degree == 0;
-    if (chordAt_) {
-        note.chord = std::move(chord_);
-        chord_.clear();
-        chordAt_.reset();
-    }
+    note.chords = TakeChords();
     if (tie_) {
         const Note& from = std::get<Note>(result_.melody.events[*lastNote_]);
         if (rest)
@@ -532,11 +627,11 @@ void ShorthandReader::AddNote(NoteWord word, int column) {
     lastNote_ = result_.melody.events.size() - 1;
     gracesWaiting_.reset();
     started_ = true;
-    if (tuplet_) ++tupletNotes_;
-    if (word.slurEnd) SlurEnd(column);
-    if (word.slurStart) SlurStart(column);
+    for (OpenTuplet& tuplet : tuplets_) ++tuplet.notes;
+    for (int i = 0; i < word.slurEnds; ++i) SlurEnd(column, *lastNote_);
+    for (int i = 0; i < word.slurStarts; ++i) SlurStart(column, *lastNote_);
     if (word.tie) Tie(column);
-    for (int i = 0; i < word.tupletCloses; ++i) CloseTuplet(column);
+    for (int i = 0; i < word.tupletCloses; ++i) CloseBracket(column);
 }
 
 void ShorthandReader::Tie(int column) {
@@ -547,44 +642,56 @@ void ShorthandReader::Tie(int column) {
     tie_ = SourcePosition{line_, column};
 }
 
-void ShorthandReader::SlurStart(int column) {
-    Note* note = LastNote(column, u"(");
-    if (note == nullptr) return;
-    if (slur_) return Error(column, u"连线不能嵌套：第 " + NumberText(slur_->line) + u" 行第 " + NumberText(slur_->column) + u" 列的连线还没有结束");
-    note->slurStart = true;
-    slur_ = SourcePosition{line_, column};
-    slurStartEvent_ = *lastNote_;
+// Slurs nest (a phrase over a slurred pair); one note starts and ends at most one each.
+void ShorthandReader::SlurStart(int column, std::size_t event) {
+    Note& note = std::get<Note>(result_.melody.events[event]);
+    if (note.slurStart) return Error(column, u"一个音符上只能开始一条连线");
+    note.slurStart = true;
+    slurs_.push_back({SourcePosition{line_, column}, event});
 }
 
-void ShorthandReader::SlurEnd(int column) {
-    if (!slur_) return Error(column, u"多余的「)」：前面没有开始的连线「(」");
-    if (*lastNote_ == slurStartEvent_) {
+void ShorthandReader::SlurEnd(int column, std::size_t event) {
+    if (slurs_.empty()) return Error(column, u"多余的「)」：前面没有开始的连线「(」");
+    Note& note = std::get<Note>(result_.melody.events[event]);
+    if (slurs_.back().event == event) {
         // Dropped whole, so that the same mistake is not reported again as an open slur.
-        std::get<Note>(result_.melody.events[*lastNote_]).slurStart = false;
-        slur_.reset();
+        note.slurStart = false;
+        slurs_.pop_back();
         return Error(column, u"连线的起点和终点是同一个音符");
     }
-    std::get<Note>(result_.melody.events[*lastNote_]).slurEnd = true;
-    slur_.reset();
+    if (note.slurEnd) return Error(column, u"一个音符上只能结束一条连线");
+    note.slurEnd = true;
+    slurs_.pop_back();
 }
 
-void ShorthandReader::CloseTuplet(int column) {
-    if (!tuplet_) return Error(column, u"多余的「]」：前面没有开始的连音括号");
-    if (tupletNotes_ == 0) Error(tuplet_->column, u"连音括号中没有音符");
-    tuplet_.reset();
-    Push(TupletEnd{}, column);
+// "]" closes the innermost open tuplet, else the open ending.
+void ShorthandReader::CloseBracket(int column) {
+    if (!tuplets_.empty()) {
+        if (tuplets_.back().notes == 0) Error(tuplets_.back().at.column, u"连音括号中没有音符");
+        tuplets_.pop_back();
+        Push(TupletEnd{}, column);
+        return;
+    }
+    if (ending_) {
+        ending_.reset();
+        Push(VoltaEnd{}, column);
+        return;
+    }
+    Error(column, u"多余的「]」：前面没有开始的连音括号或反复结尾");
 }
 
 void ShorthandReader::Finish() {
-    const auto at = [this](const std::optional<SourcePosition>& p, std::u16string message) {
-        diagnostics_.Error(p->line, p->column, std::move(message));
+    const auto at = [this](const SourcePosition& p, std::u16string message) {
+        diagnostics_.Error(p.line, p.column, std::move(message));
     };
-    if (graceOpen_) at(graceOpen_, u"倚音括号「g[」没有闭合：缺少「]」");
-    else if (gracesWaiting_) at(gracesWaiting_, u"倚音后面没有音符");
-    if (tuplet_) at(tuplet_, u"连音括号没有闭合：缺少「]」");
-    if (slur_) at(slur_, u"连线没有结束：缺少「)」");
-    if (tie_) at(tie_, u"延音线「~」后面没有音符");
-    if (chordAt_) diagnostics_.Warning(chordAt_->line, chordAt_->column, u"和弦名「" + chord_ + u"」后面没有音符");
+    if (graceOpen_) at(*graceOpen_, u"倚音括号「g[」没有闭合：缺少「]」");
+    else if (gracesWaiting_) at(*gracesWaiting_, u"倚音后面没有音符");
+    if (!tuplets_.empty()) at(tuplets_.back().at, u"连音括号没有闭合：缺少「]」");
+    if (!slurs_.empty()) at(slurs_.back().at, u"连线没有结束：缺少「)」");
+    if (tie_) at(*tie_, u"延音线「~」后面没有音符");
+    // An ending left open runs to the end of the song, as a last ending may.
+    if (chordAt_)
+        diagnostics_.Warning(chordAt_->line, chordAt_->column, u"和弦名「" + ChordText(chords_.back().symbol) + u"」后面没有音符");
 }
 
 }  // namespace

@@ -5,48 +5,23 @@
 #include <utility>
 #include <variant>
 
-namespace tonvela::shorthand {
+#include "melody/MusicText.h"
+#include "melody/UnicodeText.h"
+#include "shorthand/ShorthandTokens.h"
 
-using namespace melody;
+namespace tonvela::shorthand {
 
 namespace {
 
 constexpr int BARS_PER_LINE = 4;
 
-constexpr std::array<std::pair<BarKind, const char*>, 6> BAR_TOKENS{{
-    {BarKind::Single, "|"}, {BarKind::Double, "||"}, {BarKind::Final, "|."},
-    {BarKind::RepeatStart, "|:"}, {BarKind::RepeatEnd, ":|"}, {BarKind::RepeatBoth, ":|:"},
-}};
-
-// Duration prefixes by written type; a quarter has none.
+// Duration prefixes by written type; a quarter has none, except as a grace note, whose
+// unmarked type is a 16th. Shorter types than these take slashes.
 constexpr std::array<std::pair<Fraction, char>, 3> DURATION_PREFIXES{{{{1, 8}, 'q'}, {{1, 16}, 's'}, {{1, 32}, 'd'}}};
+constexpr int MAX_SLASHES = 8;
 
-std::string Utf8(std::u16string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF)
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string Utf8(std::u16string_view text) { return Utf16ToUtf8(text); }
+std::string Utf8(std::u32string_view text) { return Utf16ToUtf8(ToUtf16(text)); }
 
 // A quoted text: the shorthand has no escape, so a double quote inside becomes a single one.
 std::string Quoted(std::u16string_view text) {
@@ -59,14 +34,17 @@ std::string Quoted(std::u16string_view text) {
     return quoted;
 }
 
-std::string KeyText(Key key) {
-    return std::string("1=") + (key.alter > 0 ? "#" : key.alter < 0 ? "b" : "") + key.letter;
-}
-
-std::string TimeText(TimeSignature time) { return std::to_string(time.beats) + "/" + std::to_string(time.beatType); }
+std::string FractionText(Fraction f) { return std::to_string(f.num) + "/" + std::to_string(f.den); }
 
 bool IsCjk(char16_t c) {
     return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+// Slashes for a written type of 1/(4·2^n), n >= 1; -1 for any other.
+int SlashesFor(Fraction written) {
+    for (int n = 1; n <= MAX_SLASHES; ++n)
+        if (written == Fraction{1, std::int64_t{4} << n}) return n;
+    return -1;
 }
 
 class Writer {
@@ -90,9 +68,14 @@ private:
             std::replace(oneLine.begin(), oneLine.end(), u'\n', u' ');
             if (!oneLine.empty()) out_ += name + Utf8(oneLine) + "\n";
         }
-        Token(KeyText(h.key));
-        Token(TimeText(h.time));
+        Token(Utf8(h.referenceOctave == 4 ? KeyText(h.key, SignStyle::Ascii)
+                                          : KeyText(h.key, SignStyle::Ascii, h.referenceOctave)));
+        Token(TimeToken(h.time));
         if (h.tempo > 0) Token("4=" + std::to_string(h.tempo));
+    }
+
+    static std::string TimeToken(const TimeSignature& time) {
+        return IsFreeTime(time) ? Utf8(FREE_TIME_TOKENS[0]) : Utf8(TimeText(time));
     }
 
     void Token(const std::string& token) {
@@ -112,82 +95,158 @@ private:
             const Event& event = events[i];
             if (const Note* note = std::get_if<Note>(&event)) {
                 if (note->grace) {
-                    graces_ += NoteWord(*note);
+                    (note->graceAfter ? graces_.after : graces_.before) += GraceWord(*note);
                     continue;
                 }
+                FlushAfterGraces();
                 MainNote(*note);
-            } else if (std::holds_alternative<Dash>(event)) {
+                continue;
+            }
+            FlushAfterGraces();
+            FlushBeforeGraces();
+            if (const Dash* dash = std::get_if<Dash>(&event)) {
+                Chords(dash->chords);
                 Token("-");
             } else if (const Bar* bar = std::get_if<Bar>(&event)) {
-                for (const auto& [kind, text] : BAR_TOKENS)
-                    if (kind == bar->kind) Token(text);
+                for (const BarToken& token : BAR_TOKENS)
+                    if (token.kind == bar->kind && token.written) Token(Utf8(token.text));
                 if (++barsOnLine_ == BARS_PER_LINE) {
                     EndLine();
                     barsOnLine_ = 0;
                 }
             } else if (const TupletStart* tuplet = std::get_if<TupletStart>(&event)) {
-                Token(std::to_string(tuplet->number) + "[");
-            } else if (std::holds_alternative<TupletEnd>(event)) {
+                std::string token = std::to_string(tuplet->number);
+                if (tuplet->inSpaceOf != DefaultInSpaceOf(tuplet->number)) token += ":" + std::to_string(tuplet->inSpaceOf);
+                Token(token + "[");
+            } else if (std::holds_alternative<TupletEnd>(event) || std::holds_alternative<VoltaEnd>(event)) {
                 Token("]");
             } else if (const KeyChange* key = std::get_if<KeyChange>(&event)) {
-                Token(KeyText(key->key));
+                Token(Utf8(KeyText(key->key, SignStyle::Ascii)));
             } else if (const TimeChange* time = std::get_if<TimeChange>(&event)) {
-                Token(TimeText(time->time));
+                Token(TimeToken(time->time));
             } else if (const TempoChange* tempo = std::get_if<TempoChange>(&event)) {
                 Token("4=" + std::to_string(tempo->tempo));
             } else if (const VoltaStart* volta = std::get_if<VoltaStart>(&event)) {
-                voltaLabel_ = volta->label;
+                Token(EndingToken(volta->label));
             } else if (std::holds_alternative<LineBreak>(event)) {
                 Token("\\break");
                 EndLine();
                 barsOnLine_ = 0;
             }
         }
+        FlushAfterGraces();
+        FlushBeforeGraces();
         EndLine();
     }
 
-    // The note as one word: accidental, duration prefix, digit, octave marks, dots.
-    static std::string NoteWord(const Note& note) {
+    // "[1." for a plain label, ["1, 2" for one that would not read as one token.
+    static std::string EndingToken(const std::u16string& label) {
+        const bool plain = std::none_of(label.begin(), label.end(), [](char16_t c) {
+            return c == u' ' || c == u'\t' || c == u'"' || c == u']' || c == 0x3000;
+        });
+        return plain ? "[" + Utf8(label) : "[" + Quoted(label);
+    }
+
+    // The written type as a prefix before the digit or slashes after it; grace notes are
+    // 16ths when unmarked, so a grace quarter says "c".
+    static void Duration(Fraction written, bool grace, std::string& prefix, std::string& slashes) {
+        for (const auto& [type, mark] : DURATION_PREFIXES)
+            if (written == type) {
+                prefix = std::string(1, mark);
+                return;
+            }
+        if (written == Fraction{1, 4}) {
+            if (grace) prefix = "c";
+            return;
+        }
+        if (const int n = SlashesFor(written); n > 0) slashes = std::string(std::size_t(n), '/');
+    }
+
+    // The note as one word: accidental, duration prefix, digit, octave marks, slashes, dots.
+    static std::string NoteWord(const Note& note, Fraction written, int dots) {
         std::string word;
         const bool rest = !note.unpitched && note.degree == 0;
         if (!rest && !note.unpitched) {
             static const char* const SIGNS[] = {"", "#", "b", "n"};
-            word += SIGNS[int(note.accidental)];
+            word += SIGNS[std::clamp(int(note.accidental), 0, 3)];
         }
-        for (const auto& [written, prefix] : DURATION_PREFIXES)
-            if (note.written == written || (prefix == 'd' && note.written.num * 32 < note.written.den)) {
-                word += prefix;
-                break;
-            }
+        std::string prefix, slashes;
+        Duration(written, note.grace, prefix, slashes);
+        word += prefix;
         word += note.unpitched ? std::string("x") : std::to_string(std::clamp(note.degree, 0, 7));
         if (!rest && !note.unpitched) {
             const int octave = std::clamp(note.octave, -3, 3);
             word += std::string(std::size_t(std::max(octave, 0)), '\'') + std::string(std::size_t(std::max(-octave, 0)), ',');
         }
-        word += std::string(std::size_t(std::clamp(note.dots, 0, 3)), '.');
+        word += slashes;
+        word += std::string(std::size_t(std::clamp(dots, 0, 3)), '.');
         return word;
     }
 
-    void MainNote(const Note& note) {
-        if (!note.chord.empty()) Token(Quoted(note.chord));
-        if (!graces_.empty()) {
-            Token("g[" + graces_ + "]");
-            graces_.clear();
-        }
-        std::string word = NoteWord(note);
+    static std::string GraceWord(const Note& note) {
+        std::string word = NoteWord(note, note.written, note.dots);
         if (note.slurEnd) word += ")";
         if (note.slurStart) word += "(";
-        if (note.tieToNext) word += "~";
+        return word;
+    }
+
+    void Chords(const std::vector<TimedChord>& chords) {
+        for (const TimedChord& chord : chords) {
+            std::string token = Quoted(ChordText(chord.symbol));
+            if (chord.offset.num != 0) token += "@" + FractionText(chord.offset);
+            Token(token);
+        }
+    }
+
+    // Grace notes stand where they were, also when a tuplet or a change comes between them
+    // and their note.
+    void FlushBeforeGraces() {
+        if (graces_.before.empty()) return;
+        Token("g[" + graces_.before + "]");
+        graces_.before.clear();
+    }
+
+    void FlushAfterGraces() {
+        if (graces_.after.empty()) return;
+        Token("a[" + graces_.after + "]");
+        graces_.after.clear();
+    }
+
+    void MainNote(const Note& note) {
+        Chords(note.chords);
+        FlushBeforeGraces();
+        // A half or longer is a quarter held on with dashes, its dots counted in beats; what
+        // is left below a beat is a tied note of its own.
+        Fraction written = note.written;
+        int dots = note.dots;
+        std::int64_t beats = 0;
+        Fraction remainder{0, 1};
+        if (written.den > 0 && written.num * 2 >= written.den) {
+            std::int64_t num = written.num * ((std::int64_t{2} << std::clamp(dots, 0, 3)) - 1);
+            std::int64_t den = written.den << std::clamp(dots, 0, 3);
+            beats = num * 4 / den;
+            const std::int64_t left = num * 4 - beats * den;   // in quarters × den
+            if (left != 0) remainder = Fraction{left, den * 4};
+            written = {1, 4};
+            dots = 0;
+        }
+        std::string word = NoteWord(note, written, dots);
+        if (note.slurEnd) word += ")";
+        if (note.slurStart) word += "(";
+        if (note.tieToNext || remainder.num != 0) word += "~";
         Token(word);
-        // A note longer than a quarter holds on with dashes.
-        if (note.written.num * 4 > note.written.den)
-            for (std::int64_t quarters = note.written.num * 4 / note.written.den; quarters > 1; --quarters) Token("-");
+        for (std::int64_t i = 1; i < beats; ++i) Token("-");
+        if (remainder.num != 0) {
+            Note rest = note;
+            rest.written = remainder;
+            rest.dots = 0;
+            std::string tail = NoteWord(rest, remainder, 0);
+            if (note.tieToNext) tail += "~";
+            Token(tail);
+        }
         if (note.fermata) Token("\\fermata");
         if (note.breathAfter) Token("\\breath");
-        std::u16string above = note.textAbove;
-        if (!voltaLabel_.empty() && above.empty()) above = std::move(voltaLabel_);
-        voltaLabel_.clear();
-        if (!above.empty()) Token(Marked('^', above));
+        if (!note.textAbove.empty()) Token(Marked('^', note.textAbove));
         if (!note.textBelow.empty()) Token(Marked('_', note.textBelow));
     }
 
@@ -226,11 +285,15 @@ private:
         return severalCjk || special ? Quoted(text) : Utf8(text);
     }
 
+    struct PendingGraces {
+        std::string before;   // for the next main note
+        std::string after;    // after the main note just written
+    };
+
     const Melody& melody_;
     std::string out_;
     std::string line_;
-    std::string graces_;
-    std::u16string voltaLabel_;
+    PendingGraces graces_;
     int barsOnLine_ = 0;
 };
 

@@ -86,17 +86,6 @@ std::u16string AboveText(const Column& column) {
     return text;
 }
 
-std::u16string ChordText(std::u16string_view chord) {
-    std::u16string text;
-    for (char16_t c : chord) {
-        const bool afterLetter = !text.empty() && text.back() >= u'A' && text.back() <= u'G';
-        if (c == u'#') text += u'\u266F';
-        else if (c == u'b' && afterLetter) text += u'\u266D';
-        else text += c;
-    }
-    return text;
-}
-
 double BarWidth(BarKind kind) { return ShapeOf(kind).width; }
 BarKind BarAtLineEnd(BarKind kind) { return ShapeOf(kind).atLineEnd; }
 bool MovesToNextLine(BarKind kind) { return kind == BarKind::RepeatStart || kind == BarKind::RepeatBoth; }
@@ -137,8 +126,7 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
     column.bar = barKind;
     rows[ROW_INK] = {true, InkLeft(timeline, column), InkRight(column)};
     if (column.kind != ColumnKind::Note) return;
-    if (column.chord != nullptr)
-        rows[ROW_CHORD] = {true, 0, std::min(TextWidth(ChordText(*column.chord), CHORD_H), maxText)};
+    if (!column.chord.empty()) rows[ROW_CHORD] = {true, 0, std::min(TextWidth(column.chord, CHORD_H), maxText)};
     if (const std::u16string above = AboveText(column); !above.empty())
         rows[ROW_ABOVE] = {true, 0, std::min(TextWidth(above, TEXT_H), maxText)};
     if (column.textBelow != nullptr) rows[ROW_BELOW] = {true, 0, std::min(TextWidth(*column.textBelow, TEXT_H), maxText)};

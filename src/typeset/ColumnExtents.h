@@ -27,8 +27,6 @@ double MaxTextWidth(double contentWidth);
 
 // The text printed above a column: its key, time and tempo changes, then its own text.
 std::u16string AboveText(const Column& column);
-// A chord name as printed: "#" as ♯ and a "b" after a note letter as ♭ (Bb → B♭).
-std::u16string ChordText(std::u16string_view chord);
 
 double BarWidth(BarKind kind);
 // The bar drawn at the end of a line when the line breaks after it: a start repeat moves

@@ -96,7 +96,8 @@ CMuList SetHeader(const Header& header, bool withInfo, double left, double right
     if (!header.subtitle.empty()) builder.Centred(header.subtitle, SUBTITLE_H, SUBTITLE_PITCH);
     std::vector<std::u16string> info;
     if (withInfo) {
-        info = {KeyText(header.key), TimeText(header.time)};
+        info = {KeyText(header.key)};
+        if (!IsFreeTime(header.time)) info.push_back(TimeText(header.time));
         if (header.tempo > 0) info.push_back(TempoText(header.tempo));
     }
     std::vector<std::u16string> people;

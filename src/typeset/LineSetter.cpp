@@ -234,7 +234,7 @@ private:
             }
             fermata = fermata || c.fermata;
             above = above || !AboveText(c).empty();
-            chord = chord || c.chord != nullptr;
+            chord = chord || !c.chord.empty();
             below = below || c.textBelow != nullptr;
             bottom = std::max(bottom, LowestInk(c));
         }
@@ -294,7 +294,7 @@ private:
         for (int o = 0; o < -c.octave; ++o) AddDot(out_, x + DIGIT_CENTRE, below + DOT_FIRST + o * DOT_PITCH, DOT_BOX);
         if (c.fermata) AddBox<CMuHold>(out_, x + DIGIT_CENTRE - HOLD_BOX / 2, frame_.fermataY, HOLD_BOX, HOLD_BOX);
         if (c.breath) AddBox<CMuBreath>(out_, x + DigitAndDotsRight(c) + 0.001, -0.002, BREATH_BOX, BREATH_BOX);
-        if (c.chord != nullptr) AddFitted(ChordText(*c.chord), x, frame_.chordY, CHORD_H, maxText_);
+        if (!c.chord.empty()) AddFitted(c.chord, x, frame_.chordY, CHORD_H, maxText_);
         if (const std::u16string above = AboveText(c); !above.empty()) AddFitted(above, x, frame_.aboveY, TEXT_H, maxText_);
         if (c.textBelow != nullptr) AddFitted(*c.textBelow, x, frame_.belowY, TEXT_H, maxText_);
         EmitLyrics(c, k, x);

@@ -25,6 +25,16 @@ char16_t GlyphOf(const Note& note) {
 
 bool IsRest(const Note& note) { return !note.unpitched && note.degree == 0; }
 
+// The chord names of one note or dash, in time order, one line.
+std::u16string ChordsText(const std::vector<TimedChord>& chords) {
+    std::u16string text;
+    for (const TimedChord& chord : chords) {
+        if (!text.empty()) text += u' ';
+        text += ChordText(chord.symbol);
+    }
+    return text;
+}
+
 // The written type, or a quarter when the melody holds something unusable.
 Fraction WrittenOf(const Note& note) {
     if (!IsWellFormed(note.written) || note.written.num <= 0) return {1, 4};
@@ -78,7 +88,7 @@ private:
         column.accidental = rest || note.unpitched ? Accidental::None : note.accidental;
         column.fermata = note.fermata;
         column.breath = note.breathAfter;
-        if (!note.chord.empty()) column.chord = &note.chord;
+        column.chord = ChordsText(note.chords);
         if (!note.textAbove.empty()) column.textAbove = &note.textAbove;
         if (!note.textBelow.empty()) column.textBelow = &note.textBelow;
         column.label = std::move(pendingLabel_);
@@ -109,7 +119,10 @@ private:
         for (int i = 0; i < extraBeats; ++i) AddBeat(rest);
     }
 
-    void On(const Dash&) { AddBeat(lastWasRest_); }
+    void On(const Dash& dash) {
+        AddBeat(lastWasRest_);
+        timeline_.columns.back().chord = ChordsText(dash.chords);
+    }
 
     void On(const Bar& bar) {
         Column column;
@@ -137,7 +150,7 @@ private:
     void On(const KeyChange& change) { AddLabel(KeyText(change.key)); }
     void On(const TimeChange& change) {
         time_ = change.time;
-        AddLabel(TimeText(change.time));
+        if (!IsFreeTime(change.time)) AddLabel(TimeText(change.time));
     }
     void On(const TempoChange& change) { AddLabel(TempoText(change.tempo)); }
 
@@ -267,18 +280,5 @@ private:
 }  // namespace
 
 Timeline BuildTimeline(const Melody& melody) { return TimelineBuilder(melody).Build(); }
-
-std::u16string KeyText(const Key& key) {
-    std::u16string text = u"1=";
-    if (key.alter > 0) text += u'\u266F';
-    if (key.alter < 0) text += u'\u266D';
-    const char letter = key.letter >= 'A' && key.letter <= 'G' ? key.letter : 'C';
-    text += static_cast<char16_t>(letter);
-    return text;
-}
-
-std::u16string TimeText(const TimeSignature& time) { return NumberText(time.beats) + u"/" + NumberText(time.beatType); }
-
-std::u16string TempoText(int tempo) { return u"\u2669=" + NumberText(tempo); }
 
 }  // namespace tonvela::typeset

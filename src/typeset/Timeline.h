@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "melody/Melody.h"
+#include "melody/MusicText.h"
 
 namespace tonvela::typeset {
 
@@ -36,7 +37,7 @@ struct Column {
     int group = -1;              // underline group; -1 without underlines
     bool fermata = false;
     bool breath = false;
-    const std::u16string* chord = nullptr;   // point into the melody; null when none
+    std::u16string chord;        // the chord names over the column, as printed; empty when none
     const std::u16string* textAbove = nullptr;
     const std::u16string* textBelow = nullptr;
     std::u16string label;        // key, time and tempo changes printed above the column
@@ -75,10 +76,5 @@ struct Timeline {
 };
 
 Timeline BuildTimeline(const Melody& melody);
-
-// The printed text of a key ("1=♭B"), a time ("3/4") and a tempo ("♩=96").
-std::u16string KeyText(const Key& key);
-std::u16string TimeText(const TimeSignature& time);
-std::u16string TempoText(int tempo);
 
 }  // namespace tonvela::typeset

@@ -48,7 +48,7 @@ std::string Written(const melody::Note& note) {
 
 std::string NoteText(const melody::Note& note) {
     std::string text;
-    if (!note.chord.empty()) text += Cat({"\"", Utf8(note.chord), "\""});
+    for (const melody::TimedChord& chord : note.chords) text += Cat({"\"", Utf8(melody::ChordText(chord.symbol)), "\""});
     if (note.grace) text += "g";
     static const char* const SIGNS[] = {"", "#", "b", "n"};
     text += SIGNS[int(note.accidental)];

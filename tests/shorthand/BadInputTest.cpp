@@ -134,7 +134,7 @@ TEST(BadInput, TheTypesetterTakesAnyMelody) {
         [] { Note n; n.degree = -3; n.octave = -50; n.written = {0, 0}; return n; }(),
         [big] { Note n; n.written = {1, big}; n.dots = 3; return n; }(),
         [big] { Note n; n.written = {big, 1}; return n; }(),
-        [] { Note n; n.written = {-1, 4}; n.chord = std::u16string(3000, u'G'); n.textAbove = std::u16string(3000, u'字'); return n; }(),
+        [] { Note n; n.written = {-1, 4}; n.chords = {{ParseChordSymbol(std::u16string(3000, u'G'))}}; n.textAbove = std::u16string(3000, u'字'); return n; }(),
         [] { Note n; n.grace = true; n.octave = 9; return n; }(),
     };
     for (int round = 0; round < 50; ++round) {

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"1 \\fermata 2 \\breath",
                   {N(1, [](Note& n) { n.fermata = true; }), N(2, [](Note& n) { n.breathAfter = true; })}},
         TokenCase{"\"G7\" 1 2 \"C/E\"3",
-                  {N(1, [](Note& n) { n.chord = u"G7"; }), N(2), N(3, [](Note& n) { n.chord = u"C/E"; })}},
+                  {N(1, [](Note& n) { n.chords = {{ParseChordSymbol(u"G7")}}; }), N(2),
+                   N(3, [](Note& n) { n.chords = {{ParseChordSymbol(u"C/E")}}; })}},
         TokenCase{"1 ^\"rit. poco\" _\"弱\"",
                   {N(1, [](Note& n) { n.textAbove = u"rit. poco", n.textBelow = u"弱"; })}}));
 
