@@ -2,6 +2,7 @@
 // tokens of music lines into melody events, keeping the state that joins tokens: the last
 // note (which ties, slurs, dashes and marks after it refer to), open slurs, tuplets,
 // endings and grace groups, chord names waiting for their note or dash.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -171,8 +172,11 @@ private:
     std::optional<SourcePosition> gracesWaiting_;   // grace notes read, their main note not yet
     int graceCount_ = 0;                            // of the open grace group
     std::optional<std::size_t> lastGrace_;          // the grace note a glued slur mark joins
-    std::vector<TimedChord> chords_;                // chord names waiting for their note or dash
-    std::optional<SourcePosition> chordAt_;
+    struct PendingChord {
+        TimedChord chord;
+        SourcePosition at;
+    };
+    std::vector<PendingChord> chords_;              // chord names waiting for their note or dash
     bool chordTakesOffset_ = false;                 // the last token was a chord name
     bool breakWaiting_ = false;
 };
@@ -351,12 +355,7 @@ void ShorthandReader::OnChord(const Token& token, std::u32string_view name) {
     if (name.empty()) return Error(token.column, u"和弦名是空的：「\"\"」");
     if (name.size() > MAX_CHORD_TEXT)
         return Error(token.column, u"和弦名太长（最多 " + NumberText(MAX_CHORD_TEXT) + u" 个字符）");
-    if (!chords_.empty() && chords_.back().offset == Fraction{0, 1}) {
-        Warning(chordAt_->column, u"和弦名「" + ChordText(chords_.back().symbol) + u"」后面没有音符，已被后一个和弦名取代");
-        chords_.pop_back();
-    }
-    chords_.push_back({ParseChordSymbol(ToUtf16(name)), {0, 1}});
-    chordAt_ = SourcePosition{line_, token.column};
+    chords_.push_back({{ParseChordSymbol(ToUtf16(name)), {0, 1}}, {line_, token.column}});
     chordTakesOffset_ = true;
 }
 
@@ -369,20 +368,28 @@ void ShorthandReader::OnChordOffset(const Token& token) {
     const bool ok = IsDigits(num) && IsDigits(den) && num.size() <= 4 && den.size() <= 4 && DigitsValue(den) > 0 &&
                     DigitsValue(num) > 0;
     if (!ok) return Error(token.column, u"无法识别的和弦位置" + Quote(token.raw) + u"（例如 \"G\"@1/8：音符开始后八分音符的时值）");
-    if (std::optional<Fraction> offset = MakeFraction(DigitsValue(num), DigitsValue(den))) {
-        TimedChord chord = std::move(chords_.back());
-        chords_.pop_back();
-        chord.offset = *offset;
-        // Chords keep their time order, whatever order they were written in.
-        auto at = chords_.begin();
-        while (at != chords_.end() && Compare(at->offset, chord.offset) <= 0) ++at;
-        chords_.insert(at, std::move(chord));
-    }
+    if (std::optional<Fraction> offset = MakeFraction(DigitsValue(num), DigitsValue(den)))
+        chords_.back().chord.offset = *offset;
 }
 
+// The chords waiting, in time order whatever order they were written in; of two at one
+// time the later written stays.
 std::vector<TimedChord> ShorthandReader::TakeChords() {
-    chordAt_.reset();
-    return std::exchange(chords_, {});
+    std::stable_sort(chords_.begin(), chords_.end(), [](const PendingChord& a, const PendingChord& b) {
+        return Compare(a.chord.offset, b.chord.offset) < 0;
+    });
+    std::vector<TimedChord> taken;
+    for (std::size_t i = 0; i < chords_.size(); ++i) {
+        const PendingChord& pending = chords_[i];
+        if (i + 1 < chords_.size() && chords_[i + 1].chord.offset == pending.chord.offset) {
+            diagnostics_.Warning(pending.at.line, pending.at.column,
+                                 u"和弦名「" + ChordText(pending.chord.symbol) + u"」后面没有音符，已被后一个和弦名取代");
+            continue;
+        }
+        taken.push_back(pending.chord);
+    }
+    chords_.clear();
+    return taken;
 }
 
 // "[1." or ["1, 2": an ending (volta) begins with the next note, up to its "]".
@@ -690,8 +697,8 @@ void ShorthandReader::Finish() {
     if (!slurs_.empty()) at(slurs_.back().at, u"连线没有结束：缺少「)」");
     if (tie_) at(*tie_, u"延音线「~」后面没有音符");
     // An ending left open runs to the end of the song, as a last ending may.
-    if (chordAt_)
-        diagnostics_.Warning(chordAt_->line, chordAt_->column, u"和弦名「" + ChordText(chords_.back().symbol) + u"」后面没有音符");
+    for (const PendingChord& pending : chords_)
+        diagnostics_.Warning(pending.at.line, pending.at.column, u"和弦名「" + ChordText(pending.chord.symbol) + u"」后面没有音符");
 }
 
 }  // namespace

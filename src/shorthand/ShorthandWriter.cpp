@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "melody/Fraction.h"
 #include "melody/MusicText.h"
 #include "melody/UnicodeText.h"
 #include "shorthand/ShorthandTokens.h"
@@ -226,7 +227,7 @@ private:
             std::int64_t den = written.den << std::clamp(dots, 0, 3);
             beats = num * 4 / den;
             const std::int64_t left = num * 4 - beats * den;   // in quarters × den
-            if (left != 0) remainder = Fraction{left, den * 4};
+            if (left != 0) remainder = MakeFraction(left, den * 4).value_or(Fraction{0, 1});
             written = {1, 4};
             dots = 0;
         }
