@@ -3,7 +3,8 @@
 // keep, whatever it holds:
 // - every diagnostic stands at a line and column of the text, and every event has a position;
 // - every set object has finite coordinates, lies within the side margins, and every block
-//   (the header, a line of music) lies on one page, within its top and bottom margins.
+//   (the header, a line of music) lies on one page, within its top and bottom margins;
+// - a song the reader accepts, written as shorthand and read again, is the same melody.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "shorthand/Shorthand.h"
+#include "shorthand/ShorthandWriter.h"
 #include "typeset/Typesetter.h"
 
 namespace {
@@ -57,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(!Describe(d).empty());
     }
     Check(result.eventPositions.size() == result.melody.events.size());
+    if (!HasErrors(result.diagnostics)) {
+        const ShorthandResult again = ReadShorthand(WriteShorthand(result.melody));
+        Check(!HasErrors(again.diagnostics));
+        Check(again.melody == result.melody);
+    }
 
     LayoutSettings settings;
     CheckSet(SetMelody(result.melody, settings), settings);

@@ -2,13 +2,17 @@
 // its first bytes). Besides crashes, sanitizer reports, leaks and runaway memory, it checks
 // that every melody it maps is one the typesetter can take: tuplets and slurs balanced,
 // octaves within three dots, ties only from a pitched note to a pitched note,
-// lengths that are real fractions, and the one warning.
+// lengths that are real fractions, and the one warning; and that the melody, written as
+// shorthand and read again, is the same melody.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <variant>
 
+#include "melody/Diagnostic.h"
 #include "musicxml/MusicXmlReader.h"
+#include "shorthand/Shorthand.h"
+#include "shorthand/ShorthandWriter.h"
 
 namespace {
 
@@ -58,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         Check(read.warnings.size() <= 1);
         CheckMelody(read.melody);
+        const tonvela::shorthand::ShorthandResult again =
+            tonvela::shorthand::ReadShorthand(tonvela::shorthand::WriteShorthand(read.melody));
+        Check(!jp::HasErrors(again.diagnostics));
+        Check(again.melody == read.melody);
     }
     return 0;
 }

@@ -494,7 +494,7 @@ void ShorthandReader::OnKey(const Token& token) {
 
 void ShorthandReader::OnTempo(const Token& token) {
     const std::u32string_view digits = std::u32string_view(token.text).substr(2);
-    if (!IsDigits(digits) || digits.size() > 3 || DigitsValue(digits) == 0)
+    if (!IsDigits(digits) || digits.size() > 4 || DigitsValue(digits) == 0)
         return Error(token.column, u"无法识别的速度" + Quote(token.raw) + u"（例如 4=96）");
     const int tempo = DigitsValue(digits);
     if (!started_)

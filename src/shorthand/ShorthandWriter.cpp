@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "melody/CharClass.h"
 #include "melody/Fraction.h"
 #include "melody/MusicText.h"
 #include "melody/UnicodeText.h"
@@ -36,10 +37,6 @@ std::string Quoted(std::u16string_view text) {
 }
 
 std::string FractionText(Fraction f) { return std::to_string(f.num) + "/" + std::to_string(f.den); }
-
-bool IsCjk(char16_t c) {
-    return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xD800 && c <= 0xDFFF);
-}
 
 // Slashes for a written type of 1/(4·2^n), n >= 1; -1 for any other.
 int SlashesFor(Fraction written) {
@@ -266,9 +263,10 @@ private:
                 line += Utf8(verse.label);
             }
             bool joined = false;
+            bool first = verse.label.empty();
             for (const Syllable& syllable : verse.syllables) {
                 if (!joined) line += ' ';
-                line += SyllableText(syllable.text);
+                line += SyllableText(syllable.text, std::exchange(first, false));
                 joined = syllable.hyphenAfter && !syllable.text.empty();
                 if (joined) line += '-';
             }
@@ -276,14 +274,20 @@ private:
         }
     }
 
-    // A syllable as one lyric word: "_" for none, quoted when it would read as several.
-    static std::string SyllableText(const std::u16string& text) {
+    // A syllable as one lyric word: "_" for none; quoted unless it reads back as itself on
+    // its own: one sung character, or a word of plain letters (the first of a verse without
+    // a label must not look like one, "2.").
+    static std::string SyllableText(const std::u16string& text, bool first) {
         if (text.empty()) return "_";
-        const bool severalCjk = text.size() > 1 && std::any_of(text.begin(), text.end(), IsCjk);
-        const bool special = std::any_of(text.begin(), text.end(), [](char16_t c) {
-            return c == u' ' || c == u'\t' || c == u'-' || c == u'_' || c == u'"' || c == 0x3000;
+        const bool single = text.size() == 1 && IsSyllableCharacter(text[0]);
+        const bool plain = std::none_of(text.begin(), text.end(), [](char16_t c) {
+            return c == u' ' || c == u'\t' || c == u'-' || c == u'_' || c == u'"' || c == u'\uFF3F' ||
+                   (c >= 0xD800 && c <= 0xDFFF) || IsSeparator(c) || IsControl(c) || IsSyllableCharacter(c) ||
+                   IsOpeningPunctuation(c) || IsClosingPunctuation(c) || FoldToAscii(c) == U'"';
         });
-        return severalCjk || special ? Quoted(text) : Utf8(text);
+        const bool label = first && text.size() >= 2 && text.back() == u'.' &&
+                           std::all_of(text.begin(), text.end() - 1, [](char16_t c) { return c >= u'0' && c <= u'9'; });
+        return single || (plain && !label) ? Utf8(text) : Quoted(text);
     }
 
     struct PendingGraces {

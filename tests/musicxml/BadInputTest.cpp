@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include "MusicXmlBuilders.h"
+#include "ShorthandCheck.h"
 #include "musicxml/MusicXmlReader.h"
 #include "musicxml/XmlScoreParser.h"
 
@@ -176,6 +177,7 @@ TEST(MusicXmlBadInput, AbsurdNumbersSaturate) {
     ASSERT_EQ(read.error, ReadError::None) << read.errorText.toStdString();
     EXPECT_EQ(Header(read.melody.header), "1=#C 4/4");
     EXPECT_FALSE(read.melody.events.empty());
+    ExpectSameFromShorthand(read.melody, xml);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MusicXmlBuilders.h"
+#include "ShorthandCheck.h"
 #include "document/ScoreFile.h"
 #include "files/MelodyDocument.h"
 #include "shorthand/Shorthand.h"
@@ -27,13 +28,6 @@ std::string Triplet(const char* pitch, const char* tuplet) {
                                             (tuplet[0] ? Notations("<tuplet type=\"" + std::string(tuplet) + "\"/>") : ""));
     note.replace(note.find("<duration>12"), 12, "<duration>8");
     return note;
-}
-
-std::vector<std::uint8_t> ScoreBytes(const melody::Melody& melody) {
-    const auto doc = DocumentFromMelody(melody, u"song");
-    std::vector<std::uint8_t> bytes;
-    EXPECT_EQ(WriteScore(*doc, bytes), ScoreError::None);
-    return bytes;
 }
 
 struct Case {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MusicXmlBuilders.h"
+#include "ShorthandCheck.h"
 #include "musicxml/MusicXmlReader.h"
 
 namespace tonvela::musicxml {
@@ -13,6 +14,7 @@ using namespace test;
 MusicXmlRead ReadXml(const std::string& xml) {
     MusicXmlRead read = ReadMusicXml(QByteArrayView(xml.data(), qsizetype(xml.size())));
     EXPECT_EQ(read.error, ReadError::None) << read.errorText.toStdString();
+    ExpectSameFromShorthand(read.melody, xml);
     return read;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MusicXmlBuilders.h"
+#include "ShorthandCheck.h"
 #include "shorthand/ShorthandWriter.h"
 #include "musicxml/MusicXmlReader.h"
 
@@ -14,6 +15,7 @@ using namespace test;
 std::string TextOf(const std::string& xml) {
     const MusicXmlRead read = ReadMusicXml(QByteArrayView(xml.data(), qsizetype(xml.size())));
     EXPECT_EQ(read.error, ReadError::None) << read.errorText.toStdString();
+    ExpectSameFromShorthand(read.melody, xml);
     return shorthand::WriteShorthand(read.melody);
 }
 
