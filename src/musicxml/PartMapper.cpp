@@ -377,6 +377,7 @@ private:
         steps.reserve(steps_.size());
         for (const auto& [index, step] : steps_) steps.push_back(step);
         const int reference = ReferenceOctave(steps, firstTonicStep_);
+        melody_.header.referenceOctave = reference;
         for (const auto& [index, step] : steps_) {
             const int dots = OctaveDots(step, reference);
             if (dots < -3 || dots > 3) Drop(Dropped::FarOctave);

@@ -62,12 +62,12 @@ const std::string TIE_START = "<tie type=\"start\"/>";
 const std::string TIE_STOP = "<tie type=\"stop\"/>";
 
 const Case CASES[] = {
-    {"key and letters", "1=G 4/4\n1' 7 b7 6 |\n", Score({Measure(Note("G4", "4") + Note("F#4", "4") + Note("F4", "4") + Note("E4", "4"))}, Key(1) + Time(4, 4))},
-    {"flat key", "1=bB 3/4\n1' #4 5 |\n", Score({Measure(Note("Bb4", "4") + Note("E4", "4") + Note("F4", "4"))}, Key(-2) + Time(3, 4))},
+    {"key and letters", "1=G3 4/4\n1' 7 b7 6 |\n", Score({Measure(Note("G4", "4") + Note("F#4", "4") + Note("F4", "4") + Note("E4", "4"))}, Key(1) + Time(4, 4))},
+    {"flat key", "1=bB3 3/4\n1' #4 5 |\n", Score({Measure(Note("Bb4", "4") + Note("E4", "4") + Note("F4", "4"))}, Key(-2) + Time(3, 4))},
     {"natural on return", "1=C 4/4\n#4 n4 4 5 | 4 5 6 7 |\n",
      Score({Measure(Note("F#4", "4") + Note("F4", "4") + Note("F4", "4") + Note("G4", "4")),
             Measure(Note("F4", "4") + Note("G4", "4") + Note("A4", "4") + Note("B4", "4"))})},
-    {"reference octave", "1=C 4/4\n1 2 3 7, | 1'' 1,, 1 1 |\n",
+    {"reference octave", "1=C5 4/4\n1 2 3 7, | 1'' 1,, 1 1 |\n",
      Score({Measure(Note("C5", "4") + Note("D5", "4") + Note("E5", "4") + Note("B4", "4")),
             Measure(Note("C7", "4") + Note("C3", "4") + Note("C5", "4") + Note("C5", "4"))})},
     {"long notes", "1=C 4/4\n1 - - - | 1 - - 1 | 1 - 2 - |\n",
@@ -105,7 +105,7 @@ const Case CASES[] = {
      Score({Measure(Note("C4", "4", Lyric("你") + Lyric("Hap", "begin", 2)) + Note("D4", "4", Lyric("好") + Lyric("py", "end", 2)) +
                     Note("r", "4") + Note("E4", "4", TIE_START + Lyric("世") + Lyric("day", "single", 2))),
             Measure(Note("E4", "4", TIE_STOP) + Note("G4", "4") + Note("G4", "4", Lyric("界")) + Note("G4", "4"))})},
-    {"chord names", "1=C 4/4\n\"C\" 1' - \"G7/B\" 7 - | \"Am\" 6 - - - |\n",
+    {"chord names", "1=C3 4/4\n\"C\" 1' - \"G7/B\" 7 - | \"Am\" 6 - - - |\n",
      Score({Measure("<harmony><root><root-step>C</root-step></root><kind>major</kind></harmony>" + Note("C4", "2") +
                     "<harmony><root><root-step>G</root-step></root><kind>dominant</kind><bass><bass-step>B</bass-step></bass></harmony>" + Note("B3", "2")),
             Measure("<harmony><root><root-step>A</root-step></root><kind>minor</kind></harmony>" + Note("A3", "1"))})},

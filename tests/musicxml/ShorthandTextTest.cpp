@@ -51,7 +51,7 @@ TEST(MusicXmlShorthand, SongWithEverythingTheShorthandSays) {
               "lyricist=词\n"
               // Most notes lie from B flat 3 up: that octave has no dots. The grace E is sharp
               // against the signature's E flat, so the E flat after it takes a natural.
-              "1=bB 4/4 \"B♭7\" q1 q2 3. g[#s4] nq4 0 | 3[ q5 q6 q7 ] 1'(~ 1') \\fermata - :| [1. 1=G 4' - - - | ] 3' \\breath - - x |\n"
+              "1=bB3 4/4 \"B♭7\" q1 q2 3. g[#s4] nq4 0 | 3[ q5 q6 q7 ] 1'(~ 1') \\fermata - :| [1. 1=G 4' - - - | ] 3' \\breath - - x |\n"
               "2' - - - |.\n"
               "L: Hel-lo \"小河\" 水\n");
 }
