@@ -9,6 +9,7 @@
 #include "musicxml/Durations.h"
 #include "musicxml/KeySpelling.h"
 #include "musicxml/PartSlicer.h"
+#include "musicxml/XmlEncoding.h"
 
 namespace tonvela::musicxml {
 
@@ -47,9 +48,9 @@ public:
 
     XmlParseResult Run() {
         const ReadError error = ReadRoot();
-        if (error != ReadError::None) return {error, 0, 0};
-        if (reader_.hasError() && !overLimit_) return {ReadError::NotXml, reader_.lineNumber(), reader_.columnNumber()};
-        if (overLimit_) return {ReadError::TooManyItems, 0, 0};
+        if (error != ReadError::None) return {error, 0, 0, {}};
+        if (reader_.hasError() && !overLimit_) return {ReadError::NotXml, reader_.lineNumber(), reader_.columnNumber(), {}};
+        if (overLimit_) return {ReadError::TooManyItems, 0, 0, {}};
         return {};
     }
 
@@ -175,8 +176,8 @@ public:
         PartState state;
         if (reader_.readNextStartElement() && reader_.name() == u"part") ReadPartMeasures(part, state);
         while (!reader_.atEnd()) reader_.readNext();
-        if (overLimit_) return {ReadError::TooManyItems, 0, 0};
-        if (reader_.hasError()) return {ReadError::NotXml, reader_.lineNumber(), reader_.columnNumber()};
+        if (overLimit_) return {ReadError::TooManyItems, 0, 0, {}};
+        if (reader_.hasError()) return {ReadError::NotXml, reader_.lineNumber(), reader_.columnNumber(), {}};
         return {};
     }
 
@@ -720,6 +721,14 @@ bool XmlPart::HasNotes() const {
 
 XmlParseResult ParseScoreXml(QByteArrayView xml, XmlScore& score, int itemLimit) {
     score = {};
+    const Utf8Document utf8 = ToUtf8(xml);
+    switch (utf8.outcome) {
+    case Utf8Document::Outcome::AsIs: break;
+    case Utf8Document::Outcome::Converted: xml = utf8.bytes; break;
+    case Utf8Document::Outcome::UnknownEncoding: return {ReadError::UnknownEncoding, 0, 0, utf8.encoding};
+    // The parser decodes the same way and says where the bytes are.
+    case Utf8Document::Outcome::BadBytes: return Parser(xml, score, itemLimit).Run();
+    }
     PartSlices slices;
     if (!SlicePartwise(xml, slices)) return Parser(xml, score, itemLimit).Run();
 

@@ -5,6 +5,7 @@
 // measures and marks are kept.
 
 #include <QByteArrayView>
+#include <QString>
 
 #include "musicxml/ReadError.h"
 #include "musicxml/ScoreData.h"
@@ -18,10 +19,12 @@ struct XmlParseResult {
     ReadError error = ReadError::None;
     qint64 line = 0;     // where a NotXml error was found
     qint64 column = 0;
+    QString encoding;    // the encoding an UnknownEncoding error names
 };
 
 // Reads the score's header, part list and parts. The parts of a score-partwise document are
-// only found and kept as bytes (XmlPart::source); ParsePartXml parses one when it is needed.
+// only found and kept as bytes (XmlPart::source), in UTF-8 whatever the document's encoding;
+// ParsePartXml parses one when it is needed.
 XmlParseResult ParseScoreXml(QByteArrayView xml, XmlScore& score, int itemLimit = ITEM_LIMIT);
 
 // Parses the measures of `part` from its source, which it then clears.
