@@ -23,7 +23,7 @@ constexpr double EPSILON = 1e-9;
 constexpr int NO_ALTER = INT_MIN;
 
 // What is left out of the melody, counted for the one warning that says so.
-enum class Dropped : std::uint8_t { OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, Count };
+enum class Dropped : std::uint8_t { OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, BadStep, Count };
 
 constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS{{
     u"其他声部的 %1 个音符",
@@ -35,6 +35,7 @@ constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS
     u"%1 个落在休止符、倚音或延音线后音上的歌词",
     u"%1 个重升、重降号（只记一个升降号）",
     u"%1 个超出三个八度点的音（记为三点）",
+    u"%1 个音名无效的音符",
 }};
 
 // A group of notes sounding together in the melody's voice: one chord, or one note.
@@ -120,6 +121,7 @@ private:
             if (voice == voice_) Drop(Dropped::Forward);
 
         std::vector<Group> groups;
+        bool joinable = false;   // whether a <chord/> note joins the last group
         for (const XmlNote& note : measure.notes) {
             if (note.voice != voice_) {
                 if (!note.rest) Drop(Dropped::OtherVoice);
@@ -127,10 +129,15 @@ private:
                 Drop(Dropped::Cue);
             } else if (!note.printed) {
                 Drop(Dropped::Hidden);
-            } else if (note.chord && !groups.empty()) {
+            } else if (note.badStep) {
+                // Left out: a degree would be made up. The notes of its chord sound without it.
+                Drop(Dropped::BadStep);
+                if (!note.chord) joinable = false;
+            } else if (note.chord && joinable) {
                 groups.back().notes.push_back(&note);
             } else {
                 groups.push_back({{&note}});
+                joinable = true;
             }
         }
         if (groups.empty()) {

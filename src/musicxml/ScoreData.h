@@ -28,6 +28,7 @@ struct XmlNote {
     bool cue = false;
     bool printed = true;         // print-object="no" clears it
     char step = 'C';             // 'A'..'G'
+    bool badStep = false;        // a <pitch> without a step 'A'..'G': no pitch to print
     int alter = 0;               // semitones, rounded
     int octave = 4;              // MusicXML octave: 4 holds middle C
     melody::Fraction type{0, 1}; // written type; num 0 when the file gives none

@@ -321,6 +321,7 @@ private:
                 note.chord = true;
                 reader_.skipCurrentElement();
             } else if (name == u"pitch") {
+                note.badStep = true;   // until a step is read
                 ReadPitch(note, u"step", u"octave");
             } else if (name == u"unpitched") {
                 note.unpitched = true;
@@ -359,7 +360,10 @@ private:
             const QStringView name = reader_.name();
             if (name == stepName) {
                 const QString step = Text();
-                if (step.size() == 1 && StepIndex(char(step[0].toLatin1())) >= 0) note.step = char(step[0].toLatin1());
+                if (step.size() == 1 && StepIndex(char(step[0].toLatin1())) >= 0) {
+                    note.step = char(step[0].toLatin1());
+                    note.badStep = false;
+                }
             } else if (name == u"alter") {
                 note.alter = ClampedInt(NumberOf(Text(), 0), -3, 3);
             } else if (name == octaveName) {
@@ -715,7 +719,7 @@ bool XmlPart::HasNotes() const {
     if (!source.isEmpty()) return source.contains("<pitch") || source.contains("<unpitched");
     for (const XmlMeasure& measure : measures)
         for (const XmlNote& note : measure.notes)
-            if (!note.rest) return true;
+            if (!note.rest && !note.badStep) return true;
     return false;
 }
 

@@ -465,6 +465,39 @@ TEST(MusicXmlSelection, UnpitchedNotesAreBeats) {
     EXPECT_EQ(EventsOf(Score({Measure(Note("x5", "4") + Note("x4", "4") + Note("C4", "2"))})), "x x 1 - |");
 }
 
+TEST(MusicXmlSelection, NotesWithoutAValidStepAreLeftOutAndSaidSo) {
+    const auto pitch = [](const std::string& inside, const std::string& extra = "") {
+        return "<note>" + extra + "<pitch>" + inside + "<octave>4</octave></pitch><duration>24</duration><voice>1</voice><type>quarter</type></note>";
+    };
+    const QString warning = QStringLiteral("已略去1 个音名无效的音符。");
+    for (const std::string step : {"<step>H</step>", "<step></step>", "<step> </step>", "<step>c</step>", "<step>Do</step>",
+                                   "<step>CC</step>", "<step>é</step>", ""}) {
+        const auto read = ReadXml(Score({Measure(Note("C4", "4") + pitch(step) + Note("E4", "4") + Note("F4", "4"))}));
+        EXPECT_EQ(Events(read.melody), "1 3 4 |") << step;
+        EXPECT_EQ(read.warnings, QStringList{warning}) << step;
+    }
+    const struct {
+        const char* what;
+        std::string content;
+        const char* events;
+        const char* warning;
+    } cases[] = {
+        // The chord's other notes sound without it, as a chord of their own.
+        {"chord head", Note("C4", "4") + pitch("<step>H</step>") + Note("E4", "4", "<chord/>") + Note("G4", "4", "<chord/>"),
+         "1 5 |", "已略去和弦中较低的 1 个音、1 个音名无效的音符。"},
+        {"chord note", Note("C4", "4") + Note("E4", "4") + pitch("<step>H</step>", "<chord/>"), "1 3 |", "已略去1 个音名无效的音符。"},
+        {"grace note", Note("C4", "4") + pitch("<step>H</step>", "<grace/>") + Note("E4", "4"), "1 3 |", "已略去1 个音名无效的音符。"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure(c.content)}));
+        EXPECT_EQ(Events(read.melody), c.events) << c.what;
+        EXPECT_EQ(read.warnings, QStringList{QString::fromUtf8(c.warning)}) << c.what;
+    }
+    // A part with no valid pitch has no notes.
+    const std::string none = Score({Measure(pitch("<step>H</step>") + Note("r", "2."))});
+    EXPECT_EQ(ReadMusicXml(QByteArrayView(none.data(), qsizetype(none.size()))).error, ReadError::NoNotes);
+}
+
 TEST(MusicXmlSelection, PartsAreFoundPastCommentsCdataAndQuotedMarkup) {
     // What looks like the end of a part inside a comment, a CDATA section, a processing
     // instruction or an attribute value does not end it; a document type with an internal
