@@ -380,9 +380,13 @@ private:
     // ---- After all measures -------------------------------------------------------------
 
     void SetOctaves() {
+        // The main notes choose the octave; grace notes only in a piece of nothing else.
         std::vector<int> steps;
         steps.reserve(steps_.size());
-        for (const auto& [index, step] : steps_) steps.push_back(step);
+        for (const auto& [index, step] : steps_)
+            if (!NoteAt(index).grace) steps.push_back(step);
+        if (steps.empty())
+            for (const auto& [index, step] : steps_) steps.push_back(step);
         const int reference = ReferenceOctave(steps, firstTonicStep_);
         for (const auto& [index, step] : steps_) {
             const int dots = OctaveDots(step, reference);

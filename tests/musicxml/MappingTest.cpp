@@ -118,6 +118,16 @@ TEST(MusicXmlOctave, ReferenceOctaveLeavesMostNotesWithoutDots) {
     }
 }
 
+TEST(MusicXmlOctave, GraceNotesDoNotChooseTheReferenceOctave) {
+    const std::string graces = Note("C4", "16", "<grace/>") + Note("D4", "16", "<grace/>");
+    // Two main notes from C5 up and one below: the octave of C5 has no dots, whatever the
+    // two low grace notes before them.
+    EXPECT_EQ(EventsOf(Score({Measure(graces + Note("E5", "4") + Note("F5", "4") + Note("G4", "2"))})), "g1,// g2,// 3 4 5, - |");
+    // Grace notes and rests only: the grace notes choose.
+    EXPECT_EQ(EventsOf(Score({Measure(Note("C5", "16", "<grace/>") + Note("D5", "16", "<grace/>") + Note("r", "1"))})),
+              "g1// g2// 0 0 0 0 |");
+}
+
 // ---- Durations and rests ---------------------------------------------------------------------
 
 TEST(MusicXmlDuration, WrittenTypesBecomeDashesUnderlinesAndDots) {
