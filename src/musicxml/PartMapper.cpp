@@ -23,7 +23,7 @@ constexpr double EPSILON = 1e-9;
 constexpr int NO_ALTER = INT_MIN;
 
 // What is left out of the melody, counted for the one warning that says so.
-enum class Dropped : std::uint8_t { OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, BadStep, Count };
+enum class Dropped : std::uint8_t { OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, BadStep, LongSyllable, Count };
 
 constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS{{
     u"其他声部的 %1 个音符",
@@ -36,6 +36,7 @@ constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS
     u"%1 个重升、重降号（只记一个升降号）",
     u"%1 个超出三个八度点的音（记为三点）",
     u"%1 个音名无效的音符",
+    u"%1 个歌词音节过长的部分",
 }};
 
 // A group of notes sounding together in the melody's voice: one chord, or one note.
@@ -437,10 +438,13 @@ private:
             const std::vector<XmlLyric>* lyrics = found == lyricsOf_.end() ? nullptr : &found->second;
             const bool takes = !note->grace && (note->degree != 0 || note->unpitched) && !tiedFromBefore;
             if (!note->grace) tiedFromBefore = note->tieToNext;
-            if (takes)
+            if (takes) {
                 takers.push_back(lyrics);
-            else if (lyrics != nullptr)
+                if (lyrics != nullptr)
+                    Drop(Dropped::LongSyllable, int(std::count_if(lyrics->begin(), lyrics->end(), [](const XmlLyric& l) { return l.cut; })));
+            } else if (lyrics != nullptr) {
                 Drop(Dropped::Lyric, int(lyrics->size()));
+            }
         }
         melody_.verses = VersesOf(takers);
     }

@@ -17,6 +17,7 @@ struct XmlLyric {
     QString number;          // the verse, as the file names it ("1", "2", "chorus")
     QString text;
     bool hyphenAfter = false;
+    bool cut = false;        // the text went on past SYLLABLE_LIMIT
 };
 
 struct XmlNote {

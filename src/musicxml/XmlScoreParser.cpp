@@ -463,6 +463,10 @@ private:
                 reader_.skipCurrentElement();
             }
         }
+        if (lyric.text.size() > SYLLABLE_LIMIT) {
+            lyric.text.truncate(lyric.text[SYLLABLE_LIMIT - 1].isHighSurrogate() ? SYLLABLE_LIMIT - 1 : SYLLABLE_LIMIT);
+            lyric.cut = true;
+        }
         note.lyrics.push_back(std::move(lyric));
     }
 

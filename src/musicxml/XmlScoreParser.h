@@ -14,6 +14,9 @@ namespace tonvela::musicxml {
 
 // More notes, measures and marks than a score of a hundred megabytes holds.
 inline constexpr int ITEM_LIMIT = 1'000'000;
+// The most characters (UTF-16 code units) kept of one syllable: more than two lines of a
+// page hold, a bound only against a file that puts a book under one note.
+inline constexpr qsizetype SYLLABLE_LIMIT = 256;
 
 struct XmlParseResult {
     ReadError error = ReadError::None;

@@ -350,6 +350,36 @@ TEST(MusicXmlLyrics, ElisionsJoinAndNamedVersesFollowNumbered) {
     EXPECT_EQ(Verses(ReadXml(xml).melody), "L: me and\nL: _ three\nL: Oh\n");
 }
 
+TEST(MusicXmlLyrics, LongSyllablesAreKeptWhole) {
+    const auto read = [](const std::string& text) {
+        return ReadXml(Score({Measure(Note("C4", "1", Lyric(1, text.c_str())))}));
+    };
+    const auto repeated = [](const std::string& piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    // Longer than a line of the page holds, but not by much: kept as written.
+    for (const std::string& text : {repeated("Abcdefghij", 6), repeated("长", 40), repeated("x", 256)}) {
+        const auto whole = read(text);
+        EXPECT_EQ(Verses(whole.melody), "L: " + text + "\n");
+        EXPECT_TRUE(whole.warnings.isEmpty()) << text;
+    }
+    // Past the limit the rest is left out and said so, never half a character.
+    const struct {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {repeated("y", 300), repeated("y", 256)},
+        {repeated("z", 255) + "😀😀", repeated("z", 255)},
+    };
+    for (const auto& c : cases) {
+        const auto cut = read(c.text);
+        EXPECT_EQ(Verses(cut.melody), "L: " + c.kept + "\n");
+        EXPECT_EQ(cut.warnings, QStringList{QStringLiteral("已略去1 个歌词音节过长的部分。")});
+    }
+}
+
 // ---- Chord symbols ---------------------------------------------------------------------------
 
 std::string Harmony(const std::string& root, const std::string& kind, const std::string& extra = "") {
