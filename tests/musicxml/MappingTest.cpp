@@ -185,6 +185,36 @@ TEST(MusicXmlDuration, NotesWithoutTypeAreMeasuredAndSilentBarsAreRests) {
               "3. 2/ 1 - | 0 0 0 0 |");
 }
 
+TEST(MusicXmlDuration, ValuesShorterThanA64thAreTheirOwn) {
+    // 64 divisions to the quarter: a 128th is 2, a 256th 1. With <type> and without.
+    const auto note = [](const char* pitch, int duration, const char* type, const char* extra = "") {
+        const std::string body = pitch[0] == 'r' ? std::string("<rest/>")
+                                                 : std::string("<pitch><step>") + pitch[0] + "</step><octave>4</octave></pitch>";
+        const std::string typed = type[0] ? std::string("<type>") + type + "</type>" : std::string();
+        return "<note>" + std::string(extra) + body + "<duration>" + std::to_string(duration) + "</duration><voice>1</voice>" + typed + "</note>";
+    };
+    const struct {
+        const char* what;
+        std::string content;
+        const char* events;
+    } cases[] = {
+        {"typed", note("C", 2, "128th") + note("D", 1, "256th") + note("E", 3, "128th", "<dot/>") + note("r", 2, "128th"),
+         "1{1/128} 2{1/256} 3{1/128}. 0{1/128} |"},
+        {"measured", note("C", 2, "") + note("D", 1, "") + note("E", 3, "") + note("F", 6, "") + note("r", 2, ""),
+         "1{1/128} 2{1/256} 3{1/128}. 4{1/64}. 0{1/128} |"},
+        {"grace", "<note><grace/><pitch><step>D</step><octave>4</octave></pitch><voice>1</voice><type>128th</type></note>" +
+                      note("C", 64, "quarter"),
+         "g2{1/128} 1 |"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure("<attributes><divisions>64</divisions></attributes>" + c.content)}));
+        EXPECT_EQ(Events(read.melody), c.events) << c.what;
+    }
+    // Durations that no value gives exactly still round to the nearest 64th.
+    EXPECT_EQ(EventsOf(Score({Measure("<attributes><divisions>480</divisions></attributes>" + note("C", 1919, "") + note("D", 1, "quarter"))})),
+              "1 - - - 2 |");
+}
+
 TEST(MusicXmlDuration, TupletsKeepTheirTypesAndGetTheirNumber) {
     const std::string tm = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>";
     const auto triplet = [&](const char* pitch, const char* tuplet) {
