@@ -17,6 +17,10 @@ inline constexpr std::size_t MAX_VERSES = 16;
 // a line.
 inline constexpr std::size_t MAX_GRACES = 8;
 
+// The longest syllable on one note, in UTF-16 code units: more than two lines of a page
+// hold, a bound only against a text that puts a book under one note.
+inline constexpr std::size_t MAX_SYLLABLE_TEXT = 256;
+
 // The length of a dash: one unmarked digit, a quarter, whatever the time signature.
 inline constexpr Fraction DASH_LENGTH{1, 4};
 

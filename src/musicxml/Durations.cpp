@@ -62,8 +62,12 @@ bool WrittenOf(Fraction length, Written& written) {
 
 Fraction FromQuarters(double quarters) {
     if (!std::isfinite(quarters) || quarters <= 0) return {0, 1};
-    const double sixtyFourths = std::min(quarters * 16.0, double(MOST_WHOLES * 64));
-    return Reduced(std::llround(sixtyFourths), 64);
+    const double wholes = std::min(quarters / 4.0, double(MOST_WHOLES));
+    // Exact when the length is a whole number of the shortest value (a 128th, a dotted
+    // 256th); else, as divisions that do not divide evenly give it, the nearest 1/64.
+    const double shortest = wholes * double(SHORTEST.den);
+    if (shortest >= 1 && std::abs(shortest - std::round(shortest)) < 1e-6) return Reduced(std::llround(shortest), SHORTEST.den);
+    return Reduced(std::llround(wholes * 64), 64);
 }
 
 Written BeatOf(melody::TimeSignature time) {

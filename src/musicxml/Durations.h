@@ -31,8 +31,8 @@ Fraction LengthOf(Written written);
 // The written value of `length` when one type with up to three dots gives it exactly,
 // else the longest that fits; false when even the shortest type is too long.
 bool WrittenOf(Fraction length, Written& written);
-// A length in quarter notes (as MusicXML durations give it) to the nearest 1/64 of a whole,
-// saturated to 64 whole notes.
+// A length in quarter notes (as MusicXML durations give it) as a fraction of a whole: exact
+// when it is a multiple of 1/1024, else to the nearest 1/64; saturated to 64 whole notes.
 Fraction FromQuarters(double quarters);
 
 // The beat that rests are counted in: a dotted quarter in 6/8, 9/8, 12/8 (and larger

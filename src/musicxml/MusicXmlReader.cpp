@@ -39,6 +39,7 @@ LoadedScore LoadMusicXml(QByteArrayView bytes) {
     loaded.error = parsed.error;
     loaded.line = parsed.line;
     loaded.column = parsed.column;
+    loaded.encoding = parsed.encoding;
     if (loaded.error == ReadError::None && loaded.PartsWithNotes().empty()) loaded.error = ReadError::NoNotes;
     if (loaded.error != ReadError::None) loaded.score = {};
     return loaded;
@@ -89,7 +90,7 @@ MusicXmlRead ReadMusicXml(QByteArrayView bytes) {
     MelodyRead read = MelodyOf(loaded);
     MusicXmlRead result;
     result.error = read.error;
-    result.errorText = ReadErrorText(read.error, read.line, read.column);
+    result.errorText = loaded.error != ReadError::None ? loaded.ErrorText() : ReadErrorText(read.error, read.line, read.column);
     result.melody = std::move(read.melody);
     result.warnings = std::move(read.warnings);
     return result;

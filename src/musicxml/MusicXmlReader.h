@@ -26,9 +26,10 @@ struct LoadedScore {
     ReadError error = ReadError::None;
     qint64 line = 0;     // where a NotXml error was found
     qint64 column = 0;
+    QString encoding;    // the encoding an UnknownEncoding error names
     XmlScore score;
 
-    QString ErrorText() const { return ReadErrorText(error, line, column); }
+    QString ErrorText() const { return ReadErrorText(error, line, column, encoding); }
     std::vector<PartSummary> Parts() const;
     // The parts that have notes, by index into Parts(); the first is taken by default.
     std::vector<int> PartsWithNotes() const;

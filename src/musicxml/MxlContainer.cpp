@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace tonvela::musicxml {
@@ -26,11 +27,45 @@ struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+constexpr QByteArrayView LOCAL_HEADER("PK\x03\x04", 4);
+constexpr QByteArrayView CENTRAL_HEADER("PK\x01\x02", 4);
+constexpr QByteArrayView END_RECORD("PK\x05\x06", 4);
+constexpr qsizetype END_RECORD_SIZE = 22;
+constexpr qsizetype LONGEST_COMMENT = 0xFFFF;
+constexpr std::uint32_t ZIP64_MARK = 0xFFFFFFFF;
+
+std::uint32_t LittleEndian(QByteArrayView bytes, qsizetype at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size; i-- > 0;) value = value << 8 | std::uint8_t(bytes[at + i]);
+    return value;
+}
+
+// Where the archive's own bytes begin, by its end record: bytes put before a zip shift every
+// offset in it, and unzip and Python's zipfile read it from there, as libzip cannot be told
+// to. 0 when nothing comes before the archive or the end record does not say (a ZIP64 one);
+// bytes inserted within the archive cannot be undone by one shift and are left for libzip to
+// refuse.
+qsizetype ArchiveStart(QByteArrayView zip) {
+    const qsizetype lowest = std::max<qsizetype>(0, zip.size() - END_RECORD_SIZE - LONGEST_COMMENT);
+    const qsizetype at = zip.size() < END_RECORD_SIZE ? -1 : zip.lastIndexOf(END_RECORD, zip.size() - END_RECORD_SIZE);
+    if (at < lowest || at + END_RECORD_SIZE + qsizetype(LittleEndian(zip, at + 20, 2)) > zip.size()) return 0;
+    const std::uint32_t directorySize = LittleEndian(zip, at + 12, 4);
+    const std::uint32_t directoryOffset = LittleEndian(zip, at + 16, 4);
+    if (directorySize == ZIP64_MARK || directoryOffset == ZIP64_MARK) return 0;
+    const qsizetype directory = at - qsizetype(directorySize);
+    const qsizetype start = directory - qsizetype(directoryOffset);
+    if (start <= 0) return 0;
+    const bool empty = directorySize == 0;
+    if (!empty && !(zip.sliced(directory).startsWith(CENTRAL_HEADER) && zip.sliced(start).startsWith(LOCAL_HEADER))) return 0;
+    return start;
+}
+
 // Reads the archive's entries within one inflate budget shared by all of them.
 class Archive {
 public:
     explicit Archive(QByteArrayView zip)
         : budget_(std::min<qint64>(MAX_FILE_BYTES, MAX_INFLATE_RATIO * std::max<qint64>(zip.size(), 1))) {
+        zip = zip.sliced(ArchiveStart(zip));
         zip_error_t error;
         zip_error_init(&error);
         zip_source_t* source = zip_source_buffer_create(zip.data(), zip_uint64_t(zip.size()), 0, &error);
@@ -97,7 +132,9 @@ ReadError RootFilePath(const QByteArray& container, QByteArray& path) {
 
 }  // namespace
 
-bool LooksLikeZip(QByteArrayView bytes) { return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06"); }
+bool LooksLikeZip(QByteArrayView bytes) {
+    return bytes.startsWith(LOCAL_HEADER) || bytes.startsWith(END_RECORD) || ArchiveStart(bytes) > 0;
+}
 
 MxlScore ExtractMxlScore(QByteArrayView zip) {
     MxlScore result;

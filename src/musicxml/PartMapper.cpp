@@ -23,7 +23,7 @@ constexpr double EPSILON = 1e-9;
 constexpr int NO_ALTER = INT_MIN;
 
 // What is left out of the melody, counted for the one warning that says so.
-enum class Dropped : std::uint8_t { OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, Count };
+enum class Dropped : std::uint8_t { OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, BadStep, LongSyllable, Count };
 
 constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS{{
     u"其他声部的 %1 个音符",
@@ -35,6 +35,8 @@ constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS
     u"%1 个落在休止符、倚音或延音线后音上的歌词",
     u"%1 个重升、重降号（只记一个升降号）",
     u"%1 个超出三个八度点的音（记为三点）",
+    u"%1 个音名无效的音符",
+    u"%1 个歌词音节过长的部分",
 }};
 
 // A group of notes sounding together in the melody's voice: one chord, or one note.
@@ -120,6 +122,7 @@ private:
             if (voice == voice_) Drop(Dropped::Forward);
 
         std::vector<Group> groups;
+        bool joinable = false;   // whether a <chord/> note joins the last group
         for (const XmlNote& note : measure.notes) {
             if (note.voice != voice_) {
                 if (!note.rest) Drop(Dropped::OtherVoice);
@@ -127,10 +130,15 @@ private:
                 Drop(Dropped::Cue);
             } else if (!note.printed) {
                 Drop(Dropped::Hidden);
-            } else if (note.chord && !groups.empty()) {
+            } else if (note.badStep) {
+                // Left out: a degree would be made up. The notes of its chord sound without it.
+                Drop(Dropped::BadStep);
+                if (!note.chord) joinable = false;
+            } else if (note.chord && joinable) {
                 groups.back().notes.push_back(&note);
             } else {
                 groups.push_back({{&note}});
+                joinable = true;
             }
         }
         if (groups.empty()) {
@@ -373,10 +381,15 @@ private:
     // ---- After all measures -------------------------------------------------------------
 
     void SetOctaves() {
+        // The main notes choose the octave; grace notes only in a piece of nothing else.
         std::vector<int> steps;
         steps.reserve(steps_.size());
-        for (const auto& [index, step] : steps_) steps.push_back(step);
-        const int reference = ReferenceOctave(steps, firstTonicStep_);
+        for (const auto& [index, step] : steps_)
+            if (!NoteAt(index).grace) steps.push_back(step);
+        if (steps.empty())
+            for (const auto& [index, step] : steps_) steps.push_back(step);
+        // The shorthand names the octave by one figure; no real part lies beyond.
+        const int reference = std::clamp(ReferenceOctave(steps, firstTonicStep_), 0, 9);
         melody_.header.referenceOctave = reference;
         for (const auto& [index, step] : steps_) {
             const int dots = OctaveDots(step, reference);
@@ -427,10 +440,13 @@ private:
             const std::vector<XmlLyric>* lyrics = found == lyricsOf_.end() ? nullptr : &found->second;
             const bool takes = !note->grace && (note->degree != 0 || note->unpitched) && !tiedFromBefore;
             if (!note->grace) tiedFromBefore = note->tieToNext;
-            if (takes)
+            if (takes) {
                 takers.push_back(lyrics);
-            else if (lyrics != nullptr)
+                if (lyrics != nullptr)
+                    Drop(Dropped::LongSyllable, int(std::count_if(lyrics->begin(), lyrics->end(), [](const XmlLyric& l) { return l.cut; })));
+            } else if (lyrics != nullptr) {
                 Drop(Dropped::Lyric, int(lyrics->size()));
+            }
         }
         melody_.verses = VersesOf(takers);
     }

@@ -11,6 +11,7 @@ enum class ReadError : std::uint8_t {
     None,
     TooLarge,          // the file is past the size limit
     NotXml,            // not well-formed XML
+    UnknownEncoding,   // declared in a character encoding that cannot be decoded
     EntityDeclared,    // the document declares entities (refused: expansion bombs)
     NotMusicXml,       // XML, but not a score-partwise or score-timewise document
     DamagedZip,        // a compressed file that does not open or read to its end
@@ -26,7 +27,8 @@ inline constexpr std::int64_t MAX_FILE_BYTES = 100LL * 1024 * 1024;
 inline constexpr std::int64_t MAX_INFLATE_RATIO = 100;
 
 // The message for `error` in the program's words; `line` and `column` place a NotXml
-// error in the file and are left out when zero.
-QString ReadErrorText(ReadError error, qint64 line = 0, qint64 column = 0);
+// error in the file and are left out when zero; `encoding` names the encoding of an
+// UnknownEncoding error.
+QString ReadErrorText(ReadError error, qint64 line = 0, qint64 column = 0, const QString& encoding = {});
 
 }  // namespace tonvela::musicxml

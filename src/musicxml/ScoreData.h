@@ -17,6 +17,7 @@ struct XmlLyric {
     QString number;          // the verse, as the file names it ("1", "2", "chorus")
     QString text;
     bool hyphenAfter = false;
+    bool cut = false;        // the text went on past SYLLABLE_LIMIT
 };
 
 struct XmlNote {
@@ -28,6 +29,7 @@ struct XmlNote {
     bool cue = false;
     bool printed = true;         // print-object="no" clears it
     char step = 'C';             // 'A'..'G'
+    bool badStep = false;        // a <pitch> without a step 'A'..'G': no pitch to print
     int alter = 0;               // semitones, rounded
     int octave = 4;              // MusicXML octave: 4 holds middle C
     melody::Fraction type{0, 1}; // written type; num 0 when the file gives none

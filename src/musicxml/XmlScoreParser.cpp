@@ -9,6 +9,7 @@
 #include "musicxml/Durations.h"
 #include "musicxml/KeySpelling.h"
 #include "musicxml/PartSlicer.h"
+#include "musicxml/XmlEncoding.h"
 
 namespace tonvela::musicxml {
 
@@ -47,9 +48,9 @@ public:
 
     XmlParseResult Run() {
         const ReadError error = ReadRoot();
-        if (error != ReadError::None) return {error, 0, 0};
-        if (reader_.hasError() && !overLimit_) return {ReadError::NotXml, reader_.lineNumber(), reader_.columnNumber()};
-        if (overLimit_) return {ReadError::TooManyItems, 0, 0};
+        if (error != ReadError::None) return {error, 0, 0, {}};
+        if (reader_.hasError() && !overLimit_) return {ReadError::NotXml, reader_.lineNumber(), reader_.columnNumber(), {}};
+        if (overLimit_) return {ReadError::TooManyItems, 0, 0, {}};
         return {};
     }
 
@@ -175,8 +176,8 @@ public:
         PartState state;
         if (reader_.readNextStartElement() && reader_.name() == u"part") ReadPartMeasures(part, state);
         while (!reader_.atEnd()) reader_.readNext();
-        if (overLimit_) return {ReadError::TooManyItems, 0, 0};
-        if (reader_.hasError()) return {ReadError::NotXml, reader_.lineNumber(), reader_.columnNumber()};
+        if (overLimit_) return {ReadError::TooManyItems, 0, 0, {}};
+        if (reader_.hasError()) return {ReadError::NotXml, reader_.lineNumber(), reader_.columnNumber(), {}};
         return {};
     }
 
@@ -320,6 +321,7 @@ private:
                 note.chord = true;
                 reader_.skipCurrentElement();
             } else if (name == u"pitch") {
+                note.badStep = true;   // until a step is read
                 ReadPitch(note, u"step", u"octave");
             } else if (name == u"unpitched") {
                 note.unpitched = true;
@@ -358,7 +360,10 @@ private:
             const QStringView name = reader_.name();
             if (name == stepName) {
                 const QString step = Text();
-                if (step.size() == 1 && StepIndex(char(step[0].toLatin1())) >= 0) note.step = char(step[0].toLatin1());
+                if (step.size() == 1 && StepIndex(char(step[0].toLatin1())) >= 0) {
+                    note.step = char(step[0].toLatin1());
+                    note.badStep = false;
+                }
             } else if (name == u"alter") {
                 note.alter = ClampedInt(NumberOf(Text(), 0), -3, 3);
             } else if (name == octaveName) {
@@ -457,6 +462,10 @@ private:
             } else {
                 reader_.skipCurrentElement();
             }
+        }
+        if (lyric.text.size() > SYLLABLE_LIMIT) {
+            lyric.text.truncate(lyric.text[SYLLABLE_LIMIT - 1].isHighSurrogate() ? SYLLABLE_LIMIT - 1 : SYLLABLE_LIMIT);
+            lyric.cut = true;
         }
         note.lyrics.push_back(std::move(lyric));
     }
@@ -714,12 +723,20 @@ bool XmlPart::HasNotes() const {
     if (!source.isEmpty()) return source.contains("<pitch") || source.contains("<unpitched");
     for (const XmlMeasure& measure : measures)
         for (const XmlNote& note : measure.notes)
-            if (!note.rest) return true;
+            if (!note.rest && !note.badStep) return true;
     return false;
 }
 
 XmlParseResult ParseScoreXml(QByteArrayView xml, XmlScore& score, int itemLimit) {
     score = {};
+    const Utf8Document utf8 = ToUtf8(xml);
+    switch (utf8.outcome) {
+    case Utf8Document::Outcome::AsIs: break;
+    case Utf8Document::Outcome::Converted: xml = utf8.bytes; break;
+    case Utf8Document::Outcome::UnknownEncoding: return {ReadError::UnknownEncoding, 0, 0, utf8.encoding};
+    // The parser decodes the same way and says where the bytes are.
+    case Utf8Document::Outcome::BadBytes: return Parser(xml, score, itemLimit).Run();
+    }
     PartSlices slices;
     if (!SlicePartwise(xml, slices)) return Parser(xml, score, itemLimit).Run();
 

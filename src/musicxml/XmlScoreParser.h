@@ -5,23 +5,30 @@
 // measures and marks are kept.
 
 #include <QByteArrayView>
+#include <QString>
 
 #include "musicxml/ReadError.h"
 #include "musicxml/ScoreData.h"
+
+#include "melody/MelodyRules.h"
 
 namespace tonvela::musicxml {
 
 // More notes, measures and marks than a score of a hundred megabytes holds.
 inline constexpr int ITEM_LIMIT = 1'000'000;
+// The most characters (UTF-16 code units) kept of one syllable.
+inline constexpr qsizetype SYLLABLE_LIMIT = qsizetype(melody::MAX_SYLLABLE_TEXT);
 
 struct XmlParseResult {
     ReadError error = ReadError::None;
     qint64 line = 0;     // where a NotXml error was found
     qint64 column = 0;
+    QString encoding;    // the encoding an UnknownEncoding error names
 };
 
 // Reads the score's header, part list and parts. The parts of a score-partwise document are
-// only found and kept as bytes (XmlPart::source); ParsePartXml parses one when it is needed.
+// only found and kept as bytes (XmlPart::source), in UTF-8 whatever the document's encoding;
+// ParsePartXml parses one when it is needed.
 XmlParseResult ParseScoreXml(QByteArrayView xml, XmlScore& score, int itemLimit = ITEM_LIMIT);
 
 // Parses the measures of `part` from its source, which it then clears.

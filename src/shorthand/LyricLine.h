@@ -8,12 +8,13 @@
 
 #include "melody/Diagnostic.h"
 #include "melody/Melody.h"
+#include "melody/MelodyRules.h"
 
 namespace tonvela::shorthand {
 
 using namespace melody;
 
-inline constexpr std::size_t MAX_SYLLABLE = 16;   // characters on one note
+inline constexpr std::size_t MAX_SYLLABLE = MAX_SYLLABLE_TEXT;   // characters on one note
 inline constexpr std::size_t MAX_LABEL = 8;
 
 // `text` is the line after the "L:" (or "H:"); `firstColumn` its column in the line.

@@ -29,7 +29,7 @@ constexpr std::size_t MAX_LABEL = 16;
 constexpr int MAX_TUPLET = 32;
 constexpr std::size_t MAX_TUPLET_DEPTH = 4;
 constexpr int MIN_REFERENCE_OCTAVE = 0;
-constexpr int MAX_REFERENCE_OCTAVE = 8;
+constexpr int MAX_REFERENCE_OCTAVE = 9;
 
 struct HeaderField {
     std::u32string_view key;

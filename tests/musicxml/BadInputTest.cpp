@@ -93,6 +93,34 @@ TEST(MusicXmlMxl, DamagedArchivesAreRefused) {
     EXPECT_EQ(ErrorOf(flipped), ReadError::DamagedZip);
 }
 
+TEST(MusicXmlMxl, BytesBeforeTheArchiveArePassedOver) {
+    // Every offset of the archive is off by what was put before it, as unzip ("extra bytes
+    // at beginning or within zipfile") and Python's zipfile read it.
+    const MusicXmlRead plain = ReadMusicXml(View(SONG));
+    const QByteArray good = Zip({{"META-INF/container.xml", CONTAINER}, {"score/song.musicxml", SONG}});
+    for (const QByteArray& before : {QByteArray("#!"), QByteArray(3, '\0'), QByteArray("PK\x03\x04junk", 8), QByteArray(70000, 'x')}) {
+        const MusicXmlRead read = ReadMusicXml(before + good);
+        ASSERT_EQ(read.error, ReadError::None) << before.size() << ": " << read.errorText.toStdString();
+        EXPECT_EQ(read.melody, plain.melody) << before.size();
+    }
+    // A comment after the end record changes nothing.
+    QByteArray commented = good;
+    commented[commented.size() - 2] = 5;
+    EXPECT_EQ(ErrorOf("junk" + commented + "hello"), ReadError::None);
+
+    // The limits hold for the archive after the bytes: a bomb is still a bomb.
+    const std::string padded = SONG + std::string(20 * 1024 * 1024, ' ');
+    EXPECT_EQ(ErrorOf("junk" + Zip({{"META-INF/container.xml", CONTAINER}, {"score/song.musicxml", padded}})),
+              ReadError::InflateTooLarge);
+    // Bytes inserted inside the archive, before its central directory, move some offsets and
+    // not others: no one shift undoes that, and the file is refused as damaged.
+    QByteArray inside = good;
+    inside.insert(inside.indexOf("PK\x01\x02"), "junk");
+    EXPECT_EQ(ErrorOf(inside), ReadError::DamagedZip);
+    // An end record alone, pointing before the file's start, is no zip: not XML either.
+    EXPECT_EQ(ErrorOf(QByteArray("<score-partwise/>") + good.right(22)), ReadError::NotXml);
+}
+
 TEST(MusicXmlMxl, InflateBombsAreRefused) {
     // Twenty megabytes of spaces deflate to about twenty kilobytes: a thousand times.
     const std::string padded = SONG + std::string(20 * 1024 * 1024, ' ');

@@ -120,6 +120,16 @@ TEST(MusicXmlOctave, ReferenceOctaveLeavesMostNotesWithoutDots) {
     }
 }
 
+TEST(MusicXmlOctave, GraceNotesDoNotChooseTheReferenceOctave) {
+    const std::string graces = Note("C4", "16", "<grace/>") + Note("D4", "16", "<grace/>");
+    // Two main notes from C5 up and one below: the octave of C5 has no dots, whatever the
+    // two low grace notes before them.
+    EXPECT_EQ(EventsOf(Score({Measure(graces + Note("E5", "4") + Note("F5", "4") + Note("G4", "2"))})), "g1,// g2,// 3 4 5, - |");
+    // Grace notes and rests only: the grace notes choose.
+    EXPECT_EQ(EventsOf(Score({Measure(Note("C5", "16", "<grace/>") + Note("D5", "16", "<grace/>") + Note("r", "1"))})),
+              "g1// g2// 0 0 0 0 |");
+}
+
 // ---- Durations and rests ---------------------------------------------------------------------
 
 TEST(MusicXmlDuration, WrittenTypesBecomeDashesUnderlinesAndDots) {
@@ -175,6 +185,36 @@ TEST(MusicXmlDuration, NotesWithoutTypeAreMeasuredAndSilentBarsAreRests) {
     // The second measure has only another voice: the melody rests through it.
     EXPECT_EQ(EventsOf(Score({Measure(untyped + Note("C4", "2")), Measure(Note("C4", "1", "", 2))}, Key(0) + Time(4, 4))),
               "3. 2/ 1 - | 0 0 0 0 |");
+}
+
+TEST(MusicXmlDuration, ValuesShorterThanA64thAreTheirOwn) {
+    // 64 divisions to the quarter: a 128th is 2, a 256th 1. With <type> and without.
+    const auto note = [](const char* pitch, int duration, const char* type, const char* extra = "") {
+        const std::string body = pitch[0] == 'r' ? std::string("<rest/>")
+                                                 : std::string("<pitch><step>") + pitch[0] + "</step><octave>4</octave></pitch>";
+        const std::string typed = type[0] ? std::string("<type>") + type + "</type>" : std::string();
+        return "<note>" + std::string(extra) + body + "<duration>" + std::to_string(duration) + "</duration><voice>1</voice>" + typed + "</note>";
+    };
+    const struct {
+        const char* what;
+        std::string content;
+        const char* events;
+    } cases[] = {
+        {"typed", note("C", 2, "128th") + note("D", 1, "256th") + note("E", 3, "128th", "<dot/>") + note("r", 2, "128th"),
+         "1{1/128} 2{1/256} 3{1/128}. 0{1/128} |"},
+        {"measured", note("C", 2, "") + note("D", 1, "") + note("E", 3, "") + note("F", 6, "") + note("r", 2, ""),
+         "1{1/128} 2{1/256} 3{1/128}. 4{1/64}. 0{1/128} |"},
+        {"grace", "<note><grace/><pitch><step>D</step><octave>4</octave></pitch><voice>1</voice><type>128th</type></note>" +
+                      note("C", 64, "quarter"),
+         "g2{1/128} 1 |"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure("<attributes><divisions>64</divisions></attributes>" + c.content)}));
+        EXPECT_EQ(Events(read.melody), c.events) << c.what;
+    }
+    // Durations that no value gives exactly still round to the nearest 64th.
+    EXPECT_EQ(EventsOf(Score({Measure("<attributes><divisions>480</divisions></attributes>" + note("C", 1919, "") + note("D", 1, "quarter"))})),
+              "1 - - - 2 |");
 }
 
 TEST(MusicXmlDuration, TupletsKeepTheirTypesAndGetTheirNumber) {
@@ -342,6 +382,36 @@ TEST(MusicXmlLyrics, ElisionsJoinAndNamedVersesFollowNumbered) {
     EXPECT_EQ(Verses(ReadXml(xml).melody), "L: me and\nL: _ three\nL: Oh\n");
 }
 
+TEST(MusicXmlLyrics, LongSyllablesAreKeptWhole) {
+    const auto read = [](const std::string& text) {
+        return ReadXml(Score({Measure(Note("C4", "1", Lyric(1, text.c_str())))}));
+    };
+    const auto repeated = [](const std::string& piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    // Longer than a line of the page holds, but not by much: kept as written.
+    for (const std::string& text : {repeated("Abcdefghij", 6), repeated("长", 40), repeated("x", 256)}) {
+        const auto whole = read(text);
+        EXPECT_EQ(Verses(whole.melody), "L: " + text + "\n");
+        EXPECT_TRUE(whole.warnings.isEmpty()) << text;
+    }
+    // Past the limit the rest is left out and said so, never half a character.
+    const struct {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {repeated("y", 300), repeated("y", 256)},
+        {repeated("z", 255) + "😀😀", repeated("z", 255)},
+    };
+    for (const auto& c : cases) {
+        const auto cut = read(c.text);
+        EXPECT_EQ(Verses(cut.melody), "L: " + c.kept + "\n");
+        EXPECT_EQ(cut.warnings, QStringList{QStringLiteral("已略去1 个歌词音节过长的部分。")});
+    }
+}
+
 // ---- Chord symbols ---------------------------------------------------------------------------
 
 std::string Harmony(const std::string& root, const std::string& kind, const std::string& extra = "") {
@@ -465,6 +535,39 @@ TEST(MusicXmlSelection, PitchesAreTakenAsWritten) {
 
 TEST(MusicXmlSelection, UnpitchedNotesAreBeats) {
     EXPECT_EQ(EventsOf(Score({Measure(Note("x5", "4") + Note("x4", "4") + Note("C4", "2"))})), "x x 1 - |");
+}
+
+TEST(MusicXmlSelection, NotesWithoutAValidStepAreLeftOutAndSaidSo) {
+    const auto pitch = [](const std::string& inside, const std::string& extra = "") {
+        return "<note>" + extra + "<pitch>" + inside + "<octave>4</octave></pitch><duration>24</duration><voice>1</voice><type>quarter</type></note>";
+    };
+    const QString warning = QStringLiteral("已略去1 个音名无效的音符。");
+    for (const std::string step : {"<step>H</step>", "<step></step>", "<step> </step>", "<step>c</step>", "<step>Do</step>",
+                                   "<step>CC</step>", "<step>é</step>", ""}) {
+        const auto read = ReadXml(Score({Measure(Note("C4", "4") + pitch(step) + Note("E4", "4") + Note("F4", "4"))}));
+        EXPECT_EQ(Events(read.melody), "1 3 4 |") << step;
+        EXPECT_EQ(read.warnings, QStringList{warning}) << step;
+    }
+    const struct {
+        const char* what;
+        std::string content;
+        const char* events;
+        const char* warning;
+    } cases[] = {
+        // The chord's other notes sound without it, as a chord of their own.
+        {"chord head", Note("C4", "4") + pitch("<step>H</step>") + Note("E4", "4", "<chord/>") + Note("G4", "4", "<chord/>"),
+         "1 5 |", "已略去和弦中较低的 1 个音、1 个音名无效的音符。"},
+        {"chord note", Note("C4", "4") + Note("E4", "4") + pitch("<step>H</step>", "<chord/>"), "1 3 |", "已略去1 个音名无效的音符。"},
+        {"grace note", Note("C4", "4") + pitch("<step>H</step>", "<grace/>") + Note("E4", "4"), "1 3 |", "已略去1 个音名无效的音符。"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure(c.content)}));
+        EXPECT_EQ(Events(read.melody), c.events) << c.what;
+        EXPECT_EQ(read.warnings, QStringList{QString::fromUtf8(c.warning)}) << c.what;
+    }
+    // A part with no valid pitch has no notes.
+    const std::string none = Score({Measure(pitch("<step>H</step>") + Note("r", "2."))});
+    EXPECT_EQ(ReadMusicXml(QByteArrayView(none.data(), qsizetype(none.size()))).error, ReadError::NoNotes);
 }
 
 TEST(MusicXmlSelection, PartsAreFoundPastCommentsCdataAndQuotedMarkup) {

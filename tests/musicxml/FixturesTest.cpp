@@ -1,0 +1,121 @@
+// Real MusicXML files, kept as fixtures (fixtures/README.md says whose they are): each reads
+// without an error, with its parts, and its melody carries every note of the part's melody
+// voice, counted here from the file itself.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <climits>
+#include <variant>
+#include <vector>
+
+#include "musicxml/MusicXmlReader.h"
+#include "musicxml/MxlContainer.h"
+
+namespace tonvela::musicxml {
+namespace {
+
+struct NoteCount {
+    int main = 0;
+    int grace = 0;
+    friend bool operator==(const NoteCount&, const NoteCount&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const NoteCount& c) {
+        return os << c.main << " main, " << c.grace << " grace";
+    }
+};
+
+// The notes of part `index` (partwise) that the melody takes, by the file's elements alone:
+// in the part's lowest voice, neither chord notes nor rests, cue or hidden notes.
+NoteCount CountInFile(const QByteArray& xml, int index) {
+    struct FileNote {
+        int voice = 1;
+        bool grace = false, left = false;
+    };
+    std::vector<FileNote> notes;
+    QXmlStreamReader reader(xml);
+    int part = -1;
+    bool inPart = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == u"part") inPart = false;
+        if (!reader.isStartElement()) continue;
+        if (reader.name() == u"part" && reader.attributes().hasAttribute(QLatin1String("id"))) inPart = ++part == index;
+        if (!inPart || reader.name() != u"note") continue;
+        FileNote note;
+        note.left = reader.attributes().value(QLatin1String("print-object")) == u"no";
+        while (reader.readNextStartElement()) {
+            const QStringView name = reader.name();
+            if (name == u"voice") {
+                note.voice = reader.readElementText().toInt();
+                continue;
+            }
+            if (name == u"grace") note.grace = true;
+            if (name == u"chord" || name == u"rest" || name == u"cue") note.left = true;
+            reader.skipCurrentElement();
+        }
+        notes.push_back(note);
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    int lowest = INT_MAX;
+    for (const FileNote& note : notes) lowest = std::min(lowest, note.voice);
+    NoteCount count;
+    for (const FileNote& note : notes) {
+        if (note.voice != lowest || note.left) continue;
+        ++(note.grace ? count.grace : count.main);
+    }
+    return count;
+}
+
+NoteCount CountInMelody(const melody::Melody& melody) {
+    NoteCount count;
+    for (const melody::Event& event : melody.events) {
+        const auto* note = std::get_if<melody::Note>(&event);
+        if (note == nullptr || (note->degree == 0 && !note->unpitched)) continue;
+        ++(note->grace ? count.grace : count.main);
+    }
+    return count;
+}
+
+struct Fixture {
+    const char* file;
+    std::size_t parts;
+    std::vector<int> partsWithNotes;
+    NoteCount notes;   // of the first part with notes, as counted in the file
+};
+
+TEST(MusicXmlFixtures, RealFilesReadWithEveryNote) {
+    const Fixture fixtures[] = {
+        {"01a-Pitches-Pitches.xml", 1, {0}, {110, 0}},
+        {"03ab-Rhythm-Durations.xml", 1, {0}, {14, 0}},
+        {"13a-KeySignatures.xml", 1, {0}, {30, 0}},
+        {"23a-Tuplets.xml", 1, {0}, {31, 0}},
+        {"24a-GraceNotes.xml", 1, {0}, {12, 15}},
+        {"41a-MultiParts-Partorder.xml", 4, {0, 1, 2, 3}, {1, 0}},
+        {"42a-MultiVoice-TwoVoicesOnStaff-Lyrics.xml", 1, {0}, {6, 0}},
+        {"45b-RepeatWithAlternatives.xml", 1, {0}, {4, 0}},
+        {"61b-MultipleLyrics.xml", 1, {0}, {8, 0}},
+        {"90a-Compressed-MusicXML.mxl", 1, {0}, {4, 0}},
+    };
+    for (const Fixture& fixture : fixtures) {
+        QFile file(QStringLiteral(TONVELA_MUSICXML_FIXTURES "/") + QLatin1String(fixture.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << fixture.file;
+        const QByteArray bytes = file.readAll();
+        const QByteArray xml = LooksLikeZip(bytes) ? ExtractMxlScore(bytes).xml : bytes;
+        ASSERT_EQ(CountInFile(xml, fixture.partsWithNotes.front()), fixture.notes) << fixture.file;
+
+        const LoadedScore loaded = LoadMusicXml(bytes);
+        ASSERT_EQ(loaded.error, ReadError::None) << fixture.file << ": " << loaded.ErrorText().toStdString();
+        EXPECT_EQ(loaded.Parts().size(), fixture.parts) << fixture.file;
+        EXPECT_EQ(loaded.PartsWithNotes(), fixture.partsWithNotes) << fixture.file;
+        for (const int part : fixture.partsWithNotes) {
+            const MelodyRead read = MelodyOf(loaded, part);
+            ASSERT_EQ(read.error, ReadError::None) << fixture.file << " part " << part;
+            EXPECT_EQ(CountInMelody(read.melody), CountInFile(xml, part)) << fixture.file << " part " << part;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tonvela::musicxml
