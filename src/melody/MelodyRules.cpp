@@ -18,6 +18,12 @@ std::optional<Fraction> DottedLength(Fraction written, int dots) {
     return Multiply(written, Fraction{2 * power - 1, power});
 }
 
+bool IsValidTime(const TimeSignature& time) {
+    if (IsFreeTime(time)) return time == FREE_TIME;
+    const bool powerOfTwo = time.beatType > 0 && (time.beatType & (time.beatType - 1)) == 0;
+    return time.beats >= 1 && time.beats <= MAX_TIME_FIGURE && powerOfTwo && time.beatType <= MAX_TIME_FIGURE;
+}
+
 std::optional<Fraction> BarLength(const TimeSignature& time) {
     if (time.beats <= 0 || time.beatType <= 0) return std::nullopt;
     return MakeFraction(time.beats, time.beatType);

@@ -32,6 +32,13 @@ bool TakesSyllable(const Note& note, bool tiedFromPrevious);
 std::optional<Fraction> DottedLength(const Note& note);
 std::optional<Fraction> DottedLength(Fraction written, int dots);
 
+// The largest figure of a time signature, above and below.
+inline constexpr int MAX_TIME_FIGURE = 64;
+
+// A time signature that can be printed: 1 to 64 beats of a power of two up to 64 (and
+// free time, which prints none).
+bool IsValidTime(const TimeSignature& time);
+
 // The full bar of a time signature (3/4 → 3/4 of a whole note); nullopt when malformed.
 std::optional<Fraction> BarLength(const TimeSignature& time);
 

@@ -526,9 +526,9 @@ private:
             if (name == u"beats" && beats == 0) {
                 // "3+2" is five beats.
                 for (const QString& figure : Text().split(u'+'))
-                    beats = std::min(beats + ClampedInt(NumberOf(figure, 0), 0, 64), 64);
+                    beats = std::min(beats + ClampedInt(NumberOf(figure, 0), 0, melody::MAX_TIME_FIGURE), melody::MAX_TIME_FIGURE);
             } else if (name == u"beat-type" && beatType == 0) {
-                beatType = ClampedInt(NumberOf(Text().section(u'+', 0, 0), 0), 0, 64);
+                beatType = ClampedInt(NumberOf(Text().section(u'+', 0, 0), 0), 0, melody::MAX_TIME_FIGURE);
             } else {
                 reader_.skipCurrentElement();
             }
@@ -537,8 +537,7 @@ private:
             if (symbol == u"common") beats = 4, beatType = 4;
             if (symbol == u"cut") beats = 2, beatType = 2;
         }
-        const bool powerOfTwo = beatType > 0 && (beatType & (beatType - 1)) == 0;
-        if (beats <= 0 || !powerOfTwo) return;
+        if (beats <= 0 || !melody::IsValidTime({beats, beatType})) return;
         XmlMark mark;
         mark.kind = XmlMark::Kind::Time;
         mark.position = position;

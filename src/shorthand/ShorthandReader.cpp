@@ -509,8 +509,7 @@ void ShorthandReader::OnTime(const Token& token) {
     const std::u32string_view lower = std::u32string_view(token.text).substr(slash + 1);
     const int beats = upper.size() <= 2 ? DigitsValue(upper) : 0;
     const int beatType = lower.size() <= 2 ? DigitsValue(lower) : 0;
-    const bool lowerOk = beatType == 1 || beatType == 2 || beatType == 4 || beatType == 8 || beatType == 16 || beatType == 32;
-    if (beats < 1 || beats > 32 || !lowerOk)
+    if (!IsValidTime(TimeSignature{beats, beatType}) || beats == 0)
         return Error(token.column, u"无法识别的拍号" + Quote(token.raw) + u"（例如 4/4、3/4、6/8）");
     SetTime(TimeSignature{beats, beatType}, token.column);
 }
