@@ -267,7 +267,7 @@ private:
             for (const Syllable& syllable : verse.syllables) {
                 if (!joined) line += ' ';
                 line += SyllableText(syllable.text, std::exchange(first, false));
-                joined = syllable.hyphenAfter && !syllable.text.empty();
+                joined = syllable.hyphenAfter;
                 if (joined) line += '-';
             }
             out_ += line + "\n";

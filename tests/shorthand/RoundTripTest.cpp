@@ -51,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Marks, texts, unpitched beats, line breaks and every bar line.
         "x x q0 qx | 1 \\fermata ^\"rit.\" 2 \\breath _\"弱\" 3 4 || \\break 5 6 7 1' |: 2 - - - :|: 3 - - - :| 4 |.",
         // Lyrics with hyphens, skips, several characters on one note, labels.
-        "1 2 3 4 | 5 6 7 1' |\nL: Hap- py birth- day _ to \"你们\" all\nL: 2. 一 二 三\n"));
+        "1 2 3 4 | 5 6 7 1' |\nL: Hap- py birth- day _ to \"你们\" all\nL: 2. 一 二 三\n",
+        // A skipped note inside a word, punctuation and labels that need quotes.
+        "1 2 3 4 | 5 6 7 1' |\nL: \"3.\" gent _-ly “你” 好， row, row\n"));
 
 struct WriterCase {
     Note note;
