@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -36,7 +38,15 @@ std::string Quoted(std::u16string_view text) {
     return quoted;
 }
 
-std::string FractionText(Fraction f) { return std::to_string(f.num) + "/" + std::to_string(f.den); }
+// Texts are joined piece by piece: GCC's -Wrestrict misreads `literal + string&&` when
+// optimising.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text += part;
+    return text;
+}
+
+std::string FractionText(Fraction f) { return Joined({std::to_string(f.num), "/", std::to_string(f.den)}); }
 
 // Slashes for a written type of 1/(4·2^n), n >= 1; -1 for any other.
 int SlashesFor(Fraction written) {
@@ -69,7 +79,7 @@ private:
         Token(Utf8(h.referenceOctave == 4 ? KeyText(h.key, SignStyle::Ascii)
                                           : KeyText(h.key, SignStyle::Ascii, h.referenceOctave)));
         Token(TimeToken(h.time));
-        if (h.tempo > 0) Token("4=" + std::to_string(h.tempo));
+        if (h.tempo > 0) Token(Joined({"4=", std::to_string(h.tempo)}));
     }
 
     static std::string TimeToken(const TimeSignature& time) {
@@ -114,7 +124,7 @@ private:
                 }
             } else if (const TupletStart* tuplet = std::get_if<TupletStart>(&event)) {
                 std::string token = std::to_string(tuplet->number);
-                if (tuplet->inSpaceOf != DefaultInSpaceOf(tuplet->number)) token += ":" + std::to_string(tuplet->inSpaceOf);
+                if (tuplet->inSpaceOf != DefaultInSpaceOf(tuplet->number)) token += Joined({":", std::to_string(tuplet->inSpaceOf)});
                 Token(token + "[");
             } else if (std::holds_alternative<TupletEnd>(event) || std::holds_alternative<VoltaEnd>(event)) {
                 Token("]");
@@ -123,7 +133,7 @@ private:
             } else if (const TimeChange* time = std::get_if<TimeChange>(&event)) {
                 Token(TimeToken(time->time));
             } else if (const TempoChange* tempo = std::get_if<TempoChange>(&event)) {
-                Token("4=" + std::to_string(tempo->tempo));
+                Token(Joined({"4=", std::to_string(tempo->tempo)}));
             } else if (const VoltaStart* volta = std::get_if<VoltaStart>(&event)) {
                 Token(EndingToken(volta->label));
             } else if (std::holds_alternative<LineBreak>(event)) {
@@ -142,7 +152,7 @@ private:
         const bool plain = std::none_of(label.begin(), label.end(), [](char16_t c) {
             return c == u' ' || c == u'\t' || c == u'"' || c == u']' || c == 0x3000;
         });
-        return plain ? "[" + Utf8(label) : "[" + Quoted(label);
+        return Joined({"[", plain ? Utf8(label) : Quoted(label)});
     }
 
     // The written type as a prefix before the digit or slashes after it; grace notes are
@@ -191,7 +201,7 @@ private:
     void Chords(const std::vector<TimedChord>& chords) {
         for (const TimedChord& chord : chords) {
             std::string token = Quoted(ChordText(chord.symbol));
-            if (chord.offset.num != 0) token += "@" + FractionText(chord.offset);
+            if (chord.offset.num != 0) token += Joined({"@", FractionText(chord.offset)});
             Token(token);
         }
     }
@@ -200,13 +210,13 @@ private:
     // and their note.
     void FlushBeforeGraces() {
         if (graces_.before.empty()) return;
-        Token("g[" + graces_.before + "]");
+        Token(Joined({"g[", graces_.before, "]"}));
         graces_.before.clear();
     }
 
     void FlushAfterGraces() {
         if (graces_.after.empty()) return;
-        Token("a[" + graces_.after + "]");
+        Token(Joined({"a[", graces_.after, "]"}));
         graces_.after.clear();
     }
 
