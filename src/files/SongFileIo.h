@@ -1,7 +1,8 @@
 #pragma once
 // Songs typed in the jianpu shorthand, on disk: recognising their files, reading their text
 // (UTF-8, or the GBK that Chinese text editors also save), and setting a song as a new
-// score. Shared by the editor's Open and the command line.
+// score (through SongSetting, as every song is set). Shared by the editor's Open and the
+// command line.
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +13,7 @@
 #include "document/VantoDoc.h"
 #include "files/FileAccess.h"
 #include "melody/Diagnostic.h"
+#include "melody/Melody.h"
 #include "typeset/LayoutSettings.h"
 
 namespace tonvela {
@@ -37,6 +39,7 @@ QByteArray SongTextToUtf8(const QByteArray& bytes);
 struct SongScore {
     std::unique_ptr<CVantoDoc> document;        // null when the song has errors
     std::vector<melody::Diagnostic> diagnostics;
+    melody::Melody melody;                      // as far as it read
 };
 
 // Reads the song and sets it on the pages of a new score: every page it reaches, its
@@ -45,8 +48,5 @@ SongScore SetSongAsScore(const QByteArray& utf8, const typeset::LayoutSettings& 
 
 // The diagnostics as the program prints them, one per line.
 QString DescribeDiagnostics(const std::vector<melody::Diagnostic>& diagnostics);
-
-// The page count a score needs for objects reaching down to `bottom` (in page widths).
-std::int32_t PagesReaching(double bottom);
 
 }  // namespace tonvela

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "files/SongFileIo.h"
+#include "files/SongSetting.h"
 #include "shorthand/Shorthand.h"
 #include "typeset/Typesetter.h"
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "document/ScoreFile.h"
 #include "typeset/Metrics.h"
 #include "model/LineObjects.h"
 #include "resources/CommandIds.h"
@@ -24,6 +25,12 @@
 
 namespace tonvela {
 namespace {
+
+std::vector<std::uint8_t> ScoreBytes(const CVantoDoc& doc) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(WriteScore(doc, bytes), ScoreError::None);
+    return bytes;
+}
 
 const QString SONG = QStringLiteral("title=小河淌水\n1=bE 4/4\nq5, q6, | 1 q2 q3 5 q6 q5 | 3~ 3 - 0 |.\nL: 月 亮 出 来 亮 汪 汪 亮\n");
 
@@ -220,6 +227,8 @@ TEST_F(JianpuPanelTest, OpeningASongFileMakesANewUntitledScoreWithItsTextInThePa
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(Panel().isVisible());
     EXPECT_EQ(Panel().Text(), SONG);
+    // The panel sets the text as the file was set: the same objects on the same pages.
+    EXPECT_EQ(ScoreBytes(Panel().Preview()->Song()), ScoreBytes(doc));
     EXPECT_EQ(recent_.Count(), 0);
     // The text it replaced is one undo away in the text area.
     Panel().Editor()->undo();
