@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "files/FileAccess.h"
-#include "files/MelodyDocument.h"
-#include "files/MusicXmlFile.h"
+#include "files/InputKinds.h"
 #include "cli/PrintCommand.h"
 #include "files/ScoreFileIo.h"
 #include "files/SongFileIo.h"
@@ -160,16 +159,6 @@ QString WriteSvgOutput(CVantoDoc& doc, const QString& out) {
     return WriteWholeFiles(files);
 }
 
-// The first part with notes of a MusicXML file, set as jianpu; what it leaves out is said
-// on standard error.
-LoadResult LoadMusicXmlScore(const QString& in) {
-    const MusicXmlFileLoad file = LoadMusicXmlFile(in, FileKind::Any);
-    if (!file.error.isEmpty()) return {nullptr, file.error};
-    MelodyScore score = ScoreFromMusicXml(in, file.score);
-    for (const QString& warning : score.warnings) PrintError(MusicXmlWarning(in, warning));
-    return {std::move(score.document), score.error};
-}
-
 // One output format of the conversion. A writer gets the loaded document and OUT as given
 // ("-" for standard output) and returns the message of a failure, empty on
 // success; it must leave OUT untouched when it fails.
@@ -200,18 +189,20 @@ const OutputFormat* FindOutputFormat(const QString& out) {
     return nullptr;
 }
 
-// A song in the shorthand, set as a new score. Its errors and warnings go to standard
-// error, each at its line and column; with an error there is no score (and no message
-// beyond them).
-LoadResult LoadSong(const QString& in) {
-    const SongFileText file = ReadSongFile(in, FileKind::Any);
-    if (!file.error.isEmpty()) return {nullptr, file.error};
-    SongScore song = SetSongAsScore(file.utf8);
-    if (QString problems = DescribeDiagnostics(song.diagnostics); !problems.isEmpty()) {
+// IN read by its kind; a MusicXML file gives its first part with notes. What a MusicXML
+// part leaves out, and a song's errors and warnings at their line and column, go to
+// standard error; a song with errors gives no document (and no message beyond them).
+InputDocument ReadInput(const QString& in) {
+    InputOptions options;
+    options.fileKind = FileKind::Any;
+    InputDocument read = InputKindOf(in).read(in, options);
+    for (const QString& warning : read.warnings) PrintError(warning);
+    if (QString problems = DescribeDiagnostics(read.diagnostics); !problems.isEmpty()) {
         problems.chop(1);  // PrintError ends the last line
         PrintError(problems);
     }
-    return {std::move(song.document), {}};
+    if (melody::HasErrors(read.diagnostics)) read.document.reset();
+    return read;
 }
 
 int RunConvert(int argc, char** argv) {
@@ -232,9 +223,7 @@ int RunConvert(int argc, char** argv) {
                            "for standard output")
                 .arg(out));
 
-    LoadResult loaded = IsSongFileName(in)   ? LoadSong(in)
-                        : IsMusicXmlPath(in) ? LoadMusicXmlScore(in)
-                                             : LoadScoreFile(in, FileKind::Any);
+    InputDocument loaded = ReadInput(in);
     if (!loaded.document) {
         if (!loaded.error.isEmpty()) PrintError(loaded.error);
         return EXIT_FAILED;

@@ -12,8 +12,6 @@ namespace tonvela {
 
 namespace {
 
-constexpr const char* SONG_SUFFIXES[] = {"jianpu", "txt"};
-
 bool IsUtf8(const QByteArray& bytes) {
     melody::Utf8Cursor cursor(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     for (melody::CodePoint p; cursor.Next(p);)
@@ -22,13 +20,6 @@ bool IsUtf8(const QByteArray& bytes) {
 }
 
 }  // namespace
-
-bool IsSongFileName(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    for (const char* known : SONG_SUFFIXES)
-        if (suffix == QLatin1StringView(known)) return true;
-    return false;
-}
 
 QByteArray SongTextToUtf8(const QByteArray& bytes) {
     if (IsUtf8(bytes)) return bytes;

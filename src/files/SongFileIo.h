@@ -1,5 +1,5 @@
 #pragma once
-// Songs typed in the jianpu shorthand, on disk: recognising their files, reading their text
+// Songs typed in the jianpu shorthand, on disk: reading their text
 // (UTF-8, or the GBK that Chinese text editors also save), and setting a song as a new
 // score (through SongSetting, as every song is set). Shared by the editor's Open and the
 // command line.
@@ -21,9 +21,6 @@ namespace tonvela {
 // Larger files are refused: a song is a few kilobytes, the reader's own limits are far
 // below this, and no more than this is read from a pipe.
 inline constexpr qint64 MAX_SONG_FILE_BYTES = 16 * 1024 * 1024;
-
-// Whether `path` names a song in the shorthand: it ends in .jianpu or .txt (any case).
-bool IsSongFileName(const QString& path);
 
 struct SongFileText {
     QByteArray utf8;   // the text, as UTF-8 (text saved as GBK is converted)
