@@ -192,18 +192,22 @@ void DocumentManager::OpenWithDialog() {
 bool DocumentManager::DoSave(CVantoDoc& doc, bool askName) {
     QString path = DocumentPath(doc);
     const QFileInfo existing(path);
-    if (askName || path.isEmpty() || !existing.exists() || !existing.isWritable()) {
-        QString proposed = path;
-        if (proposed.isEmpty()) proposed = WithScoreExtension(ToQString(doc.GetTitle()));
-        path = prompts_.AskSaveFileName(proposed);
-        if (path.isEmpty()) return false;
-        path = WithScoreExtension(path);
-    }
-    // A score never goes over a song's text, whichever name was chosen.
-    if (InputKindOf(path).kind == InputKind::Song) {
-        prompts_.ShowError(QStringLiteral("%1 是简谱文本的文件名，乐谱不能存为它：请换一个以 .QR604 结尾的文件名。")
-                               .arg(QFileInfo(path).fileName()));
-        return false;
+    QString proposed = path.isEmpty() ? WithScoreExtension(ToQString(doc.GetTitle())) : path;
+    bool ask = askName || path.isEmpty() || !existing.exists() || !existing.isWritable();
+    for (;;) {
+        if (ask) {
+            path = prompts_.AskSaveFileName(proposed);
+            if (path.isEmpty()) return false;
+            path = WithScoreExtension(path);
+        }
+        // A score never goes over a file of another kind (a song, a MusicXML file), whichever
+        // name was chosen: the user is told and asked again, offered the score's own name.
+        const QString refusal = SaveNameRefusal(path);
+        if (refusal.isEmpty()) break;
+        prompts_.ShowError(refusal);
+        const QFileInfo refused(path);
+        proposed = WithScoreExtension(refused.dir().filePath(refused.completeBaseName()));
+        ask = true;
     }
     const WriteResult result = TrySaveScoreFile(doc, path);
     if (result.temporaryRefused) {

@@ -44,7 +44,9 @@ public:
     // Asks for a file and opens it.
     void OpenWithDialog();
     // Save: asks for a name only when the document has none yet, its file is gone or it
-    // cannot be written. Save As always asks. False when nothing was saved.
+    // cannot be written. Save As always asks. A name of a file that is not a score file
+    // (a song, a MusicXML file) is refused with a message and asked again. False when
+    // nothing was saved.
     bool SaveDocument(CVantoDoc& doc);
     bool SaveDocumentAs(CVantoDoc& doc);
     // Before a modified document closes: "Save changes to %1?". True when it may close.

@@ -46,6 +46,14 @@ TEST(InputKinds, OnlyScoreFilesAreWrittenAndNoSuffixIsClaimedTwice) {
     }
 }
 
+// Save writes scores under any name but those of the other kinds.
+TEST(InputKinds, SaveRefusesOnlyTheNamesOfOtherKinds) {
+    for (const char* name : {"a.QR604", "b.qr604", "c.dat", "/x.xml/d", "e.jianpu.QR604"})
+        EXPECT_TRUE(SaveNameRefusal(QString::fromUtf8(name)).isEmpty()) << name;
+    EXPECT_EQ(SaveNameRefusal(QStringLiteral("/x/曲.MXL")), QStringLiteral("“曲.MXL”是 MusicXML 文件，不能用作曲谱文件名。请另选一个名称。"));
+    EXPECT_EQ(SaveNameRefusal(QStringLiteral("歌.txt")), QStringLiteral("“歌.txt”是简谱文本文件，不能用作曲谱文件名。请另选一个名称。"));
+}
+
 class InputReading : public testing::ScratchFolderTest {};
 
 constexpr const char* TWO_VOICES =

@@ -234,10 +234,12 @@ TEST_F(JianpuPanelTest, OpeningASongFileMakesANewUntitledScoreWithItsTextInThePa
     Panel().Editor()->undo();
     EXPECT_EQ(Panel().Text(), QStringLiteral("what was typed before"));
 
-    // Saving asks for a name; the song's own name is refused.
-    prompts_.saveName = path;
+    // Saving asks for a name; the song's own name is refused and the name asked again,
+    // here cancelled.
+    prompts_.saveNames = {path};
     EXPECT_FALSE(Docs().SaveDocument(frame->Document()));
-    EXPECT_EQ(prompts_.proposedNames, QStringList{QStringLiteral("我的曲谱1.QR604")});
+    EXPECT_EQ(prompts_.proposedNames,
+              (QStringList{QStringLiteral("我的曲谱1.QR604"), TempPath(QStringLiteral("song.QR604"))}));
     ASSERT_EQ(prompts_.errors.size(), 1);
     QFile song(path);
     ASSERT_TRUE(song.open(QIODevice::ReadOnly));

@@ -42,7 +42,10 @@ public:
     QString AskOpenFileName() override { return openName; }
     QString AskSaveFileName(const QString& proposed) override {
         proposedNames.append(proposed);
-        return saveName;
+        if (saveNames.empty()) return saveName;
+        const QString name = saveNames.front();
+        saveNames.pop_front();
+        return name;
     }
     int AskPart(const QString& fileName, const QStringList& parts) override {
         partQuestions.append(fileName + QStringLiteral(": ") + parts.join(u'|'));
@@ -55,6 +58,7 @@ public:
     std::deque<Answer> answers;  // for the save question, in order; Cancel when exhausted
     QStringList asked;           // names the save question named
     QString openName;
+    std::deque<QString> saveNames;  // answers to the save dialog, in order; then saveName
     QString saveName;
     QStringList proposedNames;
     QStringList errors;
