@@ -136,7 +136,7 @@ void JianpuPanel::Reread() {
 
     // The preview shows what reads, errors or not; only a song without errors is placed.
     songSets_ = !melody::HasErrors(diagnostics_) && !setting.song.objects.empty();
-    preview_->SetSong(std::move(setting.song.objects), PagesReaching(setting.song.bottom));
+    preview_->SetSong(ScoreOfSong(std::move(setting.song)));
     RefreshPlaceButton();
 }
 

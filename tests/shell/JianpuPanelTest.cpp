@@ -13,8 +13,10 @@
 #include <QUrl>
 
 #include <cmath>
+#include <limits>
 
 #include "document/ScoreFile.h"
+#include "files/SongSetting.h"
 #include "typeset/Metrics.h"
 #include "model/LineObjects.h"
 #include "resources/CommandIds.h"
@@ -135,6 +137,26 @@ TEST_F(JianpuPanelTest, ThePreviewIsDrawnByThePageDrawing) {
     // Laid out at the preview's own width.
     EXPECT_EQ(preview->PageWidth(), preview->width());
     EXPECT_EQ(preview->Song().objects[0]->rect.left, static_cast<int>(preview->Song().objects[0]->x * preview->width()));
+}
+
+// Each new text replaces the preview's score whole: after a long song is drawn, a short
+// one shows only its own objects, on its own pages, and the page drawing finds every one.
+TEST_F(JianpuPanelTest, ThePreviewShowsEachNewSongWhole) {
+    QString longSong = QStringLiteral("title=长歌\n");
+    for (int bar = 0; bar < 120; ++bar) longSong += QStringLiteral("1 q2 q3 5 5 | ");
+    JianpuPreview* preview = Panel().Preview();
+    for (const QString& text : {longSong, SONG, QStringLiteral("1 2 ("), QString()}) {
+        Replace(text);
+        preview->grab();  // drawn, so that the page drawing has looked its objects up
+        const QByteArray utf8 = text.toUtf8();
+        const std::unique_ptr<CVantoDoc> expected =
+            ScoreOfSong(SetSongText(std::string_view(utf8.constData(), std::size_t(utf8.size()))).song);
+        const CVantoDoc& shown = preview->Song();
+        EXPECT_EQ(ScoreBytes(shown), ScoreBytes(*expected)) << text.left(20).toStdString();
+        EXPECT_EQ(shown.ObjectsReaching(0, std::numeric_limits<int>::max()).size(), shown.objects.size());
+    }
+    EXPECT_TRUE(preview->Song().objects.empty());
+    EXPECT_EQ(preview->Song().pageCount, 1);
 }
 
 TEST_F(JianpuPanelTest, PlacingIsOneUndoStepBelowTheLowestObjectSelectedAndInView) {
