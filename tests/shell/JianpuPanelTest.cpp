@@ -159,15 +159,23 @@ TEST_F(JianpuPanelTest, ThePreviewShowsEachNewSongWhole) {
     EXPECT_EQ(preview->Song().pageCount, 1);
 }
 
+// The pages a score needs for its objects as they lie: the last one reaching the lowest.
+int PagesNeeded(const CVantoDoc& doc) {
+    double lowest = 0;
+    for (const auto& object : doc.objects) lowest = std::max(lowest, object->y + object->cy);
+    return static_cast<int>(std::ceil(lowest / PAGE_ASPECT));
+}
+
 TEST_F(JianpuPanelTest, PlacingIsOneUndoStepBelowTheLowestObjectSelectedAndInView) {
     Replace(SONG);
     EXPECT_FALSE(Panel().PlaceButton()->isEnabled());  // no score open
     Docs().NewDocument();
     CVantoView* view = ActiveView();
     ASSERT_NE(view, nullptr);
-    // Something already in the score, low on the second page.
+    // Something already in the score, at the foot of its second page: the song does not
+    // fit below it there.
     auto bar = std::make_unique<CMuBar>();
-    bar->y = 1.9;
+    bar->y = 2 * PAGE_ASPECT - 0.08;
     view->GetDocument().Adopt(std::move(bar));
     view->GetDocument().pageCount = 2;
     view->RebuildCanvas();
@@ -184,9 +192,12 @@ TEST_F(JianpuPanelTest, PlacingIsOneUndoStepBelowTheLowestObjectSelectedAndInVie
     EXPECT_TRUE(doc.IsModified());
     double top = 1e9;
     for (std::size_t i = 1; i < doc.objects.size(); ++i) top = std::min(top, doc.objects[i]->y);
-    EXPECT_GT(top, 1.9 + 0.03);
-    // The song went on: past the bar's page if it did not fit below it, never crossing a page.
-    EXPECT_GE(doc.pageCount, 2);
+    // Past the bar's page, never crossing a page: the song begins on the third page, which
+    // placing added, and the score has every page the song reaches and no more.
+    EXPECT_GT(top, 2 * PAGE_ASPECT);
+    const int needed = PagesNeeded(doc);
+    EXPECT_GE(needed, 3);
+    EXPECT_EQ(doc.pageCount, needed);
     // In view: the placed objects' top is on screen.
     const int shownTop = view->verticalScrollBar()->value();
     const int topPixel = static_cast<int>(top * view->PageWidth());
@@ -195,8 +206,10 @@ TEST_F(JianpuPanelTest, PlacingIsOneUndoStepBelowTheLowestObjectSelectedAndInVie
 
     view->Undo();
     EXPECT_EQ(doc.objects.size(), 1u);
+    EXPECT_EQ(doc.pageCount, 2);
     view->Redo();
     EXPECT_EQ(doc.objects.size(), placed + 1);
+    EXPECT_EQ(doc.pageCount, needed);
 }
 
 TEST_F(JianpuPanelTest, AnEmptyScoreGetsTheSongOnItsFirstPageAndErrorsPlaceNothing) {
