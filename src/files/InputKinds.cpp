@@ -15,7 +15,7 @@ namespace tonvela {
 
 namespace {
 
-InputDocument ReadScore(const QString& path, const InputOptions& options) {
+InputDocument ReadScoreFileInput(const QString& path, const InputOptions& options) {
     LoadResult loaded = LoadScoreFile(path, options.fileKind);
     InputDocument read;
     read.document = std::move(loaded.document);
@@ -27,7 +27,7 @@ InputDocument ReadScore(const QString& path, const InputOptions& options) {
 // Set but never saved: closing it asks whether to keep it.
 void MarkSetSong(CVantoDoc& document) { document.SetModifiedFlag(!document.objects.empty()); }
 
-InputDocument ReadSong(const QString& path, const InputOptions& options) {
+InputDocument ReadSongInput(const QString& path, const InputOptions& options) {
     InputDocument read;
     const SongFileText file = ReadSongFile(path, options.fileKind);
     if (!file.error.isEmpty()) {
@@ -44,7 +44,7 @@ InputDocument ReadSong(const QString& path, const InputOptions& options) {
     return read;
 }
 
-InputDocument ReadMusicXml(const QString& path, const InputOptions& options) {
+InputDocument ReadMusicXmlInput(const QString& path, const InputOptions& options) {
     InputDocument read;
     const MusicXmlFileLoad file = LoadMusicXmlFile(path, options.fileKind);
     if (!file.error.isEmpty()) {
@@ -79,9 +79,9 @@ constexpr std::string_view SONG_SUFFIXES[] = {"jianpu", "txt"};
 constexpr std::string_view MUSICXML_SUFFIXES[] = {"musicxml", "xml", "mxl"};
 
 constexpr std::array<InputKindEntry, 3> KINDS{{
-    {InputKind::Score, SCORE_SUFFIXES, u"曲谱文件", true, &ReadScore},
-    {InputKind::Song, SONG_SUFFIXES, u"简谱文本文件", false, &ReadSong},
-    {InputKind::MusicXml, MUSICXML_SUFFIXES, u" MusicXML 文件", false, &ReadMusicXml},
+    {InputKind::Score, SCORE_SUFFIXES, u"曲谱文件", true, &ReadScoreFileInput},
+    {InputKind::Song, SONG_SUFFIXES, u"简谱文本文件", false, &ReadSongInput},
+    {InputKind::MusicXml, MUSICXML_SUFFIXES, u" MusicXML 文件", false, &ReadMusicXmlInput},
 }};
 
 }  // namespace
