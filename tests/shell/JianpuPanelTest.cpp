@@ -15,7 +15,6 @@
 #include <cmath>
 #include <limits>
 
-#include "document/ScoreFile.h"
 #include "files/SongSetting.h"
 #include "typeset/Metrics.h"
 #include "model/LineObjects.h"
@@ -27,12 +26,6 @@
 
 namespace tonvela {
 namespace {
-
-std::vector<std::uint8_t> ScoreBytes(const CVantoDoc& doc) {
-    std::vector<std::uint8_t> bytes;
-    EXPECT_EQ(WriteScore(doc, bytes), ScoreError::None);
-    return bytes;
-}
 
 const QString SONG = QStringLiteral("title=小河淌水\n1=bE 4/4\nq5, q6, | 1 q2 q3 5 q6 q5 | 3~ 3 - 0 |.\nL: 月 亮 出 来 亮 汪 汪 亮\n");
 
@@ -66,12 +59,6 @@ protected:
         for (int i = 0; i < frame_->Panel()->Problems()->count(); ++i)
             texts.append(frame_->Panel()->Problems()->item(i)->text());
         return texts;
-    }
-    QString MakeFile(const QString& name, const QByteArray& bytes) {
-        QFile file(TempPath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
     }
     static QStringList ViewMenuItems(QMenu* menu) {
         QStringList items;
@@ -152,7 +139,7 @@ TEST_F(JianpuPanelTest, ThePreviewShowsEachNewSongWhole) {
         const std::unique_ptr<CVantoDoc> expected =
             ScoreOfSong(SetSongText(std::string_view(utf8.constData(), std::size_t(utf8.size()))).song);
         const CVantoDoc& shown = preview->Song();
-        EXPECT_EQ(ScoreBytes(shown), ScoreBytes(*expected)) << text.left(20).toStdString();
+        EXPECT_EQ(ScoreFileBytes(shown), ScoreFileBytes(*expected)) << text.left(20).toStdString();
         EXPECT_EQ(shown.ObjectsReaching(0, std::numeric_limits<int>::max()).size(), shown.objects.size());
     }
     EXPECT_TRUE(preview->Song().objects.empty());
@@ -263,7 +250,7 @@ TEST_F(JianpuPanelTest, OpeningASongFileMakesANewUntitledScoreWithItsTextInThePa
     EXPECT_TRUE(Panel().isVisible());
     EXPECT_EQ(Panel().Text(), SONG);
     // The panel sets the text as the file was set: the same objects on the same pages.
-    EXPECT_EQ(ScoreBytes(Panel().Preview()->Song()), ScoreBytes(doc));
+    EXPECT_EQ(ScoreFileBytes(Panel().Preview()->Song()), ScoreFileBytes(doc));
     EXPECT_EQ(recent_.Count(), 0);
     // The text it replaced is one undo away in the text area.
     Panel().Editor()->undo();

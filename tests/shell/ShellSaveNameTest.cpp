@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "document/ScoreFile.h"
 #include "files/InputKinds.h"
 #include "files/ScoreFileIo.h"
 #include "model/LineObjects.h"
@@ -21,27 +20,12 @@ namespace {
 
 class ShellSaveNameTest : public ShellFrameTest {
 protected:
-    QString MakeFile(const QString& name, const QByteArray& bytes) {
-        QFile file(TempPath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-    static QByteArray Contents(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
     // A new score with one object, modified.
     CVantoDoc& EditedScore() {
         CVantoDoc& doc = Docs().NewDocument()->Document();
         doc.Adopt(std::make_unique<CMuBar>());
         doc.SetModifiedFlag(true);
         return doc;
-    }
-    static QByteArray ScoreBytes(const CVantoDoc& doc) {
-        std::vector<std::uint8_t> bytes;
-        EXPECT_EQ(WriteScore(doc, bytes), ScoreError::None);
-        return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
 };
 
@@ -77,7 +61,7 @@ TEST_F(ShellSaveNameTest, NamesOfOtherKindsAreRefusedAndAskedAgain) {
             ASSERT_EQ(prompts_.proposedNames.size(), 2);
             EXPECT_EQ(prompts_.proposedNames[1], TempPath(QFileInfo(other).completeBaseName() + QStringLiteral(".QR604")));
             EXPECT_EQ(DocumentPath(doc), score);
-            EXPECT_EQ(Contents(score), ScoreBytes(doc));
+            EXPECT_EQ(Contents(score), ScoreFileBytes(doc));
             EXPECT_FALSE(doc.IsModified());
             Docs().CloseAllWithoutPrompt();
             Settle();
@@ -161,7 +145,7 @@ TEST_F(ShellSaveNameTest, TheSaveDialogRefusesAMusicXmlName) {
     EXPECT_EQ(shown, (QStringList{QStringLiteral("dialog"), SaveNameRefusal(other), QStringLiteral("dialog")}));
     EXPECT_EQ(Contents(other), QByteArray(OTHER_BYTES));
     EXPECT_EQ(DocumentPath(doc), score);
-    EXPECT_EQ(Contents(score), ScoreBytes(doc));
+    EXPECT_EQ(Contents(score), ScoreFileBytes(doc));
     frame.Documents().CloseAllWithoutPrompt();
     Settle();
 }
