@@ -20,7 +20,9 @@ std::atomic<std::size_t> largestRequest{0};
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Not inlined: the optimiser would otherwise see free() meet what operator new gave and
+// take the pair for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     if (watching.load(std::memory_order_relaxed)) {
         std::size_t seen = largestRequest.load(std::memory_order_relaxed);
         while (size > seen && !largestRequest.compare_exchange_weak(seen, size)) {
@@ -30,8 +32,8 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tonvela {
 namespace {
