@@ -12,7 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 source "$root/scripts/deps.sh"
-tonvela_install_deps
+tonvela_install_deps run fuzz
 
 build="${TONVELA_FUZZ_BUILD:-$root/build/fuzz}"
 launcher=()

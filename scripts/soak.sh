@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 steps="${1:-100000}"
 source "$root/scripts/deps.sh"
-tonvela_install_deps
+tonvela_install_deps run test
 
 build="${TONVELA_TEST_BUILD:-$root/build/test}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

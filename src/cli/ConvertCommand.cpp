@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,12 +12,12 @@
 #include <vector>
 
 #include "files/FileAccess.h"
-#include "files/MelodyDocument.h"
-#include "files/MusicXmlFile.h"
+#include "files/InputKinds.h"
 #include "cli/PrintCommand.h"
 #include "files/ScoreFileIo.h"
 #include "files/SongFileIo.h"
 #include "cli/ToolMessages.h"
+#include "shorthand/ShorthandWriter.h"
 #include "export/ScoreJson.h"
 #include "export/ScorePdf.h"
 #include "export/ScorePng.h"
@@ -60,6 +61,10 @@ constexpr const char* HELP_TEXT =
     "                      .svg    each page as printed, as an SVG picture with its\n"
     "                              lines as vectors and its characters as text: one\n"
     "                              page to OUT, several to OUT-1.svg, OUT-2.svg, ...\n"
+    "                      .jianpu the song as text in the jianpu shorthand (see\n"
+    "                              below), as the editor's jianpu panel shows it;\n"
+    "                              IN must be a song or a MusicXML file (songs are\n"
+    "                              not yet read back from a score file's pages)\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
     "  -p, --print FILE  Print every page of the score file FILE on the default\n"
@@ -126,19 +131,22 @@ QString WriteStandardOutput(std::string_view text) {
     return {};
 }
 
-QString WriteJsonOutput(CVantoDoc& doc, const QString& out) {
+QString WriteJsonOutput(InputDocument& input, const QString& out) {
+    CVantoDoc& doc = *input.document;
     const std::string json = ScoreToJson(doc);
     if (IsStandardOutput(out)) return WriteStandardOutput(json);
     return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
 }
 
-QString WritePngOutput(CVantoDoc& doc, const QString& out) {
+QString WritePngOutput(InputDocument& input, const QString& out) {
+    CVantoDoc& doc = *input.document;
     QByteArray png;
     if (QString error = RenderScorePng(doc, png); !error.isEmpty()) return error;
     return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(png.constData()), static_cast<std::size_t>(png.size())});
 }
 
-QString WritePdfOutput(CVantoDoc& doc, const QString& out) {
+QString WritePdfOutput(InputDocument& input, const QString& out) {
+    CVantoDoc& doc = *input.document;
     QByteArray pdf;
     if (QString error = RenderScorePdf(doc, pdf); !error.isEmpty()) return error;
     return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(pdf.constData()), static_cast<std::size_t>(pdf.size())});
@@ -146,7 +154,8 @@ QString WritePdfOutput(CVantoDoc& doc, const QString& out) {
 
 // One page to OUT itself; several to OUT-1, OUT-2, ... before OUT's extension, all written
 // as one: a failure leaves every old file as it was.
-QString WriteSvgOutput(CVantoDoc& doc, const QString& out) {
+QString WriteSvgOutput(InputDocument& input, const QString& out) {
+    CVantoDoc& doc = *input.document;
     std::vector<QByteArray> pages;
     if (QString error = RenderScoreSvg(doc, pages); !error.isEmpty()) return error;
     const QFileInfo info(out);
@@ -160,18 +169,15 @@ QString WriteSvgOutput(CVantoDoc& doc, const QString& out) {
     return WriteWholeFiles(files);
 }
 
-// The first part with notes of a MusicXML file, set as jianpu; what it leaves out is said
-// on standard error.
-LoadResult LoadMusicXmlScore(const QString& in) {
-    const MusicXmlFileLoad file = LoadMusicXmlFile(in, FileKind::Any);
-    if (!file.error.isEmpty()) return {nullptr, file.error};
-    MelodyScore score = ScoreFromMusicXml(in, file.score);
-    for (const QString& warning : score.warnings) PrintError(MusicXmlWarning(in, warning));
-    return {std::move(score.document), score.error};
+QString WriteScoreOutput(InputDocument& input, const QString& out) { return SaveScoreFile(*input.document, out); }
+
+QString WriteShorthandOutput(InputDocument& input, const QString& out) {
+    const std::string text = shorthand::WriteShorthand(*input.melody);
+    return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-// One output format of the conversion. A writer gets the loaded document and OUT as given
-// ("-" for standard output) and returns the message of a failure, empty on
+// One output format of the conversion. A writer gets what was read from IN and OUT as
+// given ("-" for standard output) and returns the message of a failure, empty on
 // success; it must leave OUT untouched when it fails.
 struct OutputFormat {
     std::string_view extension;  // lower case, with the dot
@@ -179,16 +185,32 @@ struct OutputFormat {
     // painting; one is made, on the offscreen platform unless another is chosen, before
     // such a writer runs.
     bool needsGui;
-    QString (*write)(CVantoDoc& doc, const QString& out);
+    // Formats of the song rather than the page need IN's melody, which only songs and
+    // MusicXML files have: a score file is not yet read back into one.
+    bool needsMelody;
+    QString (*write)(InputDocument& input, const QString& out);
 };
 
 constexpr OutputFormat OUTPUT_FORMATS[] = {
-    {".qr604", false, &SaveScoreFile},
-    {".json", false, &WriteJsonOutput},
-    {".png", true, &WritePngOutput},
-    {".pdf", true, &WritePdfOutput},
-    {".svg", true, &WriteSvgOutput},
+    {".qr604", false, false, &WriteScoreOutput},
+    {".json", false, false, &WriteJsonOutput},
+    {".png", true, false, &WritePngOutput},
+    {".pdf", true, false, &WritePdfOutput},
+    {".svg", true, false, &WriteSvgOutput},
+    {".jianpu", false, true, &WriteShorthandOutput},
 };
+
+// The suffixes of the inputs that have a melody, as IN may end: ".jianpu, .txt, ... or .mxl".
+QString MelodySuffixes() {
+    QStringList suffixes;
+    for (const InputKindEntry& kind : InputKinds()) {
+        if (kind.scoreFile) continue;
+        for (std::string_view suffix : kind.suffixes)
+            suffixes << QLatin1Char('.') + QLatin1StringView(suffix.data(), static_cast<qsizetype>(suffix.size()));
+    }
+    const QString last = suffixes.takeLast();
+    return suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
 
 // The format for OUT: JSON for standard output, otherwise by extension.
 const OutputFormat* FindOutputFormat(const QString& out) {
@@ -200,18 +222,20 @@ const OutputFormat* FindOutputFormat(const QString& out) {
     return nullptr;
 }
 
-// A song in the shorthand, set as a new score. Its errors and warnings go to standard
-// error, each at its line and column; with an error there is no score (and no message
-// beyond them).
-LoadResult LoadSong(const QString& in) {
-    const SongFileText file = ReadSongFile(in, FileKind::Any);
-    if (!file.error.isEmpty()) return {nullptr, file.error};
-    SongScore song = SetSongAsScore(file.utf8);
-    if (QString problems = DescribeDiagnostics(song.diagnostics); !problems.isEmpty()) {
+// IN read by its kind; a MusicXML file gives its first part with notes. What a MusicXML
+// part leaves out, and a song's errors and warnings at their line and column, go to
+// standard error; a song with errors gives no document (and no message beyond them).
+InputDocument ReadInput(const QString& in) {
+    InputOptions options;
+    options.fileKind = FileKind::Any;
+    InputDocument read = InputKindOf(in).read(in, options);
+    for (const QString& warning : read.warnings) PrintError(warning);
+    if (QString problems = DescribeDiagnostics(read.diagnostics); !problems.isEmpty()) {
         problems.chop(1);  // PrintError ends the last line
         PrintError(problems);
     }
-    return {std::move(song.document), {}};
+    if (melody::HasErrors(read.diagnostics)) read.document.reset();
+    return read;
 }
 
 int RunConvert(int argc, char** argv) {
@@ -228,13 +252,17 @@ int RunConvert(int argc, char** argv) {
     const OutputFormat* format = FindOutputFormat(out);
     if (!format)
         return UsageError(
-            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png, .pdf or .svg, or be - "
-                           "for standard output")
+            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png, .pdf, .svg or "
+                           ".jianpu, or be - for standard output")
                 .arg(out));
 
-    LoadResult loaded = IsSongFileName(in)   ? LoadSong(in)
-                        : IsMusicXmlPath(in) ? LoadMusicXmlScore(in)
-                                             : LoadScoreFile(in, FileKind::Any);
+    if (format->needsMelody && InputKindOf(in).scoreFile) {
+        PrintError(QStringLiteral("cannot write %1 as shorthand: it is a score file, and songs are not yet read back "
+                                  "from a score's pages; IN must end in %2")
+                       .arg(in, MelodySuffixes()));
+        return EXIT_FAILED;
+    }
+    InputDocument loaded = ReadInput(in);
     if (!loaded.document) {
         if (!loaded.error.isEmpty()) PrintError(loaded.error);
         return EXIT_FAILED;
@@ -245,7 +273,7 @@ int RunConvert(int argc, char** argv) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         gui = std::make_unique<QGuiApplication>(argc, argv);
     }
-    if (const QString error = format->write(*loaded.document, out); !error.isEmpty()) {
+    if (const QString error = format->write(loaded, out); !error.isEmpty()) {
         PrintError(error);
         return EXIT_FAILED;
     }

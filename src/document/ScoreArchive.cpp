@@ -9,11 +9,6 @@ namespace {
 
 // The 64-bit length escape may not say more than this.
 constexpr std::uint64_t LONGEST_STRING_ESCAPE = 0x7FFFFFFF;
-// The only strings of a score are face names, which fonts keep below 32 characters.
-// Far longer ones are no face anyone can have; held, they would cost their length again in
-// every copy the program makes (undo records, the clipboard, the font lookup), so they are
-// refused before their bytes are read. The limit still admits every length escape.
-constexpr std::uint64_t LONGEST_STRING = 0x10000;
 
 // Files are little-endian whatever the host is, so integers go byte by byte.
 template <typename T>
@@ -144,9 +139,10 @@ void ScoreReader::String(std::u16string& value) {
             }
         }
     }
-    // Beyond what a score's string can be: a read failure, as memory exhausted would be.
-    if (length > LONGEST_STRING) throw ScoreFailure{ScoreError::ReadFailed};
-    // Storage grows with the bytes that arrive, never ahead of them.
+    // Any length the escapes allow is read, so that every string a file holds comes back
+    // byte for byte. Nothing is reserved for the length: storage grows with the bytes that
+    // arrive, a length longer than the data fails where the data ends, and the reader's
+    // byte limit bounds what a string that is really there can take.
     if (!unicode) {
         std::vector<std::uint8_t> bytes;
         TakeInPieces(length, [&](std::span<const std::uint8_t> piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); });

@@ -3,19 +3,22 @@
 #include <QFileInfo>
 
 #include "files/MusicXmlFile.h"
-#include "files/SongFileIo.h"
-#include "typeset/Typesetter.h"
+#include "files/SongSetting.h"
 
 namespace tonvela {
 
-std::unique_ptr<CVantoDoc> DocumentFromMelody(const melody::Melody& melody, std::u16string title) {
-    const typeset::LayoutSettings settings;
-    typeset::SetSong song = typeset::SetMelody(melody, settings);
-    auto doc = std::make_unique<CVantoDoc>();
-    for (std::unique_ptr<CMuObj>& object : song.objects.ReleaseAll()) doc->Adopt(std::move(object));
-    doc->pageCount = PagesReaching(song.bottom);
+namespace {
+
+std::unique_ptr<CVantoDoc> TitledScore(typeset::SetSong song, std::u16string title) {
+    std::unique_ptr<CVantoDoc> doc = ScoreOfSong(std::move(song));
     doc->SetTitle(std::move(title));
     return doc;
+}
+
+}  // namespace
+
+std::unique_ptr<CVantoDoc> DocumentFromMelody(const melody::Melody& melody, std::u16string title) {
+    return TitledScore(SetSongMelody(melody).song, std::move(title));
 }
 
 MelodyScore ScoreFromMusicXml(const QString& path, const musicxml::LoadedScore& loaded, int part) {
@@ -25,8 +28,9 @@ MelodyScore ScoreFromMusicXml(const QString& path, const musicxml::LoadedScore& 
         score.error = MusicXmlMessage(path, musicxml::ReadErrorText(read.error, read.line, read.column));
         return score;
     }
-    score.document = DocumentFromMelody(read.melody, QFileInfo(path).completeBaseName().toStdU16String());
-    score.melody = std::move(read.melody);
+    SongSetting setting = SetSongMelody(std::move(read.melody));
+    score.document = TitledScore(std::move(setting.song), QFileInfo(path).completeBaseName().toStdU16String());
+    score.melody = std::move(setting.melody);
     score.warnings = std::move(read.warnings);
     return score;
 }

@@ -2,22 +2,7 @@
 
 #include <QFileInfo>
 
-#include <array>
-
 namespace tonvela {
-
-namespace {
-
-constexpr std::array<const char*, 3> EXTENSIONS{"musicxml", "xml", "mxl"};
-
-}  // namespace
-
-bool IsMusicXmlPath(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    for (const char* extension : EXTENSIONS)
-        if (suffix == QLatin1String(extension)) return true;
-    return false;
-}
 
 QString MusicXmlMessage(const QString& path, const QString& reason) {
     return QStringLiteral("无法打开 MusicXML 文件“%1”：%2").arg(QFileInfo(path).fileName(), reason);

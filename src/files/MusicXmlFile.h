@@ -10,9 +10,6 @@
 
 namespace tonvela {
 
-// Whether `path` names a MusicXML file, by its extension in any case.
-bool IsMusicXmlPath(const QString& path);
-
 struct MusicXmlFileLoad {
     musicxml::LoadedScore score;   // error None when the file loaded
     QString error;                 // the message to show; empty on success

@@ -2,19 +2,15 @@
 
 #include <QFileInfo>
 
-#include <cmath>
 #include <span>
 
 #include "document/GbkText.h"
-#include "shorthand/Shorthand.h"
-#include "typeset/Typesetter.h"
+#include "files/SongSetting.h"
 #include "melody/Utf8Cursor.h"
 
 namespace tonvela {
 
 namespace {
-
-constexpr const char* SONG_SUFFIXES[] = {"jianpu", "txt"};
 
 bool IsUtf8(const QByteArray& bytes) {
     melody::Utf8Cursor cursor(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -24,13 +20,6 @@ bool IsUtf8(const QByteArray& bytes) {
 }
 
 }  // namespace
-
-bool IsSongFileName(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    for (const char* known : SONG_SUFFIXES)
-        if (suffix == QLatin1StringView(known)) return true;
-    return false;
-}
 
 QByteArray SongTextToUtf8(const QByteArray& bytes) {
     if (IsUtf8(bytes)) return bytes;
@@ -60,23 +49,13 @@ SongFileText ReadSongFile(const QString& path, FileKind kind) {
     return {SongTextToUtf8(bytes), {}};
 }
 
-std::int32_t PagesReaching(double bottom) {
-    if (!(bottom > 0)) return 1;
-    const double pages = std::ceil(bottom / PAGE_ASPECT);
-    return pages >= 1e6 ? 1000000 : std::max<std::int32_t>(1, static_cast<std::int32_t>(pages));
-}
-
 SongScore SetSongAsScore(const QByteArray& utf8, const typeset::LayoutSettings& settings) {
-    const shorthand::ShorthandResult read =
-        shorthand::ReadShorthand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    SongScore score{nullptr, read.diagnostics};
-    if (melody::HasErrors(read.diagnostics)) return score;
-    typeset::SetSong song = typeset::SetMelody(read.melody, settings);
-    auto document = std::make_unique<CVantoDoc>();
-    for (auto& object : song.objects.ReleaseAll()) document->Adopt(std::move(object));
-    document->pageCount = PagesReaching(song.bottom);
-    document->SetModifiedFlag(false);
-    score.document = std::move(document);
+    SongSetting setting =
+        SetSongText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), settings);
+    SongScore score;
+    if (!setting.HasErrors()) score.document = ScoreOfSong(std::move(setting.song));
+    score.diagnostics = std::move(setting.diagnostics);
+    score.melody = std::move(setting.melody);
     return score;
 }
 

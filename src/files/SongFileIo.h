@@ -1,7 +1,8 @@
 #pragma once
-// Songs typed in the jianpu shorthand, on disk: recognising their files, reading their text
+// Songs typed in the jianpu shorthand, on disk: reading their text
 // (UTF-8, or the GBK that Chinese text editors also save), and setting a song as a new
-// score. Shared by the editor's Open and the command line.
+// score (through SongSetting, as every song is set). Shared by the editor's Open and the
+// command line.
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +13,7 @@
 #include "document/VantoDoc.h"
 #include "files/FileAccess.h"
 #include "melody/Diagnostic.h"
+#include "melody/Melody.h"
 #include "typeset/LayoutSettings.h"
 
 namespace tonvela {
@@ -19,9 +21,6 @@ namespace tonvela {
 // Larger files are refused: a song is a few kilobytes, the reader's own limits are far
 // below this, and no more than this is read from a pipe.
 inline constexpr qint64 MAX_SONG_FILE_BYTES = 16 * 1024 * 1024;
-
-// Whether `path` names a song in the shorthand: it ends in .jianpu or .txt (any case).
-bool IsSongFileName(const QString& path);
 
 struct SongFileText {
     QByteArray utf8;   // the text, as UTF-8 (text saved as GBK is converted)
@@ -37,6 +36,7 @@ QByteArray SongTextToUtf8(const QByteArray& bytes);
 struct SongScore {
     std::unique_ptr<CVantoDoc> document;        // null when the song has errors
     std::vector<melody::Diagnostic> diagnostics;
+    melody::Melody melody;                      // as far as it read
 };
 
 // Reads the song and sets it on the pages of a new score: every page it reaches, its
@@ -45,8 +45,5 @@ SongScore SetSongAsScore(const QByteArray& utf8, const typeset::LayoutSettings& 
 
 // The diagnostics as the program prints them, one per line.
 QString DescribeDiagnostics(const std::vector<melody::Diagnostic>& diagnostics);
-
-// The page count a score needs for objects reaching down to `bottom` (in page widths).
-std::int32_t PagesReaching(double bottom);
 
 }  // namespace tonvela

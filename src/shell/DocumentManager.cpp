@@ -10,11 +10,8 @@
 #include "shell/ChildFrame.h"
 #include "shell/RecentFileList.h"
 #include "shell/ResourceText.h"
-#include "files/MelodyDocument.h"
-#include "files/MusicXmlFile.h"
+#include "files/InputKinds.h"
 #include "files/ScoreFileIo.h"
-#include "files/SongFileIo.h"
-#include "shorthand/ShorthandWriter.h"
 #include "shell/ShellPrompts.h"
 #include "shell/WindowPlacement.h"
 #include "document/VantoDoc.h"
@@ -132,28 +129,7 @@ CChildFrame* DocumentManager::AddUntitled(std::shared_ptr<CVantoDoc> document) {
     return CreateFrame(added);
 }
 
-CChildFrame* DocumentManager::OpenSongFile(const QString& path) {
-    const SongFileText file = ReadSongFile(QFileInfo(path).absoluteFilePath());
-    if (!file.error.isEmpty()) {
-        prompts_.ShowError(file.error);
-        return nullptr;
-    }
-    // A song with errors still opens: an empty score, with the text and its errors in the
-    // panel to be put right there.
-    SongScore song = SetSongAsScore(file.utf8);
-    std::shared_ptr<CVantoDoc> document = song.document ? std::shared_ptr<CVantoDoc>(std::move(song.document))
-                                                        : std::make_shared<CVantoDoc>();
-    // Set but never saved: closing it asks whether to keep it.
-    document->SetModifiedFlag(!document->objects.empty());
-    CChildFrame* frame = AddUntitled(std::move(document));
-    emit SongOpened(QString::fromUtf8(file.utf8));
-    return frame;
-}
-
-CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
-    if (path.isEmpty()) return nullptr;
-    if (IsSongFileName(path)) return OpenSongFile(path);
-    if (IsMusicXmlPath(path)) return OpenMusicXml(path);
+CChildFrame* DocumentManager::ShownFile(const QString& path) {
     const QString key = SameFileKey(path);
     for (auto& record : records_) {
         const QString open = DocumentPath(*record->document);
@@ -163,61 +139,49 @@ CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
             return record->frames.front();
         }
     }
-
-    LoadResult loaded = LoadScoreFile(QFileInfo(path).absoluteFilePath());
-    if (!loaded.document || !loaded.error.isEmpty()) {
-        prompts_.ShowError(loaded.error.isEmpty() ? QStringLiteral("Failed to open document.") : loaded.error);
-        return nullptr;
-    }
-    // The loaded document already carries its path and title and is unmodified.
-    auto record = std::make_unique<Record>();
-    record->document = std::shared_ptr<CVantoDoc>(std::move(loaded.document));
-    recent_.Add(DocumentPath(*record->document));
-    Record& added = *records_.emplace_back(std::move(record));
-    return CreateFrame(added);
+    return nullptr;
 }
 
-CChildFrame* DocumentManager::OpenMusicXml(const QString& path) {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    const MusicXmlFileLoad file = LoadMusicXmlFile(absolute);
-    if (!file.error.isEmpty()) {
-        prompts_.ShowError(file.error);
+CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
+    if (path.isEmpty()) return nullptr;
+    const InputKindEntry& kind = InputKindOf(path);
+    if (kind.scoreFile) {
+        if (CChildFrame* shown = ShownFile(path)) return shown;
+    }
+    InputOptions options;
+    options.choosePart = [this](const QString& fileName, const QStringList& parts) {
+        return prompts_.AskPart(fileName, parts);
+    };
+    InputDocument read = kind.read(QFileInfo(path).absoluteFilePath(), options);
+    if (!read.document) {
+        if (!read.error.isEmpty()) prompts_.ShowError(read.error);
         return nullptr;
     }
-    int part = -1;
-    const std::vector<int> withNotes = file.score.PartsWithNotes();
-    if (withNotes.size() > 1) {
-        const std::vector<musicxml::PartSummary> parts = file.score.Parts();
-        QStringList names;
-        for (const int index : withNotes) names << parts[std::size_t(index)].name;
-        const int chosen = prompts_.AskPart(QFileInfo(path).fileName(), names);
-        if (chosen < 0 || chosen >= names.size()) return nullptr;
-        part = withNotes[std::size_t(chosen)];
+    if (kind.scoreFile) {
+        // The loaded document already carries its path and title and is unmodified.
+        recent_.Add(DocumentPath(*read.document));
+        return AddDocument(std::move(read.document));
     }
-    MelodyScore score = ScoreFromMusicXml(absolute, file.score, part);
-    if (!score.document) {
-        prompts_.ShowError(score.error);
-        return nullptr;
-    }
-    // Set but never saved: closing asks whether to keep it; saving asks for a score file
-    // name (it has no path).
-    score.document->SetModifiedFlag(!score.document->objects.empty());
-    auto record = std::make_unique<Record>();
-    record->document = std::shared_ptr<CVantoDoc>(std::move(score.document));
-    Record& added = *records_.emplace_back(std::move(record));
-    CChildFrame* frame = CreateFrame(added);
-    // The panel gets the melody as shorthand, what was left out of it as comment lines first.
+    // A new score set from the file; saving it asks for a score file name (it has no path).
+    // A song has no title of its own and is numbered like a new score.
+    CChildFrame* frame = read.document->GetTitle().empty() ? AddUntitled(std::move(read.document))
+                                                           : AddDocument(std::move(read.document));
+    // The panel gets the song as text, what was left out of it as comment lines first.
     QString text;
-    for (const QString& warning : score.warnings) text += QStringLiteral("% ") + MusicXmlWarning(absolute, warning) + u'\n';
-    emit SongOpened(text + QString::fromStdString(shorthand::WriteShorthand(score.melody)));
+    for (const QString& warning : read.warnings) text += QStringLiteral("% ") + warning + u'\n';
+    emit SongOpened(text + read.songText);
     return frame;
 }
 
-CChildFrame* DocumentManager::AddRecoveredDocument(std::unique_ptr<CVantoDoc> doc) {
+CChildFrame* DocumentManager::AddDocument(std::shared_ptr<CVantoDoc> document) {
     auto record = std::make_unique<Record>();
-    record->document = std::shared_ptr<CVantoDoc>(std::move(doc));
+    record->document = std::move(document);
     Record& added = *records_.emplace_back(std::move(record));
     return CreateFrame(added);
+}
+
+CChildFrame* DocumentManager::AddRecoveredDocument(std::unique_ptr<CVantoDoc> doc) {
+    return AddDocument(std::move(doc));
 }
 
 void DocumentManager::OpenWithDialog() {
@@ -228,18 +192,22 @@ void DocumentManager::OpenWithDialog() {
 bool DocumentManager::DoSave(CVantoDoc& doc, bool askName) {
     QString path = DocumentPath(doc);
     const QFileInfo existing(path);
-    if (askName || path.isEmpty() || !existing.exists() || !existing.isWritable()) {
-        QString proposed = path;
-        if (proposed.isEmpty()) proposed = WithScoreExtension(ToQString(doc.GetTitle()));
-        path = prompts_.AskSaveFileName(proposed);
-        if (path.isEmpty()) return false;
-        path = WithScoreExtension(path);
-    }
-    // A score never goes over a song's text, whichever name was chosen.
-    if (IsSongFileName(path)) {
-        prompts_.ShowError(QStringLiteral("%1 是简谱文本的文件名，乐谱不能存为它：请换一个以 .QR604 结尾的文件名。")
-                               .arg(QFileInfo(path).fileName()));
-        return false;
+    QString proposed = path.isEmpty() ? WithScoreExtension(ToQString(doc.GetTitle())) : path;
+    bool ask = askName || path.isEmpty() || !existing.exists() || !existing.isWritable();
+    for (;;) {
+        if (ask) {
+            path = prompts_.AskSaveFileName(proposed);
+            if (path.isEmpty()) return false;
+            path = WithScoreExtension(path);
+        }
+        // A score never goes over a file of another kind (a song, a MusicXML file), whichever
+        // name was chosen: the user is told and asked again, offered the score's own name.
+        const QString refusal = SaveNameRefusal(path);
+        if (refusal.isEmpty()) break;
+        prompts_.ShowError(refusal);
+        const QFileInfo refused(path);
+        proposed = WithScoreExtension(refused.dir().filePath(refused.completeBaseName()));
+        ask = true;
     }
     const WriteResult result = TrySaveScoreFile(doc, path);
     if (result.temporaryRefused) {

@@ -33,20 +33,20 @@ public:
 
     // A new empty score in a new window.
     CChildFrame* NewDocument();
-    // Opens the score file at `path` in a new window, or activates the window that already
-    // shows it. On failure the message is shown and no window is made: null. A song in the
-    // shorthand (.jianpu, .txt) opens as a new untitled score set from it, and its text goes
-    // to the jianpu panel (SongOpened); saving that score asks for a score file name. A
-    // MusicXML file opens the same way (see OpenMusicXml).
+    // Opens the file at `path` by its kind (see InputKinds). A score file opens in a new
+    // window, or activates the window that already shows it. A song in the shorthand
+    // (.jianpu, .txt) opens as a new untitled score set from it, and its text goes to the
+    // jianpu panel (SongOpened). A MusicXML file opens the same way, titled after the file;
+    // when several parts have notes the user picks one. Those files are only read: saving
+    // their score asks for a score file name. On failure the message is shown and no window
+    // is made: null; null also when the user cancels.
     CChildFrame* OpenDocumentFile(const QString& path);
-    // The melody of a MusicXML file set as a new untitled score titled after the file, in a
-    // new window; when several parts have notes the user picks one. The file is only read:
-    // saving the score asks for a score file name. Null when it fails or the user cancels.
-    CChildFrame* OpenMusicXml(const QString& path);
     // Asks for a file and opens it.
     void OpenWithDialog();
     // Save: asks for a name only when the document has none yet, its file is gone or it
-    // cannot be written. Save As always asks. False when nothing was saved.
+    // cannot be written. Save As always asks. A name of a file that is not a score file
+    // (a song, a MusicXML file) is refused with a message and asked again. False when
+    // nothing was saved.
     bool SaveDocument(CVantoDoc& doc);
     bool SaveDocumentAs(CVantoDoc& doc);
     // Before a modified document closes: "Save changes to %1?". True when it may close.
@@ -96,7 +96,10 @@ private:
     CChildFrame* CreateFrame(Record& record);
     // A new untitled score ("我的曲谱" and a number) showing `document`.
     CChildFrame* AddUntitled(std::shared_ptr<CVantoDoc> document);
-    CChildFrame* OpenSongFile(const QString& path);
+    // A window on `document`, which keeps its title.
+    CChildFrame* AddDocument(std::shared_ptr<CVantoDoc> document);
+    // The window already showing the score file `path`, brought to the front; null when none.
+    CChildFrame* ShownFile(const QString& path);
     Record* RecordOf(const CVantoDoc& doc);
     Record* RecordOf(const CChildFrame& frame);
     void UpdateTitles(const Record& record);

@@ -14,9 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/SongFileIo.h"
-#include "shorthand/Shorthand.h"
-#include "typeset/Typesetter.h"
+#include "files/SongSetting.h"
 #include "resources/CommandTable.h"
 #include "shell/JianpuPreview.h"
 #include "shell/ResourceText.h"
@@ -126,10 +124,8 @@ void JianpuPanel::hideEvent(QHideEvent* event) {
 
 void JianpuPanel::Reread() {
     rereadTimer_.stop();
-    const QByteArray utf8 = Text().toUtf8();
-    shorthand::ShorthandResult read =
-        shorthand::ReadShorthand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    diagnostics_ = std::move(read.diagnostics);
+    SongSetting setting = SetTypedSong({});
+    diagnostics_ = std::move(setting.diagnostics);
 
     problems_->clear();
     const QIcon errorIcon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
@@ -139,9 +135,8 @@ void JianpuPanel::Reread() {
                             QString::fromStdU16String(melody::Describe(d)), problems_);
 
     // The preview shows what reads, errors or not; only a song without errors is placed.
-    typeset::SetSong song = typeset::SetMelody(read.melody, {});
-    songSets_ = !melody::HasErrors(diagnostics_) && !song.objects.empty();
-    preview_->SetSong(std::move(song.objects), PagesReaching(song.bottom));
+    songSets_ = !melody::HasErrors(diagnostics_) && !setting.song.objects.empty();
+    preview_->SetSong(ScoreOfSong(std::move(setting.song)));
     RefreshPlaceButton();
 }
 
@@ -165,12 +160,13 @@ void JianpuPanel::Place() {
     typeset::LayoutSettings settings;
     if (lowest >= 0) settings.top = std::max(lowest + PLACE_GAP, settings.marginTop);
 
-    const QByteArray utf8 = Text().toUtf8();
-    const shorthand::ShorthandResult read =
-        shorthand::ReadShorthand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    typeset::SetSong song = typeset::SetMelody(read.melody, settings);
-    view->AddObjects(song.objects.ReleaseAll());
+    view->AddObjects(SetTypedSong(settings).song.objects.ReleaseAll());
     view->setFocus();
+}
+
+SongSetting JianpuPanel::SetTypedSong(const typeset::LayoutSettings& settings) const {
+    const QByteArray utf8 = Text().toUtf8();
+    return SetSongText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), settings);
 }
 
 void JianpuPanel::GoTo(int row) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "files/SongSetting.h"
 #include "melody/Diagnostic.h"
 
 class QListWidget;
@@ -60,6 +61,8 @@ protected:
 
 private:
     void GoTo(int row);
+    // The text as read and set with `settings`.
+    SongSetting SetTypedSong(const typeset::LayoutSettings& settings) const;
 
     std::function<CVantoView*()> activeView_;
     QSettings* settings_;

@@ -15,24 +15,24 @@ JianpuPreview::JianpuPreview(FontCache& fonts, QWidget* parent) : QWidget(parent
     Relayout();
 }
 
-void JianpuPreview::SetSong(CMuList objects, std::int32_t pageCount) {
-    song_.objects.DeleteAll();
-    for (auto& object : objects.ReleaseAll()) song_.Adopt(std::move(object));
-    song_.pageCount = pageCount;
+void JianpuPreview::SetSong(std::unique_ptr<CVantoDoc> song) {
+    // A new score each time: the old one goes whole, with everything it kept about its
+    // objects.
+    song_ = std::move(song);
     Relayout();
     updateGeometry();
     update();
 }
 
 int JianpuPreview::heightForWidth(int width) const {
-    return PageGeometry::Compute(std::max(1, width), 1.0, song_.pageCount).TotalHeight();
+    return PageGeometry::Compute(std::max(1, width), 1.0, song_->pageCount).TotalHeight();
 }
 
 QSize JianpuPreview::sizeHint() const { return {320, heightForWidth(320)}; }
 
 void JianpuPreview::Relayout() {
-    geometry_ = PageGeometry::Compute(std::max(1, width()), 1.0, song_.pageCount);
-    LayoutAll(song_, geometry_.pageWidth);
+    geometry_ = PageGeometry::Compute(std::max(1, width()), 1.0, song_->pageCount);
+    LayoutAll(*song_, geometry_.pageWidth);
     pages_.clear();
     setMinimumHeight(geometry_.TotalHeight());
 }
@@ -54,7 +54,7 @@ void JianpuPreview::paintEvent(QPaintEvent* event) {
         QImage& image = pages_[page];
         if (image.isNull()) {
             image = QImage(geometry_.pageWidth, geometry_.pageHeight, QImage::Format_RGB32);
-            RenderPage(image, song_, geometry_, page, false, fonts_);
+            RenderPage(image, *song_, geometry_, page, false, fonts_);
         }
         painter.drawImage(0, page * geometry_.pageHeight, image);
     }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 
 #include "document/VantoDoc.h"
 #include "view/PageGeometry.h"
@@ -20,9 +21,9 @@ class JianpuPreview : public QWidget {
 public:
     JianpuPreview(FontCache& fonts, QWidget* parent = nullptr);
 
-    // Shows these objects (positions in page widths) on `pageCount` pages.
-    void SetSong(CMuList objects, std::int32_t pageCount);
-    const CVantoDoc& Song() const { return song_; }
+    // Shows `song`, a score of its own (positions in page widths), in place of the last.
+    void SetSong(std::unique_ptr<CVantoDoc> song);
+    const CVantoDoc& Song() const { return *song_; }
     int PageWidth() const { return geometry_.pageWidth; }
 
     bool hasHeightForWidth() const override { return true; }
@@ -37,7 +38,7 @@ private:
     void Relayout();
 
     FontCache& fonts_;
-    CVantoDoc song_;
+    std::unique_ptr<CVantoDoc> song_ = std::make_unique<CVantoDoc>();
     PageGeometry geometry_;
     std::map<int, QImage> pages_;
 };

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "files/InputKinds.h"
 #include "shell/ResourceText.h"
 #include "resources/CommandTable.h"
 
@@ -14,6 +15,24 @@ namespace {
 
 // The extension without its dot, as the file dialog wants it.
 QString ScoreSuffix() { return ResText(res::DocumentTypeField(res::DocTypeField::FilterExt)).mid(1); }
+
+// The save dialog refuses the names that Save refuses before it asks whether to replace
+// the file, and stays open for another name.
+class ScoreSaveDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty() && !QFileInfo(files.front()).isDir()) {
+            if (const QString refusal = SaveNameRefusal(files.front()); !refusal.isEmpty()) {
+                QMessageBox::warning(this, ResText(res::APP_NAME), refusal);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 
 }  // namespace
 
@@ -58,7 +77,7 @@ QString DialogPrompts::AskOpenFileName() {
 }
 
 QString DialogPrompts::AskSaveFileName(const QString& proposed) {
-    QFileDialog dialog(Parent());
+    ScoreSaveDialog dialog(Parent());
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(ScoreFileFilters());

@@ -21,6 +21,8 @@ public:
     // A score file to open; empty when the user cancels.
     virtual QString AskOpenFileName() = 0;
     // Where to save; `proposed` is the suggested file path. Empty when the user cancels.
+    // The real dialog refuses the names that Save refuses, before its question whether to
+    // replace the file.
     virtual QString AskSaveFileName(const QString& proposed) = 0;
     // Which part of the MusicXML file `fileName` to open, by index into `parts` (their
     // names); -1 when the user cancels.

@@ -710,7 +710,8 @@ TEST_F(ConvertCommand, HelpListsTheOptions) {
         for (const char* part : {"--convert IN OUT", ".QR604", ".json", ".png", ".pdf", ".svg", "OUT-1.svg",
                                  "--print FILE", "-p, --print", "--print-to PRINTER FILE", "--help", "\"NaN\"",
                                  "\"-Infinity\"", "standard output", "10,000 pages", ".jianpu", "jianpu shorthand",
-                                 "Example:", "title=小河淌水", "L: 月 亮", ".musicxml", ".mxl", "reference octave"})
+                                 "Example:", "title=小河淌水", "L: 月 亮", ".musicxml", ".mxl", "reference octave",
+                                 ".jianpu the song as text"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }
@@ -788,6 +789,101 @@ TEST_F(ConvertCommand, SongSavedAsGbkIsReadToo) {
     const Outcome run = Run({"--convert", "gbk.jianpu", "-"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Occurrences(run.out, "\"glyph\": 23567,"), 1u);  // 小
+}
+
+}  // namespace
+}  // namespace tonvela
+
+// Songs written as shorthand ---------------------------------------------------------------
+
+namespace tonvela {
+namespace {
+
+// A song and a MusicXML file written as shorthand: text that sets as the very objects the
+// file itself sets as, over an old file, in any case of the extension.
+TEST_F(ConvertCommand, SongsAndMusicXmlAreWrittenAsShorthand) {
+    WriteText(Path("song.jianpu"), SONG);
+    WriteText(Path("song.musicxml"), TWO_PART_SONG);
+    WriteText(Path("old.jianpu"), "old text");
+    struct Case {
+        const char* in;
+        const char* out;
+        const char* err;
+    };
+    for (const Case& c : {Case{"song.jianpu", "old.jianpu", ""}, Case{"song.jianpu", "new.JIANPU", ""},
+                          Case{"song.musicxml", "xml.jianpu", "song.musicxml：已略去其他声部的 1 个音符。\n"}}) {
+        SCOPED_TRACE(std::string(c.in) + " -> " + c.out);
+        const Outcome run = Run({"--convert", c.in, c.out});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        const std::string text = ReadText(Path(c.out));
+        EXPECT_NE(text.find("title="), std::string::npos) << text;
+        EXPECT_EQ(text.back(), '\n');
+
+        // Written out as its own file again, the text sets as the same objects.
+        WriteText(Path("again.jianpu"), text);
+        const Outcome direct = Run({"--convert", c.in, "-"});
+        const Outcome fromText = Run({"--convert", "again.jianpu", "-"});
+        ASSERT_EQ(fromText.exitCode, 0) << fromText.err;
+        EXPECT_EQ(fromText.err, "");
+        EXPECT_EQ(fromText.out, direct.out);
+    }
+    // The shorthand of a typed song is the song as the program writes it: the same text again.
+    EXPECT_EQ(Run({"--convert", "old.jianpu", "twice.jianpu"}).exitCode, 0);
+    EXPECT_EQ(ReadText(Path("twice.jianpu")), ReadText(Path("old.jianpu")));
+    EXPECT_EQ(ReadText(Path("song.musicxml")), TWO_PART_SONG);
+}
+
+// What fails for the other formats fails here too, and a score file is refused for now:
+// the reason on standard error, exit status 1, the old file as it was and nothing new.
+TEST_F(ConvertCommand, ShorthandFailuresLeaveOutAlone) {
+    WriteText(Path("bad.jianpu"), "title=x\n1 2 | 3 4\n  5 1z 3( |\n");
+    WriteText(Path("rests.musicxml"), "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">"
+                                     "<measure><note><rest/><duration>4</duration></note></measure></part></score-partwise>");
+    WriteText(Path("score.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("kept.jianpu"), "keep me");
+    const auto scoreRefusal = [](const std::string& name) {
+        return "cannot write " + name + " as shorthand: it is a score file, and songs are not yet read back from a "
+               "score's pages; IN must end in .jianpu, .txt, .musicxml, .xml or .mxl\n";
+    };
+    struct Case {
+        const char* in;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"bad.jianpu", "第 3 行第 5 列：无法识别的记号「1z」\n第 3 行第 8 列：连线没有结束：缺少「)」\n"},
+        {"rests.musicxml", "无法打开 MusicXML 文件“rests.musicxml”：乐谱中没有音符。\n"},
+        {"missing.txt", "missing.txt was not found.\n"},
+        {"score.QR604", scoreRefusal("score.QR604")},
+        {"missing.QR604", scoreRefusal("missing.QR604")},
+    };
+    const std::vector<std::string> before = Files();
+    for (const Case& c : cases) {
+        for (const char* out : {"kept.jianpu", "new.jianpu"}) {
+            const Outcome run = Run({"--convert", c.in, out});
+            EXPECT_EQ(run.exitCode, 1) << c.in << " -> " << out;
+            EXPECT_EQ(run.err, c.err) << c.in;
+            EXPECT_EQ(run.out, "");
+        }
+    }
+    EXPECT_EQ(ReadText(Path("kept.jianpu")), "keep me");
+    EXPECT_EQ(Files(), before);
+}
+
+// Through the program's safe write: a file system that takes no file keeps the old one.
+TEST_F(ConvertCommand, ShorthandOntoAReadOnlyFileSystemKeepsTheOldFile) {
+    WriteText(Path("song.jianpu"), SONG);
+    testing::ScratchMount mount(256 * 1024);
+    TONVELA_REQUIRE_MOUNT(mount);
+    const fs::path old = mount.Dir() / "old.jianpu";
+    WriteText(old, "OLD");
+    mount.MakeReadOnly();
+    const Outcome run = Run({"--convert", "song.jianpu", old.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Access to " + old.string() + " was denied.\n");
+    EXPECT_EQ(ReadText(old), "OLD");
+    EXPECT_EQ(mount.Files(), std::vector<std::string>{"old.jianpu"});
 }
 
 }  // namespace

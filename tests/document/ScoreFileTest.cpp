@@ -395,31 +395,46 @@ TEST(ScoreFileRead, SingleByteFacesAreGbkAndComeBackAsUnicode) {
     }
 }
 
-// A face name costs memory in every copy the program makes of its object, so one longer than
-// 65,536 characters (fonts keep face names below 32) is refused with the read-failure
-// message even when all its bytes are there; 65,536 still reads, in either form.
-TEST(ScoreFileRead, StringsBeyondAnyFaceNameAreAReadFailure) {
-    constexpr std::size_t LONGEST = 0x10000;
+// Face names of any length the escapes allow read, the DWORD escape from 65,534 code units
+// on included, in a file that goes on after them: the Unicode form is written back byte for
+// byte, the single-byte form comes back as the same text in the Unicode form.
+TEST(ScoreFileRead, LongFaceNamesReadAndWriteBackByteForByte) {
     struct Case {
         std::size_t length;
         bool unicode;
-        ScoreError expected;
     };
-    for (const Case& c : {Case{LONGEST, true, ScoreError::None}, Case{LONGEST + 1, true, ScoreError::ReadFailed},
-                          Case{LONGEST, false, ScoreError::None}, Case{LONGEST + 1, false, ScoreError::ReadFailed}}) {
+    for (const Case& c : {Case{0xFFFD, true}, Case{0xFFFE, true}, Case{0x10001, true}, Case{0x30000, true},
+                          Case{0xFFFF, false}, Case{0x20001, false}}) {
         SCOPED_TRACE(::testing::Message() << c.length << (c.unicode ? " code units" : " bytes"));
-        FileBytes face;
-        if (c.unicode)
-            face.Byte(0xFF).Word(0xFFFE).Byte(0xFF).Word(0xFFFF).Dword(static_cast<std::uint32_t>(c.length))
-                .Units(std::u16string(c.length, u'A'));
-        else
-            face.Byte(0xFF).Word(0xFFFF).Dword(static_cast<std::uint32_t>(c.length)).Raw(std::string(c.length, 'B'));
+        std::u16string face(c.length, u'宋');
+        for (std::size_t i = 0; i < face.size(); i += 7) face[i] = static_cast<char16_t>(u'A' + i % 26);
+        FileBytes file;
+        file.Header(2, 3).NewClass("CMuChar").CharPayload(0, 0.1, u'1', u"宋体");
+        file.Word(0x8001).BasePart(0, 0.2, 0.1, 0.0125, 0.025).Word(0).Word(u'2');
+        if (c.unicode) {
+            file.UnicodeString(face);
+        } else {
+            for (char16_t& unit : face) unit = static_cast<char16_t>(u'a' + unit % 26);
+            file.Byte(0xFF).Word(0xFFFF).Dword(static_cast<std::uint32_t>(c.length));
+            for (char16_t unit : face) file.Byte(static_cast<std::uint8_t>(unit));
+        }
+        file.NewClass("CMuBar").BarPayload(0.3);
+
         CVantoDoc doc;
-        EXPECT_EQ(ReadScore(CharWithFace(face.bytes), doc), c.expected);
-        if (c.expected == ScoreError::None)
-            EXPECT_EQ(static_cast<const CMuChar*>(doc.objects[0])->faceName.size(), c.length);
-        else
-            EXPECT_TRUE(IsEmptyScore(doc));
+        ASSERT_EQ(ReadScore(file.bytes, doc), ScoreError::None);
+        ASSERT_EQ(doc.objects.size(), 3u);
+        EXPECT_EQ(doc.pageCount, 2);
+        EXPECT_EQ(static_cast<const CMuChar*>(doc.objects[1])->faceName, face);
+        EXPECT_EQ(static_cast<const CMuChar*>(doc.objects[1])->glyph, u'2');
+        EXPECT_EQ(doc.objects[2]->x, 0.3);  // the record after the long string is where it belongs
+
+        FileBytes unicode;
+        unicode.Header(2, 3).NewClass("CMuChar").CharPayload(0, 0.1, u'1', u"宋体");
+        unicode.Word(0x8001).CharPayload(0, 0.2, u'2', face).NewClass("CMuBar").BarPayload(0.3);
+        EXPECT_EQ(Write(doc), unicode.bytes);
+        if (c.unicode) {
+            EXPECT_EQ(unicode.bytes, file.bytes);
+        }
     }
 }
 
@@ -492,13 +507,15 @@ TEST(ScoreFileDamaged, TableOfBadFiles) {
         {"QWORD length past the end",
          CharWithFace(FromHex("FF FE FF FF FF FF FF FF FF FF 00 00 01 00 00 00 00 00 41 00")),
          ScoreError::UnexpectedFormat},
-        // Lengths no face name comes near are refused before their bytes are looked for.
-        {"Unicode DWORD length beyond any face name", CharWithFace(FromHex("FF FE FF FF FF FF FE FF FF FF 41 00")),
-         ScoreError::ReadFailed},
-        {"single-byte DWORD length beyond any face name", CharWithFace(FromHex("FF FF FF 00 00 00 F0 41")),
-         ScoreError::ReadFailed},
-        {"QWORD length at the escape's limit",
-         CharWithFace(FromHex("FF FE FF FF FF FF FF FF FF FF FF FF FF 7F 00 00 00 00 41 00")), ScoreError::ReadFailed},
+        // The longest lengths each escape can say, with their bytes absent: the data ends
+        // first (what that costs in memory is bounded in ScoreStringMemoryTest).
+        {"Unicode DWORD length of 4 billion past the end",
+         CharWithFace(FromHex("FF FE FF FF FF FF FE FF FF FF 41 00")), ScoreError::UnexpectedFormat},
+        {"single-byte DWORD length of 4 billion past the end", CharWithFace(FromHex("FF FF FF 00 00 00 F0 41")),
+         ScoreError::UnexpectedFormat},
+        {"QWORD length at the escape's limit past the end",
+         CharWithFace(FromHex("FF FE FF FF FF FF FF FF FF FF FF FF FF 7F 00 00 00 00 41 00")),
+         ScoreError::UnexpectedFormat},
         {"Unicode QWORD length over the limit",
          CharWithFace(FromHex("FF FE FF FF FF FF FF FF FF FF 00 00 00 80 00 00 00 00 41 00")),
          ScoreError::ReadFailed},

@@ -1,4 +1,4 @@
-// MusicXML files read from disk: by extension, with the size limit, and the messages.
+// MusicXML files read from disk: with the size limit, and the messages.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,11 +8,6 @@
 
 namespace tonvela {
 namespace {
-
-TEST(MusicXmlFile, ExtensionsInAnyCase) {
-    for (const char* name : {"a.musicxml", "b.XML", "c.Mxl", "/x/y.z/d.musicXML"}) EXPECT_TRUE(IsMusicXmlPath(QString::fromUtf8(name))) << name;
-    for (const char* name : {"a.QR604", "b.jianpu", "c.xml.txt", "mxl", "a.mx"}) EXPECT_FALSE(IsMusicXmlPath(QString::fromUtf8(name))) << name;
-}
 
 TEST(MusicXmlFile, ReadsLoadsAndRefuses) {
     QTemporaryDir dir;

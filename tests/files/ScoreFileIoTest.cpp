@@ -93,6 +93,26 @@ TEST_F(ScoreFileIo, FailedOpensGiveTheirMessageAndNoDocument) {
     }
 }
 
+// A face name of 70,000 code units takes the DWORD length escape: the file opens and Save
+// writes it back as it was.
+TEST_F(ScoreFileIo, AFileWithAVeryLongFaceNameOpensAndSavesBackTheSameBytes) {
+    CVantoDoc original;
+    auto glyph = std::make_unique<CMuChar>();
+    glyph->faceName = std::u16string(70000, u'宋');
+    original.objects.Append(std::move(glyph));
+    original.objects.Append(std::make_unique<CMuBar>());
+    const QByteArray bytes = BytesOf(original);
+    ASSERT_EQ(bytes.mid(8 + 2 + 4 + 7 + 38 + 4, 10), QByteArray::fromHex("FFFEFFFFFFFF70110100"));
+    Put(QStringLiteral("long.QR604"), bytes);
+
+    const LoadResult result = LoadScoreFile(Path(QStringLiteral("long.QR604")));
+    ASSERT_NE(result.document, nullptr) << result.error.toStdString();
+    ASSERT_EQ(result.document->objects.size(), 2u);
+    EXPECT_EQ(static_cast<const CMuChar*>(result.document->objects[0])->faceName.size(), 70000u);
+    EXPECT_TRUE(SaveScoreFile(*result.document, Path(QStringLiteral("again.QR604"))).isEmpty());
+    EXPECT_EQ(Get(QStringLiteral("again.QR604")), bytes);
+}
+
 TEST_F(ScoreFileIo, SaveWritesTheScoreAndTakesPathAndTitle) {
     const std::unique_ptr<CVantoDoc> doc = SmallScore();
     Put(QStringLiteral("old.QR604"), "old content that is longer than the new file will be ...................");

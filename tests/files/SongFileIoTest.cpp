@@ -1,5 +1,5 @@
-// Songs in the shorthand on disk: which names are songs, how their text is read (UTF-8 or
-// GBK, bounded in size), and the new score a song is set as.
+// Songs in the shorthand on disk: how their text is read (UTF-8 or GBK, bounded in size),
+// and the new score a song is set as.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "files/SongFileIo.h"
+#include "files/SongSetting.h"
 #include "shorthand/Shorthand.h"
 #include "typeset/Typesetter.h"
 
@@ -17,17 +18,6 @@ namespace tonvela {
 namespace {
 
 using SongFileIo = testing::ScratchFolderTest;
-
-TEST(SongFileNames, JianpuAndTextFilesAreSongsInAnyCase) {
-    struct Case {
-        const char* name;
-        bool song;
-    };
-    for (const Case& c : {Case{"a.jianpu", true}, Case{"/x/b.JIANPU", true}, Case{"c.txt", true}, Case{"d.Txt", true},
-                          Case{"e.QR604", false}, Case{"jianpu", false}, Case{"f.jianpu.QR604", false},
-                          Case{"g.txt.bak", false}})
-        EXPECT_EQ(IsSongFileName(QString::fromUtf8(c.name)), c.song) << c.name;
-}
 
 TEST_F(SongFileIo, Utf8IsKeptAndGbkIsConverted) {
     Put(QStringLiteral("utf8.jianpu"), QByteArray("title=小河\n1 2"));

@@ -13,7 +13,9 @@
 #include <QUrl>
 
 #include <cmath>
+#include <limits>
 
+#include "files/SongSetting.h"
 #include "typeset/Metrics.h"
 #include "model/LineObjects.h"
 #include "resources/CommandIds.h"
@@ -57,12 +59,6 @@ protected:
         for (int i = 0; i < frame_->Panel()->Problems()->count(); ++i)
             texts.append(frame_->Panel()->Problems()->item(i)->text());
         return texts;
-    }
-    QString MakeFile(const QString& name, const QByteArray& bytes) {
-        QFile file(TempPath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
     }
     static QStringList ViewMenuItems(QMenu* menu) {
         QStringList items;
@@ -130,15 +126,43 @@ TEST_F(JianpuPanelTest, ThePreviewIsDrawnByThePageDrawing) {
     EXPECT_EQ(preview->Song().objects[0]->rect.left, static_cast<int>(preview->Song().objects[0]->x * preview->width()));
 }
 
+// Each new text replaces the preview's score whole: after a long song is drawn, a short
+// one shows only its own objects, on its own pages, and the page drawing finds every one.
+TEST_F(JianpuPanelTest, ThePreviewShowsEachNewSongWhole) {
+    QString longSong = QStringLiteral("title=长歌\n");
+    for (int bar = 0; bar < 120; ++bar) longSong += QStringLiteral("1 q2 q3 5 5 | ");
+    JianpuPreview* preview = Panel().Preview();
+    for (const QString& text : {longSong, SONG, QStringLiteral("1 2 ("), QString()}) {
+        Replace(text);
+        preview->grab();  // drawn, so that the page drawing has looked its objects up
+        const QByteArray utf8 = text.toUtf8();
+        const std::unique_ptr<CVantoDoc> expected =
+            ScoreOfSong(SetSongText(std::string_view(utf8.constData(), std::size_t(utf8.size()))).song);
+        const CVantoDoc& shown = preview->Song();
+        EXPECT_EQ(ScoreFileBytes(shown), ScoreFileBytes(*expected)) << text.left(20).toStdString();
+        EXPECT_EQ(shown.ObjectsReaching(0, std::numeric_limits<int>::max()).size(), shown.objects.size());
+    }
+    EXPECT_TRUE(preview->Song().objects.empty());
+    EXPECT_EQ(preview->Song().pageCount, 1);
+}
+
+// The pages a score needs for its objects as they lie: the last one reaching the lowest.
+int PagesNeeded(const CVantoDoc& doc) {
+    double lowest = 0;
+    for (const auto& object : doc.objects) lowest = std::max(lowest, object->y + object->cy);
+    return static_cast<int>(std::ceil(lowest / PAGE_ASPECT));
+}
+
 TEST_F(JianpuPanelTest, PlacingIsOneUndoStepBelowTheLowestObjectSelectedAndInView) {
     Replace(SONG);
     EXPECT_FALSE(Panel().PlaceButton()->isEnabled());  // no score open
     Docs().NewDocument();
     CVantoView* view = ActiveView();
     ASSERT_NE(view, nullptr);
-    // Something already in the score, low on the second page.
+    // Something already in the score, at the foot of its second page: the song does not
+    // fit below it there.
     auto bar = std::make_unique<CMuBar>();
-    bar->y = 1.9;
+    bar->y = 2 * PAGE_ASPECT - 0.08;
     view->GetDocument().Adopt(std::move(bar));
     view->GetDocument().pageCount = 2;
     view->RebuildCanvas();
@@ -155,9 +179,12 @@ TEST_F(JianpuPanelTest, PlacingIsOneUndoStepBelowTheLowestObjectSelectedAndInVie
     EXPECT_TRUE(doc.IsModified());
     double top = 1e9;
     for (std::size_t i = 1; i < doc.objects.size(); ++i) top = std::min(top, doc.objects[i]->y);
-    EXPECT_GT(top, 1.9 + 0.03);
-    // The song went on: past the bar's page if it did not fit below it, never crossing a page.
-    EXPECT_GE(doc.pageCount, 2);
+    // Past the bar's page, never crossing a page: the song begins on the third page, which
+    // placing added, and the score has every page the song reaches and no more.
+    EXPECT_GT(top, 2 * PAGE_ASPECT);
+    const int needed = PagesNeeded(doc);
+    EXPECT_GE(needed, 3);
+    EXPECT_EQ(doc.pageCount, needed);
     // In view: the placed objects' top is on screen.
     const int shownTop = view->verticalScrollBar()->value();
     const int topPixel = static_cast<int>(top * view->PageWidth());
@@ -166,8 +193,10 @@ TEST_F(JianpuPanelTest, PlacingIsOneUndoStepBelowTheLowestObjectSelectedAndInVie
 
     view->Undo();
     EXPECT_EQ(doc.objects.size(), 1u);
+    EXPECT_EQ(doc.pageCount, 2);
     view->Redo();
     EXPECT_EQ(doc.objects.size(), placed + 1);
+    EXPECT_EQ(doc.pageCount, needed);
 }
 
 TEST_F(JianpuPanelTest, AnEmptyScoreGetsTheSongOnItsFirstPageAndErrorsPlaceNothing) {
@@ -220,15 +249,19 @@ TEST_F(JianpuPanelTest, OpeningASongFileMakesANewUntitledScoreWithItsTextInThePa
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(Panel().isVisible());
     EXPECT_EQ(Panel().Text(), SONG);
+    // The panel sets the text as the file was set: the same objects on the same pages.
+    EXPECT_EQ(ScoreFileBytes(Panel().Preview()->Song()), ScoreFileBytes(doc));
     EXPECT_EQ(recent_.Count(), 0);
     // The text it replaced is one undo away in the text area.
     Panel().Editor()->undo();
     EXPECT_EQ(Panel().Text(), QStringLiteral("what was typed before"));
 
-    // Saving asks for a name; the song's own name is refused.
-    prompts_.saveName = path;
+    // Saving asks for a name; the song's own name is refused and the name asked again,
+    // here cancelled.
+    prompts_.saveNames = {path};
     EXPECT_FALSE(Docs().SaveDocument(frame->Document()));
-    EXPECT_EQ(prompts_.proposedNames, QStringList{QStringLiteral("我的曲谱1.QR604")});
+    EXPECT_EQ(prompts_.proposedNames,
+              (QStringList{QStringLiteral("我的曲谱1.QR604"), TempPath(QStringLiteral("song.QR604"))}));
     ASSERT_EQ(prompts_.errors.size(), 1);
     QFile song(path);
     ASSERT_TRUE(song.open(QIODevice::ReadOnly));

@@ -25,12 +25,6 @@ protected:
         EXPECT_TRUE(SaveScoreFile(doc, path).isEmpty());
         return path;
     }
-    QString MakeFile(const QString& name, const QByteArray& bytes) {
-        QFile file(TempPath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
 };
 
 // A table of cases; each case's `name` names its test.

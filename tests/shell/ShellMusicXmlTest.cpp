@@ -26,15 +26,7 @@ constexpr const char* TWO_PARTS =
     "<note><chord/><pitch><step>G</step><octave>2</octave></pitch><duration>4</duration><type>whole</type></note></measure></part>"
     "</score-partwise>";
 
-class ShellMusicXmlTest : public ShellFrameTest {
-protected:
-    QString MakeFile(const QString& name, const QByteArray& bytes) {
-        QFile file(TempPath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-};
+using ShellMusicXmlTest = ShellFrameTest;
 
 TEST_F(ShellMusicXmlTest, ThePartChosenBecomesANewUntitledScore) {
     const QString path = MakeFile(QStringLiteral("song.musicxml"), TWO_PARTS);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include "shell/MainFrame.h"
 #include "shell/RecentFileList.h"
 #include "shell/ShellPrompts.h"
+#include "document/ScoreFile.h"
 #include "document/VantoDoc.h"
 #include "gfx/FontCache.h"
 #include "resources/CommandTable.h"
@@ -29,6 +31,13 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace tonvela {
+
+// The bytes of `doc` as a score file.
+inline QByteArray ScoreFileBytes(const CVantoDoc& doc) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(WriteScore(doc, bytes), ScoreError::None);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
 
 class FakePrompts : public ShellPrompts {
 public:
@@ -42,7 +51,10 @@ public:
     QString AskOpenFileName() override { return openName; }
     QString AskSaveFileName(const QString& proposed) override {
         proposedNames.append(proposed);
-        return saveName;
+        if (saveNames.empty()) return saveName;
+        const QString name = saveNames.front();
+        saveNames.pop_front();
+        return name;
     }
     int AskPart(const QString& fileName, const QStringList& parts) override {
         partQuestions.append(fileName + QStringLiteral(": ") + parts.join(u'|'));
@@ -55,6 +67,7 @@ public:
     std::deque<Answer> answers;  // for the save question, in order; Cancel when exhausted
     QStringList asked;           // names the save question named
     QString openName;
+    std::deque<QString> saveNames;  // answers to the save dialog, in order; then saveName
     QString saveName;
     QStringList proposedNames;
     QStringList errors;
@@ -75,6 +88,18 @@ protected:
     CMainFrame& Frame() { return *frame_; }
     DocumentManager& Docs() { return frame_->Documents(); }
     QString TempPath(const QString& name) const { return dir_.filePath(name); }
+    // Writes `bytes` to a new file `name` in the scratch folder; returns its path.
+    QString MakeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(TempPath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    // What the file at `path` holds.
+    static QByteArray Contents(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
 
     QStringList MenuBarTitles() const {
         QStringList titles;
