@@ -47,7 +47,10 @@ std::uint32_t LittleEndian(QByteArrayView bytes, qsizetype at, int size) {
 // refuse.
 qsizetype ArchiveStart(QByteArrayView zip) {
     const qsizetype lowest = std::max<qsizetype>(0, zip.size() - END_RECORD_SIZE - LONGEST_COMMENT);
-    const qsizetype at = zip.size() < END_RECORD_SIZE ? -1 : zip.lastIndexOf(END_RECORD, zip.size() - END_RECORD_SIZE);
+    // The end record stands within its longest comment of the end: only that tail is searched.
+    const qsizetype found =
+        zip.size() < END_RECORD_SIZE ? -1 : zip.sliced(lowest).lastIndexOf(END_RECORD, zip.size() - END_RECORD_SIZE - lowest);
+    const qsizetype at = found < 0 ? -1 : lowest + found;
     if (at < lowest || at + END_RECORD_SIZE + qsizetype(LittleEndian(zip, at + 20, 2)) > zip.size()) return 0;
     const std::uint32_t directorySize = LittleEndian(zip, at + 12, 4);
     const std::uint32_t directoryOffset = LittleEndian(zip, at + 16, 4);
