@@ -48,6 +48,7 @@ struct OpenTuplet {
 class TimelineBuilder {
 public:
     explicit TimelineBuilder(const Melody& melody) : melody_(melody) {
+        timeline_.columns.reserve(melody.events.size());   // most events are one column
         timeline_.verseCount = std::min(melody.verses.size(), MAX_VERSES);
         timeline_.verseFirstColumn.assign(timeline_.verseCount, -1);
         verseCursor_.assign(timeline_.verseCount, 0);
