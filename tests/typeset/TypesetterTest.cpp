@@ -2,7 +2,13 @@
 // stand relative to their digits.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 
 #include "typeset/SetSupport.h"
 #include "model/MuChar.h"
@@ -238,18 +244,105 @@ INSTANTIATE_TEST_SUITE_P(
                      }
                  }}));
 
-TEST(Typesetter, TheSameMelodyGivesTheSameObjects) {
-    const Melody melody = ReadClean("title=歌\n1 2 q3 q4 5 | 6~ 6 - - |\nL: 一 二 三 四 五 六");
-    const SetSong a = SetMelody(melody, {});
-    const SetSong b = SetMelody(melody, {});
-    ASSERT_EQ(a.objects.size(), b.objects.size());
-    for (std::size_t i = 0; i < a.objects.size(); ++i) {
-        EXPECT_EQ(ClassOf(*a.objects[i]), ClassOf(*b.objects[i]));
-        EXPECT_TRUE(a.objects[i]->IsEqual(*b.objects[i]));
-        if (const auto* glyph = dynamic_cast<const CMuChar*>(a.objects[i])) {
-            EXPECT_TRUE(glyph->IsEqualChar(*static_cast<const CMuChar*>(b.objects[i])));
+// A small song with most marks: header, chord, accidentals, dots, underlines, graces, a
+// fermata, slur, breath, tuplet, tie, texts, repeats, a forced break and a labelled verse.
+const char* const GOLDEN_SONG = R"(title=小歌
+composer=某
+1=bE 4/4 4=88
+|: "Bb7" 1 q2 q3 #4. q5 | g[#12] 3' \fermata ( 2, b7,, ) \breath 0 | 3[ q1 q2 q3 ] s4 s5 q6 n4 2 | x 0 0 0 :| \break
+5~ 5 - - | 6 ^"rit." _"慢" 5 4 3 | 1 - - - |.
+L: 1. 月 亮 hap-py 出 来 亮 汪 汪 想 起 我 的 阿 哥 在 深 山
+)";
+
+// One line per object: its class, its box rounded to a millionth of the page width, and a
+// character's glyph (code and character).
+std::string Describe(const SetSong& song) {
+    const auto rounded = [](double v) {
+        const double r = std::round(v * 1e6) / 1e6;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6f", r == 0 ? 0.0 : r);
+        return std::string(text);
+    };
+    std::ostringstream out;
+    for (const auto& object : song.objects) {
+        out << ClassOf(*object) << ' ' << rounded(object->x) << ' ' << rounded(object->y) << ' ' << rounded(object->cx)
+            << ' ' << rounded(object->cy);
+        if (const auto* c = dynamic_cast<const CMuChar*>(object.get())) {
+            char code[16];
+            std::snprintf(code, sizeof code, " U+%04X ", static_cast<unsigned>(c->glyph));
+            out << code << Utf8(std::u16string(1, c->glyph));
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The kept description of GOLDEN_SONG as set: a change of the typesetter's output, from a
+// change of its code or from a build that computes otherwise, shows here. To accept a
+// deliberate change, run this test once with TONVELA_UPDATE_GOLDEN=1 in its environment
+//   TONVELA_UPDATE_GOLDEN=1 build/test/tests/typeset/typeset_test --gtest_filter='*Golden*'
+// (it rewrites the file and skips), then read the file's diff before committing it.
+TEST(Typesetter, TheSameMelodyGivesTheObjectsOfItsKeptGolden) {
+    const std::string fresh = Describe(SetText(GOLDEN_SONG));
+    if (std::getenv("TONVELA_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(TONVELA_TYPESET_GOLDEN, std::ios::binary) << fresh;
+        GTEST_SKIP() << "wrote " << TONVELA_TYPESET_GOLDEN;
+    }
+    std::ifstream in(TONVELA_TYPESET_GOLDEN, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden at " << TONVELA_TYPESET_GOLDEN;
+    const std::vector<std::string> kept = Lines(std::string(std::istreambuf_iterator<char>(in), {}));
+    const std::vector<std::string> now = Lines(fresh);
+    for (std::size_t i = 0; i < std::min(kept.size(), now.size()); ++i)
+        ASSERT_EQ(now[i], kept[i]) << "object " << i << " of the golden song";
+    EXPECT_EQ(now.size(), kept.size()) << "objects of the golden song";
+}
+
+// Setting other songs, on other pages, in between leaves nothing behind: the same melody
+// gives exactly the same objects and blocks again.
+TEST(Typesetter, TheSameMelodyGivesTheSameObjectsAfterOtherMelodies) {
+    const Melody melody = ReadClean(GOLDEN_SONG);
+    const SetSong first = SetMelody(melody, {});
+    LayoutSettings narrow;
+    narrow.marginLeft = narrow.marginRight = 0.3;
+    narrow.top = 2.5;
+    for (const char* other : {"g[b1,,, n2'''] d3''' \\breath | 12/8 s1 s2 q3 q4 q5 s6 s7 s1 s2 s3 s4",
+                              "title=别的歌\nsubtitle=x\n7[ s1 s2 s3 s4 s5 s6 s7 ] 2.. s3 |\nL: 2. 一 二 三 四 五 六 七 八 九"}) {
+        SetText(other);
+        SetText(other, narrow);
+    }
+    SetMelody(Melody{}, {});
+    const SetSong again = SetMelody(melody, {});
+
+    ASSERT_EQ(again.objects.size(), first.objects.size());
+    for (std::size_t i = 0; i < first.objects.size(); ++i) {
+        const CMuObj& a = *first.objects[i];
+        const CMuObj& b = *again.objects[i];
+        ASSERT_EQ(ClassOf(b), ClassOf(a)) << "object " << i;
+        EXPECT_TRUE(b.IsEqual(a)) << "object " << i;
+        EXPECT_EQ(b.x, a.x) << "object " << i;
+        EXPECT_EQ(b.y, a.y) << "object " << i;
+        EXPECT_EQ(b.cx, a.cx) << "object " << i;
+        EXPECT_EQ(b.cy, a.cy) << "object " << i;
+        if (const auto* glyph = dynamic_cast<const CMuChar*>(&a)) {
+            EXPECT_TRUE(static_cast<const CMuChar&>(b).IsEqualChar(*glyph)) << "object " << i;
         }
     }
+    ASSERT_EQ(again.blocks.size(), first.blocks.size());
+    for (std::size_t i = 0; i < first.blocks.size(); ++i) {
+        EXPECT_EQ(again.blocks[i].firstObject, first.blocks[i].firstObject);
+        EXPECT_EQ(again.blocks[i].endObject, first.blocks[i].endObject);
+        EXPECT_EQ(again.blocks[i].top, first.blocks[i].top);
+        EXPECT_EQ(again.blocks[i].bottom, first.blocks[i].bottom);
+        EXPECT_EQ(again.blocks[i].header, first.blocks[i].header);
+    }
+    EXPECT_EQ(again.bottom, first.bottom);
 }
 
 TEST(Typesetter, StartsWhereItIsToldAndMovesToTheNextPageWhenTheLineDoesNotFit) {
