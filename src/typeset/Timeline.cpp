@@ -16,7 +16,7 @@ using namespace melody;
 namespace {
 
 constexpr int MAX_EXTRA_BEATS = 15;   // a long note prints at most this many dashes
-constexpr int MAX_LEVELS = 4;
+constexpr int MAX_LEVELS = 5;       // a 128th; anything shorter prints as one
 
 char16_t GlyphOf(const Note& note) {
     if (note.unpitched) return u'X';

@@ -2,6 +2,7 @@
 // stand relative to their digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -243,6 +244,75 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_GT(c->y, d[0]->y + m::DIGIT_H);
                      }
                  }}));
+
+// Underlines by written type, one per halving below a quarter and at most five (a 128th
+// and anything shorter); the octave dots below and the lyrics move down with them. Built
+// in code: the shorthand writes nothing shorter than a 32nd, MusicXML does.
+struct UnderlineCase {
+    Fraction written;
+    int lines;
+};
+
+class UnderlineTable : public ::testing::TestWithParam<UnderlineCase> {};
+
+TEST_P(UnderlineTable, TwoNotesOfABeatShareOneLinePerLevelWithTheirDotsAndLyricsBelow) {
+    const UnderlineCase& c = GetParam();
+    Note note;
+    note.written = c.written;
+    note.octave = -2;
+    Melody melody;
+    melody.events = {note, note};
+    melody.verses = {Verse{u"", {Syllable{u"啊"}, Syllable{u"哦"}}}};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    ASSERT_EQ(digits.size(), 2u);
+    auto lines = OfClass(music, "CMuLine");
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.lines)) << c.written.num << "/" << c.written.den;
+    std::sort(lines.begin(), lines.end(), [](const CMuObj* a, const CMuObj* b) { return a->y < b->y; });
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double depth = m::INK_BOTTOM + m::UNDERLINE_FIRST + static_cast<double>(i) * m::UNDERLINE_PITCH;
+        EXPECT_NEAR(CentreY(*lines[i]) - digits[0]->y, depth, EPS);
+        EXPECT_NEAR(lines[i]->x, digits[0]->x + m::UNDERLINE_INSET, EPS);
+        EXPECT_NEAR(Right(*lines[i]), Right(*digits[1]), EPS);
+    }
+    const auto dots = OfClass(music, "CMuDot");
+    ASSERT_EQ(dots.size(), 4u);
+    double lowestDot = 0;
+    for (const CMuObj* dot : dots) {
+        EXPECT_GT(CentreY(*dot) - m::DOT_RADIUS, CentreY(*lines.back())) << "an octave dot on an underline";
+        lowestDot = std::max(lowestDot, Bottom(*dot));
+    }
+    for (char16_t syllable : {u'啊', u'哦'}) {
+        const auto found = CharsOf(music, syllable);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_GT(found[0]->y, lowestDot) << "a syllable over the octave dots";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, UnderlineTable,
+                         ::testing::Values(UnderlineCase{{1, 8}, 1}, UnderlineCase{{1, 16}, 2}, UnderlineCase{{1, 32}, 3},
+                                           UnderlineCase{{1, 64}, 4}, UnderlineCase{{1, 128}, 5},
+                                           UnderlineCase{{1, 256}, 5}));
+
+// A grace note takes its underlines by its written type too, small, above its note's.
+TEST(Typesetter, A128thGraceNoteHasFiveSmallUnderlines) {
+    Note grace;
+    grace.grace = true;
+    grace.written = {1, 128};
+    Melody melody;
+    melody.events = {grace, Note{}};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    ASSERT_EQ(digits.size(), 1u);
+    const auto lines = OfClass(music, "CMuLine");
+    ASSERT_EQ(lines.size(), 5u);
+    for (const CMuObj* line : lines) {
+        EXPECT_LT(Right(*line), digits[0]->x);
+        EXPECT_LT(CentreY(*line), digits[0]->y + m::INK_BOTTOM);
+    }
+}
 
 // A small song with most marks: header, chord, accidentals, dots, underlines, graces, a
 // fermata, slur, breath, tuplet, tie, texts, repeats, a forced break and a labelled verse.
