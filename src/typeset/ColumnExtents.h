@@ -1,12 +1,14 @@
 #pragma once
 // How far each part of a column reaches left and right of its anchor (the left edge of its
-// digit box), row by row: the digit row (accidentals, grace notes, dots, dashes, bar
-// signs), the chord row, the text rows above and below, and one row per verse. The spacing
-// keeps neighbours apart row by row; the setter draws within these extents.
+// digit box), row by row: the digit row (its marks' room, see Marks.h), the chord row, the
+// text rows above and below, and one row per verse. The spacing keeps neighbours apart row
+// by row; the setter draws within these extents.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "typeset/Marks.h"
 #include "typeset/Timeline.h"
 
 namespace tonvela::typeset {
@@ -28,26 +30,23 @@ double MaxTextWidth(double contentWidth);
 // The text printed above a column: its key, time and tempo changes, then its own text.
 std::u16string AboveText(const Column& column);
 
-double BarWidth(BarKind kind);
-// The bar drawn at the end of a line when the line breaks after it: a start repeat moves
-// to the next line's start, leaving a plain bar line (an end repeat, for :|:).
-BarKind BarAtLineEnd(BarKind kind);
-bool MovesToNextLine(BarKind kind);
-
-double GlyphWidth(const Column& column);
-// Right edge of the digit and its augmentation dots, for underlines.
-double DigitAndDotsRight(const Column& column);
-// Left extent (negative) of a note's accidental and grace notes.
-double LeadOf(const Timeline& timeline, const Column& column);
-// The grace notes' small digits: left edge of each, relative to the anchor.
-std::vector<double> GraceLefts(const Timeline& timeline, const Column& column);
+// A syllable under its note anchored at `x`: the part of it that is set, and its left edge
+// (centred on the digit's ink, trailing punctuation hanging past the centre).
+struct PlacedSyllable {
+    std::u16string_view shown;
+    double left = 0;
+};
+PlacedSyllable PlaceSyllable(std::u16string_view text, double x, double maxText);
+// The left edge of a verse's label, which stands before the syllable starting at `syllableLeft`.
+double VerseLabelLeft(double syllableLeft, std::u16string_view label);
 
 // One column's reach in every row; `rows` gets ROW_FIRST_VERSE + verseCount entries.
 // `barKind` is the bar as drawn (see BarAtLineEnd).
 void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, double maxText,
                  std::vector<Reach>& rows);
 
-// The natural distance from one column's anchor to the next one's.
-double Advance(const Column& previous, const Column& next);
+// The natural distance from one column's anchor to the next one's; `inkRight` is how far
+// the previous column's digit row reaches right (see ColumnReach).
+double Advance(const Column& previous, double inkRight, const Column& next);
 
 }  // namespace tonvela::typeset

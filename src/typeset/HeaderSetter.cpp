@@ -16,9 +16,6 @@ using namespace metrics;
 
 namespace {
 
-constexpr double INFO_SPACE = 0.015;   // between key, time and tempo
-constexpr double SIDE_GAP = 0.03;      // least room between the left and right texts of a row
-
 // Rows a header text may take; the rest is left out, so that the header always fits on a
 // page (the shorthand reader's length limit never reaches it).
 constexpr std::size_t MAX_ROWS = 5;
@@ -104,7 +101,7 @@ CMuList SetHeader(const Header& header, bool withInfo, double left, double right
     if (!header.lyricist.empty()) people.push_back(u"作词：" + header.lyricist);
     if (!header.composer.empty()) people.push_back(u"作曲：" + header.composer);
     if (!info.empty() || !people.empty()) {
-        if (!header.title.empty() || !header.subtitle.empty()) builder.Gap(0.005);
+        if (!header.title.empty() || !header.subtitle.empty()) builder.Gap(TITLE_INFO_GAP);
         builder.Sides(info, people);
     }
     return builder.Take();

@@ -1,6 +1,7 @@
 #include "typeset/LineSetter.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -22,15 +23,6 @@ using namespace metrics;
 namespace {
 
 constexpr int MAX_ARC_LEVELS = 6;
-constexpr double ARC_CLEARANCE = 0.002;       // between arcs sharing a level
-constexpr double SMALL_INK_TOP = 0.12 * SMALL_DIGIT_H;
-constexpr double SMALL_INK_BOTTOM = 0.873 * SMALL_DIGIT_H;
-constexpr double SMALL_DOT_PITCH = 0.003;
-constexpr double SMALL_DOT_RADIUS = SMALL_DOT_BOX / 7;
-constexpr double HOLD_DOT_BOTTOM = HOLD_BOX / 2 + HOLD_BOX / 7;   // the fermata's dot bottom, below its top
-constexpr double VOLTA_LABEL_H = 0.012;
-
-double UnderlineY(int level) { return INK_BOTTOM + UNDERLINE_FIRST + (level - 1) * UNDERLINE_PITCH; }
 
 template <class T>
 T& AddBox(CMuList& objects, double x, double y, double cx, double cy) {
@@ -46,14 +38,29 @@ void AddGlyph(CMuList& objects, char16_t glyph, double x, double y, double cx, d
     AddBox<CMuChar>(objects, x, y, cx, cy).glyph = glyph;
 }
 
-// A dot drawn centred on (cx, cy).
-void AddDot(CMuList& objects, double cx, double cy, double box) {
-    AddBox<CMuDot>(objects, cx - box / 2, cy - box / 2, box, box);
+// The object of each kind of piece, in the order of Ink.
+using PieceObject = void (*)(CMuList&, const Piece&);
+template <class T>
+void AddPieceAs(CMuList& objects, const Piece& p) {
+    AddBox<T>(objects, p.x, p.y, p.cx, p.cy);
+}
+constexpr std::array<PieceObject, 11> PIECE_OBJECTS{
+    [](CMuList& objects, const Piece& p) { AddGlyph(objects, p.glyph, p.x, p.y, p.cx, p.cy); },
+    AddPieceAs<CMuDot>, AddPieceAs<CMuNature>, AddPieceAs<CMuHoldline>, AddPieceAs<CMuBar>, AddPieceAs<CMuEnd>,
+    AddPieceAs<CMuLloop>, AddPieceAs<CMuRloop>, AddPieceAs<CMuHold>, AddPieceAs<CMuBreath>, AddPieceAs<CMuLine>,
+};
+static_assert(PIECE_OBJECTS.size() == static_cast<std::size_t>(Ink::Line) + 1);
+
+void AddPiece(CMuList& objects, const Piece& piece) {
+    PIECE_OBJECTS[static_cast<std::size_t>(piece.ink)](objects, piece);
 }
 
-void AddHorizontal(CMuList& objects, double x1, double x2, double lineY) {
-    AddBox<CMuLine>(objects, x1, lineY - LINE_BOX_H / 2, std::max(x2 - x1, 0.001), LINE_BOX_H);
+void AddPieces(CMuList& objects, const std::vector<Piece>& pieces) {
+    for (const Piece& piece : pieces) AddPiece(objects, piece);
 }
+
+// A tuplet's figure stands on its arc.
+double FigureY(double arcY) { return arcY + ARC_H / 2 - FIGURE_GAP - SMALL_DIGIT_H; }
 
 enum class ArcPart { Whole, Left, Right };
 
@@ -99,7 +106,11 @@ public:
         PlanVoltas();
         PlanUnderlines();
         Measure();
-        if (line_.leadRepeat) AddBox<CMuLloop>(out_, line_.leadX, BAR_TOP, SIGN_W, BAR_H);
+        if (line_.leadRepeat) {
+            pieces_.clear();
+            BarSigns(BarKind::RepeatStart, line_.leadX, pieces_);
+            AddPieces(out_, pieces_);
+        }
         lastLyric_.assign(t_.verseCount, std::nullopt);
         for (std::size_t k = 0; k < line_.x.size(); ++k) {
             EmitColumn(k);
@@ -185,7 +196,7 @@ private:
                 volta.x2 = std::min(right_, X(k) + DigitAndDotsRight(ColumnAt(k)) + INK_GAP);
                 volta.emitAfter = k;
             }
-            volta.x2 = std::max(volta.x2, volta.x1 + 0.001);
+            volta.x2 = std::max(volta.x2, volta.x1 + RULE_MIN_W);
             voltas_.push_back(volta);
         }
     }
@@ -221,43 +232,30 @@ private:
     }
 
     void Measure() {
-        int upDots = 0, graceUp = 0;
-        bool grace = false, fermata = false, above = false, chord = false, below = false;
+        bool fermata = false, above = false, chord = false, below = false;
         double bottom = BAR_TOP + BAR_H;
         for (std::size_t k = 0; k < line_.x.size(); ++k) {
             const Column& c = ColumnAt(k);
+            chord = chord || !c.chord.empty();   // a chord may change over a dash
             if (c.kind != ColumnKind::Note) continue;
-            upDots = std::max(upDots, c.octave);
-            for (std::uint32_t g = 0; g < c.graceCount; ++g) {
-                grace = true;
-                graceUp = std::max(graceUp, t_.graces[c.graceFirst + g].octave);
-            }
+            const Band band = NoteBand(t_, c);
+            frame_.bandTop = std::min(frame_.bandTop, band.top);
             fermata = fermata || c.fermata;
             above = above || !AboveText(c).empty();
-            chord = chord || !c.chord.empty();
             below = below || c.textBelow != nullptr;
-            bottom = std::max(bottom, LowestInk(c));
-        }
-        if (upDots > 0) frame_.bandTop = INK_TOP - DOT_FIRST - (upDots - 1) * DOT_PITCH - DOT_RADIUS;
-        if (grace) {
-            double graceTop = GRACE_TOP + SMALL_INK_TOP;
-            if (graceUp > 0) graceTop -= 0.002 + (graceUp - 1) * SMALL_DOT_PITCH + SMALL_DOT_RADIUS;
-            frame_.bandTop = std::min(frame_.bandTop, graceTop);
+            bottom = std::max(bottom, band.bottom);
         }
         frame_.arcBase = frame_.bandTop - ARC_GAP;
         double top = frame_.bandTop;
-        for (const Arc& arc : arcs_) {
-            double arcTop = ArcY(arc.level) + ARC_H / 2;
-            if (arc.number > 0) arcTop -= 0.0005 + SMALL_DIGIT_H;
-            top = std::min(top, arcTop);
-        }
+        for (const Arc& arc : arcs_)
+            top = std::min(top, arc.number > 0 ? FigureY(ArcY(arc.level)) : ArcY(arc.level) + ARC_H / 2);
         if (fermata) {
-            frame_.fermataY = top - 0.001 - HOLD_DOT_BOTTOM;
+            frame_.fermataY = top - HOLD_GAP - HOLD_DOT_BOTTOM;
             top = frame_.fermataY;
         }
         if (above) top = frame_.aboveY = top - ROW_GAP - TEXT_H;
         if (chord) top = frame_.chordY = top - ROW_GAP - CHORD_H;
-        if (!voltas_.empty()) frame_.voltaY = top - ROW_GAP - (VOLTA_H / 2 + VOLTA_LABEL_H + 0.001);
+        if (!voltas_.empty()) frame_.voltaY = top - ROW_GAP - (VOLTA_H / 2 + VOLTA_LABEL_H + VOLTA_LABEL_GAP);
         if (below) {
             frame_.belowY = bottom + ROW_GAP;
             bottom = frame_.belowY + TEXT_H;
@@ -267,34 +265,14 @@ private:
 
     double ArcY(int level) const { return frame_.arcBase - level * ARC_PITCH - ARC_H; }
 
-    // The lowest ink of a note: its underlines and the octave dots below them.
-    double LowestInk(const Column& c) const {
-        double y = c.levels > 0 ? UnderlineY(c.levels) : INK_BOTTOM;
-        if (c.octave < 0) y += DOT_FIRST + (-c.octave - 1) * DOT_PITCH + DOT_BOX / 2;
-        return y;
-    }
-
     void EmitColumn(std::size_t k) {
         const Column& c = ColumnAt(k);
         const double x = X(k);
-        switch (c.kind) {
-        case ColumnKind::Bar: return EmitBar(line_.DrawnBar(t_, line_.first + k), x);
-        case ColumnKind::Dash:
-            AddBox<CMuHoldline>(out_, x + DIGIT_CENTRE - DASH_W / 2, INK_MIDDLE - DASH_H / 2, DASH_W, DASH_H);
-            return;
-        case ColumnKind::Note: break;
-        }
-        EmitGraces(c, x);
-        EmitAccidental(c.accidental, x - ACC_GAP, 0, ACC_W, NATURAL_W, ACC_H);
-        const double width = GlyphWidth(c);
-        AddGlyph(out_, c.glyph, x, 0, width, DIGIT_H);
-        for (int d = 0; d < c.dots; ++d) AddDot(out_, x + width + AUG_FIRST + d * AUG_PITCH, INK_MIDDLE, DOT_BOX);
-        for (int o = 0; o < c.octave; ++o) AddDot(out_, x + DIGIT_CENTRE, INK_TOP - DOT_FIRST - o * DOT_PITCH, DOT_BOX);
-        const double below = c.levels > 0 ? UnderlineY(c.levels) : INK_BOTTOM;
-        for (int o = 0; o < -c.octave; ++o) AddDot(out_, x + DIGIT_CENTRE, below + DOT_FIRST + o * DOT_PITCH, DOT_BOX);
-        if (c.fermata) AddBox<CMuHold>(out_, x + DIGIT_CENTRE - HOLD_BOX / 2, frame_.fermataY, HOLD_BOX, HOLD_BOX);
-        if (c.breath) AddBox<CMuBreath>(out_, x + DigitAndDotsRight(c) + 0.001, -0.002, BREATH_BOX, BREATH_BOX);
+        pieces_.clear();
+        DigitRow(t_, c, line_.DrawnBar(t_, line_.first + k), x, frame_.fermataY, &pieces_);
+        AddPieces(out_, pieces_);
         if (!c.chord.empty()) AddFitted(c.chord, x, frame_.chordY, CHORD_H, maxText_);
+        if (c.kind != ColumnKind::Note) return;
         if (const std::u16string above = AboveText(c); !above.empty()) AddFitted(above, x, frame_.aboveY, TEXT_H, maxText_);
         if (c.textBelow != nullptr) AddFitted(*c.textBelow, x, frame_.belowY, TEXT_H, maxText_);
         EmitLyrics(c, k, x);
@@ -304,77 +282,21 @@ private:
         AddText(out_, text.substr(0, FittingPrefix(text, height, width)), x, y, height);
     }
 
-    // A sharp or flat as a small character, a natural as its drawn sign; `right` is where
-    // the sign ends, left of its digit.
-    void EmitAccidental(Accidental accidental, double right, double y, double width, double naturalWidth, double height) {
-        switch (accidental) {
-        case Accidental::None: return;
-        case Accidental::Natural: AddBox<CMuNature>(out_, right - naturalWidth, y, naturalWidth, height); return;
-        case Accidental::Sharp: AddGlyph(out_, u'\u266F', right - width, y, width, height); return;
-        case Accidental::Flat: AddGlyph(out_, u'\u266D', right - width, y, width, height); return;
-        }
-    }
-
-    void EmitGraces(const Column& c, double x) {
-        if (c.graceCount == 0) return;
-        const std::vector<double> lefts = GraceLefts(t_, c);
-        int levels = 0;
-        for (std::uint32_t g = 0; g < c.graceCount; ++g) {
-            const GraceMark& grace = t_.graces[c.graceFirst + g];
-            const double gx = x + lefts[g];
-            EmitAccidental(grace.accidental, gx, GRACE_TOP, 0.006, 0.0045, 0.0075);
-            AddGlyph(out_, grace.glyph, gx, GRACE_TOP, SMALL_DIGIT_W, SMALL_DIGIT_H);
-            const double centre = gx + 0.55 * SMALL_DIGIT_W;
-            for (int o = 0; o < grace.octave; ++o)
-                AddDot(out_, centre, GRACE_TOP + SMALL_INK_TOP - 0.002 - o * SMALL_DOT_PITCH, SMALL_DOT_BOX);
-            levels = std::max(levels, grace.levels);
-        }
-        const double x1 = x + lefts.front(), x2 = x + lefts.back() + SMALL_DIGIT_W;
-        const double firstLine = GRACE_TOP + SMALL_INK_BOTTOM + 0.0012;
-        for (int l = 0; l < levels; ++l) AddHorizontal(out_, x1, x2, firstLine + l * GRACE_UNDERLINE_PITCH);
-        for (std::uint32_t g = 0; g < c.graceCount; ++g) {
-            const GraceMark& grace = t_.graces[c.graceFirst + g];
-            const double centre = x + lefts[g] + 0.55 * SMALL_DIGIT_W;
-            for (int o = 0; o < -grace.octave; ++o)
-                AddDot(out_, centre, firstLine + (levels - 1) * GRACE_UNDERLINE_PITCH + 0.0022 + o * SMALL_DOT_PITCH,
-                       SMALL_DOT_BOX);
-        }
-    }
-
-    void EmitBar(BarKind kind, double x) {
-        switch (kind) {
-        case BarKind::Single: AddBox<CMuBar>(out_, x, BAR_TOP, BAR_W, BAR_H); return;
-        case BarKind::Double:
-            AddBox<CMuBar>(out_, x, BAR_TOP, BAR_W, BAR_H);
-            AddBox<CMuBar>(out_, x + DOUBLE_BAR_GAP, BAR_TOP, BAR_W, BAR_H);
-            return;
-        case BarKind::Final: AddBox<CMuEnd>(out_, x, BAR_TOP, SIGN_W, BAR_H); return;
-        case BarKind::RepeatStart: AddBox<CMuLloop>(out_, x, BAR_TOP, SIGN_W, BAR_H); return;
-        case BarKind::RepeatEnd: AddBox<CMuRloop>(out_, x, BAR_TOP, SIGN_W, BAR_H); return;
-        case BarKind::RepeatBoth:
-            AddBox<CMuRloop>(out_, x, BAR_TOP, SIGN_W, BAR_H);
-            AddBox<CMuLloop>(out_, x + REPEAT_PAIR_OFFSET, BAR_TOP, SIGN_W, BAR_H);
-            return;
-        }
-    }
-
     void EmitLyrics(const Column& c, std::size_t k, double x) {
         for (std::size_t v = 0; v < t_.verseCount; ++v) {
             const Syllable* syllable = t_.SyllableAt(c, v);
             if (syllable == nullptr) continue;
             const double y = frame_.lyricTop + static_cast<double>(v) * LYRIC_PITCH;
-            const std::u16string_view text(syllable->text);
-            const std::u16string_view shown = text.substr(0, FittingPrefix(text, LYRIC_H, maxText_ / 2));
-            const double left = x + DIGIT_CENTRE - CoreWidth(shown, LYRIC_H) / 2;
+            const auto [shown, left] = PlaceSyllable(syllable->text, x, maxText_);
             if (t_.verseFirstColumn[v] == static_cast<std::int64_t>(line_.first + k) && !t_.verseLabels[v].empty()) {
                 const std::u16string& label = t_.verseLabels[v];
-                AddText(out_, label, left - 0.004 - TextWidth(label, LYRIC_H), y, LYRIC_H);
+                AddText(out_, label, VerseLabelLeft(left, label), y, LYRIC_H);
             }
             if (const auto& last = lastLyric_[v]; last && last->hyphen) {
                 // A hyphen between the syllables of one word, where there is room for it.
                 const double width = CharWidth(u'-', HYPHEN_H);
-                if (left - last->right >= width + 0.002)
-                    AddGlyph(out_, u'-', (last->right + left - width) / 2, y + 0.003, width, HYPHEN_H);
+                if (left - last->right >= width + HYPHEN_ROOM)
+                    AddGlyph(out_, u'-', (last->right + left - width) / 2, y + HYPHEN_DROP, width, HYPHEN_H);
             }
             const double right = AddText(out_, shown, left, y, LYRIC_H);
             lastLyric_[v] = LastSyllable{right, syllable->hyphenAfter};
@@ -384,7 +306,7 @@ private:
     // The spans that end after column position k (or at the line's end).
     void EmitSpans(std::size_t k) {
         for (const Underline& u : underlines_)
-            if (u.emitAfter == k) AddHorizontal(out_, u.x1, u.x2, UnderlineY(u.level));
+            if (u.emitAfter == k) AddPiece(out_, Rule(u.x1, u.x2, UnderlineY(u.level)));
         for (const Arc& arc : arcs_) {
             if (arc.emitAfter != k) continue;
             const double y = ArcY(arc.level);
@@ -400,7 +322,7 @@ private:
                 double fx = (arc.x1 + arc.x2) / 2 - figureWidth / 2;
                 fx = std::clamp(fx, left_, right_ - figureWidth);
                 for (char16_t digit : figure) {
-                    AddGlyph(out_, digit, fx, y + ARC_H / 2 - 0.0005 - SMALL_DIGIT_H, SMALL_DIGIT_W, SMALL_DIGIT_H);
+                    AddGlyph(out_, digit, fx, FigureY(y), SMALL_DIGIT_W, SMALL_DIGIT_H);
                     fx += SMALL_DIGIT_W;
                 }
             }
@@ -410,8 +332,8 @@ private:
             if (volta.starts) {
                 AddBox<CMuParal>(out_, volta.x1, frame_.voltaY, volta.x2 - volta.x1, VOLTA_H);
                 if (volta.label != nullptr)
-                    AddFitted(*volta.label, volta.x1 + 0.003, frame_.voltaY + VOLTA_H / 2 + 0.001, VOLTA_LABEL_H,
-                              std::max(0.0, volta.x2 - volta.x1 - 0.004));
+                    AddFitted(*volta.label, volta.x1 + VOLTA_LABEL_INSET, frame_.voltaY + VOLTA_H / 2 + VOLTA_LABEL_GAP,
+                              VOLTA_LABEL_H, std::max(0.0, volta.x2 - volta.x1 - VOLTA_LABEL_CUT));
             } else {
                 AddBox<CMuLine>(out_, volta.x1, frame_.voltaY + VOLTA_H / 2 - LINE_BOX_H / 2, volta.x2 - volta.x1, LINE_BOX_H);
             }
@@ -432,6 +354,7 @@ private:
     std::vector<Arc> arcs_;
     std::vector<Volta> voltas_;
     std::vector<Underline> underlines_;
+    std::vector<Piece> pieces_;
     std::vector<std::optional<LastSyllable>> lastLyric_;
 };
 

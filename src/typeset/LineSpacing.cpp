@@ -27,6 +27,14 @@ double GapOf(std::size_t row) {
     }
 }
 
+// How far a column's rows reach right of its anchor, all rows together.
+double FurthestRight(const std::vector<Reach>& rows) {
+    double right = -std::numeric_limits<double>::infinity();
+    for (const Reach& row : rows)
+        if (row.present) right = std::max(right, row.right);
+    return right;
+}
+
 // Places columns one after another on one line, pushing a column right until each of its
 // rows clears the row's right edge so far.
 class LinePlacer {
@@ -37,6 +45,7 @@ public:
         double right = 0;
         double lastX = 0;
         std::size_t lastIndex = 0;
+        double lastInkRight = 0;     // of the last column's digit row, from its anchor
     };
 
     LinePlacer(const Timeline& timeline, double left, double maxText)
@@ -50,13 +59,14 @@ public:
         leadRepeat_ = leadRepeat;
         if (leadRepeat) state_.edges[ROW_INK] = state_.right = left_ + BarWidth(BarKind::RepeatStart);
         xs_.clear();
+        reaches_.clear();
     }
 
     void Place(std::size_t index) {
         const Column& column = timeline_.columns[index];
         double x = left_;
         if (state_.placed > 0) {
-            x = state_.lastX + Advance(timeline_.columns[state_.lastIndex], column);
+            x = state_.lastX + Advance(timeline_.columns[state_.lastIndex], state_.lastInkRight, column);
         } else if (leadRepeat_) {
             x = left_ + BarWidth(BarKind::RepeatStart) + BAR_GAP_AFTER;
         }
@@ -69,19 +79,24 @@ public:
                 state_.right = std::max(state_.right, state_.edges[r]);
             }
         xs_.push_back(x);
+        reaches_.push_back(FurthestRight(rows_));
         ++state_.placed;
         state_.lastX = x;
         state_.lastIndex = index;
+        state_.lastInkRight = rows_[ROW_INK].right;
     }
 
     State Save() const { return state_; }
     void Restore(State state) {
         state_ = std::move(state);
         xs_.resize(state_.placed);
+        reaches_.resize(state_.placed);
     }
     std::size_t Placed() const { return state_.placed; }
     double Right() const { return state_.right; }
     std::vector<double> TakeXs() { return std::move(xs_); }
+    // How far each placed column reaches right of its anchor (FurthestRight).
+    std::vector<double> TakeReaches() { return std::move(reaches_); }
 
 private:
     const Timeline& timeline_;
@@ -90,6 +105,7 @@ private:
     bool leadRepeat_ = false;
     State state_;
     std::vector<double> xs_;
+    std::vector<double> reaches_;
     std::vector<Reach> rows_;
 };
 
@@ -102,8 +118,10 @@ std::size_t MeasureEnd(const Timeline& timeline, std::size_t from) {
 
 // Stretches a line so that its furthest reach meets the right margin: each anchor moves in
 // proportion to its distance from the line's first anchor, so every gap grows with its
-// natural width and none shrinks.
-void Justify(const Timeline& timeline, LineLayout& line, double right, double maxText) {
+// natural width and none shrinks. `reaches`: how far each column reached when it was placed;
+// only a bar drawn otherwise at the line's end reaches differently now.
+void Justify(const Timeline& timeline, LineLayout& line, const std::vector<double>& reaches, double right,
+             double maxText) {
     if (line.x.size() < 2) return;
     const double x0 = line.x.front();
     const double span = line.x.back() - x0;
@@ -113,10 +131,12 @@ void Justify(const Timeline& timeline, LineLayout& line, double right, double ma
     for (std::size_t k = 0; k < line.x.size(); ++k) {
         const double weight = (line.x[k] - x0) / span;
         const std::size_t index = line.first + k;
-        ColumnReach(timeline, index, line.DrawnBar(timeline, index), maxText, rows);
-        double reach = line.x[k];
-        for (const Reach& row : rows)
-            if (row.present) reach = std::max(reach, line.x[k] + row.right);
+        double furthest = reaches[k];
+        if (const BarKind drawn = line.DrawnBar(timeline, index); drawn != timeline.columns[index].bar) {
+            ColumnReach(timeline, index, drawn, maxText, rows);
+            furthest = FurthestRight(rows);
+        }
+        const double reach = std::max(line.x[k], line.x[k] + furthest);
         if (weight > EPSILON) extra = std::min(extra, (right - reach) / weight);
     }
     if (!(extra > 0) || extra == std::numeric_limits<double>::infinity()) return;
@@ -133,6 +153,7 @@ BarKind LineLayout::DrawnBar(const Timeline& timeline, std::size_t index) const 
 
 std::vector<LineLayout> SpaceLines(const Timeline& timeline, double left, double right) {
     std::vector<LineLayout> lines;
+    std::vector<std::vector<double>> reaches;
     const std::size_t n = timeline.columns.size();
     const double maxText = MaxTextWidth(right - left);
     LinePlacer placer(timeline, left, maxText);
@@ -170,13 +191,13 @@ std::vector<LineLayout> SpaceLines(const Timeline& timeline, double left, double
         }
         line.end = i;
         line.x = placer.TakeXs();
+        reaches.push_back(placer.TakeReaches());
         const Column& lastColumn = timeline.columns[i - 1];
         leadRepeat = i < n && lastColumn.kind == ColumnKind::Bar && MovesToNextLine(lastColumn.bar);
         lines.push_back(std::move(line));
     }
     if (!lines.empty()) lines.back().last = true;
-    for (LineLayout& line : lines)
-        if (!line.last) Justify(timeline, line, right, maxText);
+    for (std::size_t l = 0; l + 1 < lines.size(); ++l) Justify(timeline, lines[l], reaches[l], right, maxText);
     return lines;
 }
 

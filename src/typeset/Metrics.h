@@ -21,12 +21,14 @@ inline constexpr double DOT_FIRST = 0.0032;      // first octave dot's centre of
 inline constexpr double DOT_PITCH = 0.0045;      // between stacked octave dots
 inline constexpr double AUG_FIRST = 0.0042;      // first augmentation dot's centre right of the box
 inline constexpr double AUG_PITCH = 0.0055;
+inline constexpr double AUG_SLOT_SHARE = 0.5;    // of a note's slot, added by each augmentation dot
 
 // Underlines: one line per level, the longest nearest the digits.
 inline constexpr double LINE_BOX_H = 0.00625;    // a horizontal line is drawn at its box's middle
 inline constexpr double UNDERLINE_FIRST = 0.0025;
 inline constexpr double UNDERLINE_PITCH = 0.0035;
 inline constexpr double UNDERLINE_INSET = 0.0005;
+inline constexpr double RULE_MIN_W = 0.001;      // no drawn line is shorter
 
 // Dash, accidentals, bar lines.
 inline constexpr double DASH_W = 0.019;
@@ -47,19 +49,36 @@ inline constexpr double ARC_H = 0.0125;
 inline constexpr double ARC_PITCH = ARC_H / 2 + 0.0015;
 inline constexpr double ARC_GAP = 0.0015;
 inline constexpr double ARC_MIN_W = 0.01;
+inline constexpr double ARC_CLEARANCE = 0.002;   // between arcs sharing a level
 inline constexpr double SMALL_DIGIT_W = 0.0075;  // tuplet figures and grace notes
 inline constexpr double SMALL_DIGIT_H = 0.015;
+inline constexpr double SMALL_INK_TOP = 0.12 * SMALL_DIGIT_H;      // below the small digit box's top
+inline constexpr double SMALL_INK_BOTTOM = 0.873 * SMALL_DIGIT_H;
+inline constexpr double SMALL_INK_CENTRE = 0.55 * SMALL_DIGIT_W;   // right of the small digit box's left
 inline constexpr double SMALL_DOT_BOX = 0.0075;
+inline constexpr double SMALL_DOT_RADIUS = SMALL_DOT_BOX / 7;
+inline constexpr double SMALL_DOT_PITCH = 0.003;
+inline constexpr double FIGURE_GAP = 0.0005;     // between a tuplet's arc and its figure
 
 // Grace notes: small digits before their note, raised.
-inline constexpr double GRACE_PITCH = 0.0085;
 inline constexpr double GRACE_TOP = -0.004;
-inline constexpr double GRACE_GAP = 0.003;
+inline constexpr double GRACE_GAP = 0.003;       // between the last grace note and its note's accidental or digit
+inline constexpr double GRACE_PITCH = SMALL_DIGIT_W + 0.001;   // from one grace note to the next
+inline constexpr double GRACE_ACC_W = 0.006;     // the room of a grace note's accidental; a sharp or flat fills it
+inline constexpr double GRACE_NATURAL_W = 0.0045;
+inline constexpr double GRACE_ACC_H = 0.0075;
+inline constexpr double GRACE_DOT_FIRST = 0.002;           // first octave dot's centre above the small ink
+inline constexpr double GRACE_UNDERLINE_FIRST = 0.0012;    // below the small ink
 inline constexpr double GRACE_UNDERLINE_PITCH = 0.0025;
+inline constexpr double GRACE_DOT_BELOW_FIRST = 0.0022;    // first dot's centre below the lowest grace underline
 
 // Fermata and breath mark.
 inline constexpr double HOLD_BOX = 0.0125;
+inline constexpr double HOLD_DOT_BOTTOM = HOLD_BOX / 2 + HOLD_BOX / 7;   // the fermata's dot bottom, below its top
+inline constexpr double HOLD_GAP = 0.001;        // between the fermata's dot and what stands below it
 inline constexpr double BREATH_BOX = 0.0125;
+inline constexpr double BREATH_TOP = -0.002;
+inline constexpr double BREATH_GAP = 0.001;      // after the digit and its dots
 
 // Text rows.
 inline constexpr double CHORD_H = 0.02;
@@ -74,9 +93,19 @@ inline constexpr double SUBTITLE_PITCH = 0.032;
 inline constexpr double INFO_H = 0.02;
 inline constexpr double INFO_PITCH = 0.026;
 inline constexpr double VOLTA_H = 0.0125;
+inline constexpr double VOLTA_LABEL_H = 0.012;
+inline constexpr double VOLTA_LABEL_GAP = 0.001;     // below the bracket's line
+inline constexpr double VOLTA_LABEL_INSET = 0.003;   // right of the bracket's start
+inline constexpr double VOLTA_LABEL_CUT = 0.004;     // the label's room: the bracket's width less this
 inline constexpr double ROW_GAP = 0.003;
 inline constexpr double LINE_GAP = 0.03;         // between one line's lowest ink and the next's highest
 inline constexpr double HEADER_GAP = 0.02;
+inline constexpr double TITLE_INFO_GAP = 0.005;  // between the title rows and the rows of key, time and names
+inline constexpr double INFO_SPACE = 0.015;      // between key, time and tempo
+inline constexpr double SIDE_GAP = 0.03;         // least room between the left and right texts of a header row
+inline constexpr double VERSE_LABEL_GAP = 0.004; // between a verse's label and its first syllable
+inline constexpr double HYPHEN_ROOM = 0.002;     // a hyphen between syllables needs this much more than its width
+inline constexpr double HYPHEN_DROP = 0.003;     // below the top of the lyric row
 
 // Horizontal spacing: a quarter's slot, shorter notes narrower (slot ∝ length^0.6), an
 // augmentation dot adds half a slot.
@@ -90,5 +119,13 @@ inline constexpr double BAR_GAP = 0.012;         // from a note's ink to the bar
 inline constexpr double BAR_GAP_AFTER = 0.013;   // from the bar line to the next note
 inline constexpr double BAR_SLOT_SHARE = 0.6;    // of the last note's slot, before the bar
 inline constexpr double HYPHEN_H = 0.02;
+inline constexpr double TEXT_WIDTH_SHARE = 0.9;  // of the line: the widest any one text is set
+inline constexpr double SYLLABLE_WIDTH_SHARE = 0.5;   // of that: the widest syllable
+
+// Bounds on the layout settings, whatever is asked.
+inline constexpr double MIN_PAGE_H = 0.2;
+inline constexpr double MAX_SIDE_MARGIN = 0.4;
+inline constexpr double MAX_TOP = 1e9;
+inline constexpr double MIN_LINE_W = 0.1;
 
 }  // namespace tonvela::typeset::metrics

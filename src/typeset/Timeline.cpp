@@ -16,7 +16,7 @@ using namespace melody;
 namespace {
 
 constexpr int MAX_EXTRA_BEATS = 15;   // a long note prints at most this many dashes
-constexpr int MAX_LEVELS = 4;
+constexpr int MAX_LEVELS = 5;       // a 128th; anything shorter prints as one
 
 char16_t GlyphOf(const Note& note) {
     if (note.unpitched) return u'X';
@@ -58,6 +58,7 @@ struct OpenTuplet {
 class TimelineBuilder {
 public:
     explicit TimelineBuilder(const Melody& melody) : melody_(melody) {
+        timeline_.columns.reserve(melody.events.size());   // most events are one column
         timeline_.verseCount = std::min(melody.verses.size(), MAX_VERSES);
         timeline_.verseFirstColumn.assign(timeline_.verseCount, -1);
         verseCursor_.assign(timeline_.verseCount, 0);

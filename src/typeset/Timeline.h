@@ -22,7 +22,7 @@ struct GraceMark {
     char16_t glyph = u'1';
     int octave = 0;
     Accidental accidental = Accidental::None;
-    int levels = 0;              // underlines
+    int levels = 0;              // underlines, 1..5
 };
 
 struct Column {
@@ -32,7 +32,7 @@ struct Column {
     int octave = 0;              // -3..3
     Accidental accidental = Accidental::None;
     int dots = 0;                // printed augmentation dots, 0..3
-    int levels = 0;              // underlines, 0..4
+    int levels = 0;              // underlines, 0..5
     double slotQuarters = 1;     // the written length the slot is spaced by, in quarters
     int group = -1;              // underline group; -1 without underlines
     bool fermata = false;

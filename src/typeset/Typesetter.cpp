@@ -21,12 +21,12 @@ namespace {
 LayoutSettings Sane(LayoutSettings s) {
     const auto finite = [](double v, double fallback) { return std::isfinite(v) ? v : fallback; };
     const LayoutSettings d;
-    s.pageHeight = std::max(finite(s.pageHeight, d.pageHeight), 0.2);
-    s.marginLeft = std::clamp(finite(s.marginLeft, d.marginLeft), 0.0, 0.4);
-    s.marginRight = std::clamp(finite(s.marginRight, d.marginRight), 0.0, 0.4);
+    s.pageHeight = std::max(finite(s.pageHeight, d.pageHeight), metrics::MIN_PAGE_H);
+    s.marginLeft = std::clamp(finite(s.marginLeft, d.marginLeft), 0.0, metrics::MAX_SIDE_MARGIN);
+    s.marginRight = std::clamp(finite(s.marginRight, d.marginRight), 0.0, metrics::MAX_SIDE_MARGIN);
     s.marginTop = std::clamp(finite(s.marginTop, d.marginTop), 0.0, s.pageHeight / 4);
     s.marginBottom = std::clamp(finite(s.marginBottom, d.marginBottom), 0.0, s.pageHeight / 4);
-    s.top = std::clamp(finite(s.top, d.top), 0.0, 1e9);
+    s.top = std::clamp(finite(s.top, d.top), 0.0, metrics::MAX_TOP);
     return s;
 }
 
@@ -79,7 +79,7 @@ void AppendBlock(SetSong& song, CMuList block, PageFlow& flow, bool header) {
 SetSong SetMelody(const Melody& melody, const LayoutSettings& asked) {
     const LayoutSettings settings = Sane(asked);
     const double left = settings.marginLeft;
-    const double right = std::max(left + 0.1, 1.0 - settings.marginRight);
+    const double right = std::max(left + metrics::MIN_LINE_W, 1.0 - settings.marginRight);
     SetSong song;
     song.bottom = settings.top;
     PageFlow flow(settings);

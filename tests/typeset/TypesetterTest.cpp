@@ -2,7 +2,14 @@
 // stand relative to their digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 
 #include "typeset/SetSupport.h"
 #include "model/MuChar.h"
@@ -238,18 +245,174 @@ INSTANTIATE_TEST_SUITE_P(
                      }
                  }}));
 
-TEST(Typesetter, TheSameMelodyGivesTheSameObjects) {
-    const Melody melody = ReadClean("title=歌\n1 2 q3 q4 5 | 6~ 6 - - |\nL: 一 二 三 四 五 六");
-    const SetSong a = SetMelody(melody, {});
-    const SetSong b = SetMelody(melody, {});
-    ASSERT_EQ(a.objects.size(), b.objects.size());
-    for (std::size_t i = 0; i < a.objects.size(); ++i) {
-        EXPECT_EQ(ClassOf(*a.objects[i]), ClassOf(*b.objects[i]));
-        EXPECT_TRUE(a.objects[i]->IsEqual(*b.objects[i]));
-        if (const auto* glyph = dynamic_cast<const CMuChar*>(a.objects[i])) {
-            EXPECT_TRUE(glyph->IsEqualChar(*static_cast<const CMuChar*>(b.objects[i])));
+// Underlines by written type, one per halving below a quarter and at most five (a 128th
+// and anything shorter); the octave dots below and the lyrics move down with them. Built
+// in code: the shorthand writes nothing shorter than a 32nd, MusicXML does.
+struct UnderlineCase {
+    Fraction written;
+    int lines;
+};
+
+class UnderlineTable : public ::testing::TestWithParam<UnderlineCase> {};
+
+TEST_P(UnderlineTable, TwoNotesOfABeatShareOneLinePerLevelWithTheirDotsAndLyricsBelow) {
+    const UnderlineCase& c = GetParam();
+    Note note;
+    note.written = c.written;
+    note.octave = -2;
+    Melody melody;
+    melody.events = {note, note};
+    melody.verses = {Verse{u"", {Syllable{u"啊"}, Syllable{u"哦"}}}};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    ASSERT_EQ(digits.size(), 2u);
+    auto lines = OfClass(music, "CMuLine");
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.lines)) << c.written.num << "/" << c.written.den;
+    std::sort(lines.begin(), lines.end(), [](const CMuObj* a, const CMuObj* b) { return a->y < b->y; });
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double depth = m::INK_BOTTOM + m::UNDERLINE_FIRST + static_cast<double>(i) * m::UNDERLINE_PITCH;
+        EXPECT_NEAR(CentreY(*lines[i]) - digits[0]->y, depth, EPS);
+        EXPECT_NEAR(lines[i]->x, digits[0]->x + m::UNDERLINE_INSET, EPS);
+        EXPECT_NEAR(Right(*lines[i]), Right(*digits[1]), EPS);
+    }
+    const auto dots = OfClass(music, "CMuDot");
+    ASSERT_EQ(dots.size(), 4u);
+    double lowestDot = 0;
+    for (const CMuObj* dot : dots) {
+        EXPECT_GT(CentreY(*dot) - m::DOT_RADIUS, CentreY(*lines.back())) << "an octave dot on an underline";
+        lowestDot = std::max(lowestDot, Bottom(*dot));
+    }
+    for (char16_t syllable : {u'啊', u'哦'}) {
+        const auto found = CharsOf(music, syllable);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_GT(found[0]->y, lowestDot) << "a syllable over the octave dots";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, UnderlineTable,
+                         ::testing::Values(UnderlineCase{{1, 8}, 1}, UnderlineCase{{1, 16}, 2}, UnderlineCase{{1, 32}, 3},
+                                           UnderlineCase{{1, 64}, 4}, UnderlineCase{{1, 128}, 5},
+                                           UnderlineCase{{1, 256}, 5}));
+
+// A grace note takes its underlines by its written type too, small, above its note's.
+TEST(Typesetter, A128thGraceNoteHasFiveSmallUnderlines) {
+    Note grace;
+    grace.grace = true;
+    grace.written = {1, 128};
+    Melody melody;
+    melody.events = {grace, Note{}};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    ASSERT_EQ(digits.size(), 1u);
+    const auto lines = OfClass(music, "CMuLine");
+    ASSERT_EQ(lines.size(), 5u);
+    for (const CMuObj* line : lines) {
+        EXPECT_LT(Right(*line), digits[0]->x);
+        EXPECT_LT(CentreY(*line), digits[0]->y + m::INK_BOTTOM);
+    }
+}
+
+// A small song with most marks: header, chord, accidentals, dots, underlines, graces, a
+// fermata, slur, breath, tuplet, tie, texts, repeats, a forced break and a labelled verse.
+const char* const GOLDEN_SONG = R"(title=小歌
+composer=某
+1=bE 4/4 4=88
+|: "Bb7" 1 q2 q3 #4. q5 | g[#12] 3' \fermata ( 2, b7,, ) \breath 0 | 3[ q1 q2 q3 ] s4 s5 q6 n4 2 | x 0 0 0 :| \break
+5~ 5 - - | 6 ^"rit." _"慢" 5 4 3 | 1 - - - |.
+L: 1. 月 亮 hap-py 出 来 亮 汪 汪 想 起 我 的 阿 哥 在 深 山
+)";
+
+// One line per object: its class, its box rounded to a millionth of the page width, and a
+// character's glyph (code and character).
+std::string Describe(const SetSong& song) {
+    const auto rounded = [](double v) {
+        const double r = std::round(v * 1e6) / 1e6;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6f", r == 0 ? 0.0 : r);
+        return std::string(text);
+    };
+    std::ostringstream out;
+    for (const auto& object : song.objects) {
+        out << ClassOf(*object) << ' ' << rounded(object->x) << ' ' << rounded(object->y) << ' ' << rounded(object->cx)
+            << ' ' << rounded(object->cy);
+        if (const auto* c = dynamic_cast<const CMuChar*>(object.get())) {
+            char code[16];
+            std::snprintf(code, sizeof code, " U+%04X ", static_cast<unsigned>(c->glyph));
+            out << code << Utf8(std::u16string(1, c->glyph));
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The kept description of GOLDEN_SONG as set: a change of the typesetter's output, from a
+// change of its code or from a build that computes otherwise, shows here. To accept a
+// deliberate change, run this test once with TONVELA_UPDATE_GOLDEN=1 in its environment
+//   TONVELA_UPDATE_GOLDEN=1 build/test/tests/typeset/typeset_test --gtest_filter='*Golden*'
+// (it rewrites the file and skips), then read the file's diff before committing it.
+TEST(Typesetter, TheSameMelodyGivesTheObjectsOfItsKeptGolden) {
+    const std::string fresh = Describe(SetText(GOLDEN_SONG));
+    if (std::getenv("TONVELA_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(TONVELA_TYPESET_GOLDEN, std::ios::binary) << fresh;
+        GTEST_SKIP() << "wrote " << TONVELA_TYPESET_GOLDEN;
+    }
+    std::ifstream in(TONVELA_TYPESET_GOLDEN, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden at " << TONVELA_TYPESET_GOLDEN;
+    const std::vector<std::string> kept = Lines(std::string(std::istreambuf_iterator<char>(in), {}));
+    const std::vector<std::string> now = Lines(fresh);
+    for (std::size_t i = 0; i < std::min(kept.size(), now.size()); ++i)
+        ASSERT_EQ(now[i], kept[i]) << "object " << i << " of the golden song";
+    EXPECT_EQ(now.size(), kept.size()) << "objects of the golden song";
+}
+
+// Setting other songs, on other pages, in between leaves nothing behind: the same melody
+// gives exactly the same objects and blocks again.
+TEST(Typesetter, TheSameMelodyGivesTheSameObjectsAfterOtherMelodies) {
+    const Melody melody = ReadClean(GOLDEN_SONG);
+    const SetSong first = SetMelody(melody, {});
+    LayoutSettings narrow;
+    narrow.marginLeft = narrow.marginRight = 0.3;
+    narrow.top = 2.5;
+    for (const char* other : {"g[b1,,, n2'''] d3''' \\breath | 12/8 s1 s2 q3 q4 q5 s6 s7 s1 s2 s3 s4",
+                              "title=别的歌\nsubtitle=x\n7[ s1 s2 s3 s4 s5 s6 s7 ] 2.. s3 |\nL: 2. 一 二 三 四 五 六 七 八 九"}) {
+        SetText(other);
+        SetText(other, narrow);
+    }
+    SetMelody(Melody{}, {});
+    const SetSong again = SetMelody(melody, {});
+
+    ASSERT_EQ(again.objects.size(), first.objects.size());
+    for (std::size_t i = 0; i < first.objects.size(); ++i) {
+        const CMuObj& a = *first.objects[i];
+        const CMuObj& b = *again.objects[i];
+        ASSERT_EQ(ClassOf(b), ClassOf(a)) << "object " << i;
+        EXPECT_TRUE(b.IsEqual(a)) << "object " << i;
+        EXPECT_EQ(b.x, a.x) << "object " << i;
+        EXPECT_EQ(b.y, a.y) << "object " << i;
+        EXPECT_EQ(b.cx, a.cx) << "object " << i;
+        EXPECT_EQ(b.cy, a.cy) << "object " << i;
+        if (const auto* glyph = dynamic_cast<const CMuChar*>(&a)) {
+            EXPECT_TRUE(static_cast<const CMuChar&>(b).IsEqualChar(*glyph)) << "object " << i;
         }
     }
+    ASSERT_EQ(again.blocks.size(), first.blocks.size());
+    for (std::size_t i = 0; i < first.blocks.size(); ++i) {
+        EXPECT_EQ(again.blocks[i].firstObject, first.blocks[i].firstObject);
+        EXPECT_EQ(again.blocks[i].endObject, first.blocks[i].endObject);
+        EXPECT_EQ(again.blocks[i].top, first.blocks[i].top);
+        EXPECT_EQ(again.blocks[i].bottom, first.blocks[i].bottom);
+        EXPECT_EQ(again.blocks[i].header, first.blocks[i].header);
+    }
+    EXPECT_EQ(again.bottom, first.bottom);
 }
 
 TEST(Typesetter, StartsWhereItIsToldAndMovesToTheNextPageWhenTheLineDoesNotFit) {
@@ -303,6 +466,25 @@ TEST(Typesetter, AnEndingIsABracketWithItsLabelOverItsNotes) {
     EXPECT_LT(Bottom(*brackets[0]), digits[1]->y);
     const auto label = CharsOf(music, u'1');
     ASSERT_EQ(label.size(), 5u);  // four digits and the label's figure
+}
+
+// A chord that changes while a note is held stands over the dash it changes on, on the row
+// of the note's own chord.
+TEST(Typesetter, AChordOverADashStandsOverThatDash) {
+    const SetSong song = SetText("\"C\" 1 - \"G7\" - - |");
+    const ObjectView music = Music(song);
+    const auto c = CharsOf(music, u'C');
+    const auto g = CharsOf(music, u'G');
+    ASSERT_EQ(c.size(), 1u);
+    ASSERT_EQ(g.size(), 1u);
+    const auto dashes = OfClass(music, "CMuHoldline");
+    ASSERT_EQ(dashes.size(), 3u);
+    EXPECT_EQ(g[0]->y, c[0]->y);
+    EXPECT_EQ(g[0]->cy, m::CHORD_H);
+    // Over the second dash: right of the first, left of the third.
+    EXPECT_GT(CentreX(*g[0]), Right(*dashes[0]));
+    EXPECT_LT(g[0]->x, dashes[2]->x);
+    EXPECT_LT(Bottom(*g[0]), dashes[1]->y);
 }
 
 TEST(Typesetter, AnEmptyMelodySetsNothing) {
