@@ -11,5 +11,7 @@ namespace tonvela::melody {
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 std::u16string ToUtf16(std::u32string_view text);
+// Appends one code point (at most U+10FFFF, not a surrogate) as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace tonvela::melody
