@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "files/FileAccess.h"
 #include "files/InputKinds.h"
@@ -162,20 +161,20 @@ QString WritePdfOutput(InputDocument& input, const QString& out) {
 }
 
 // One page to OUT itself; several to OUT-1, OUT-2, ... before OUT's extension, all written
-// as one: a failure leaves every old file as it was.
+// as one: a failure leaves every old file as it was. Each page goes to the disk as soon as it
+// is drawn, so that only one page is held at a time.
 QString WriteSvgOutput(InputDocument& input, const QString& out) {
-    CVantoDoc& doc = *input.document;
-    std::vector<QByteArray> pages;
-    if (QString error = RenderScoreSvg(doc, pages); !error.isEmpty()) return error;
     const QFileInfo info(out);
     const QString stem = out.chopped(info.suffix().size() + 1);
-    std::vector<WholeFile> files;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const QString path = pages.size() == 1 ? out : QStringLiteral("%1-%2.%3").arg(stem).arg(i + 1).arg(info.suffix());
-        files.push_back({path, {reinterpret_cast<const std::uint8_t*>(pages[i].constData()),
-                                static_cast<std::size_t>(pages[i].size())}});
-    }
-    return WriteWholeFiles(files);
+    SeveralFilesWrite write;
+    const auto writePage = [&](int page, int pageCount, const QByteArray& svg) {
+        const QString path = pageCount == 1 ? out : QStringLiteral("%1-%2.%3").arg(stem).arg(page).arg(info.suffix());
+        return write.Add(path, {reinterpret_cast<const std::uint8_t*>(svg.constData()), static_cast<std::size_t>(svg.size())})
+            .error;
+    };
+    // A failed export drops the write, which removes the pages already written.
+    if (QString error = RenderScoreSvg(*input.document, writePage); !error.isEmpty()) return error;
+    return write.Finish().error;
 }
 
 QString WriteScoreOutput(InputDocument& input, const QString& out) { return SaveScoreFile(*input.document, out); }

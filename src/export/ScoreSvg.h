@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <vector>
+#include <functional>
 
 #include "document/VantoDoc.h"
 
@@ -14,9 +14,14 @@ namespace tonvela {
 
 inline constexpr int SVG_RESOLUTION = 600;
 
-// Needs a QGuiApplication (fonts and painting); no window is opened. Fills `pages` with
-// one SVG document per page and returns an empty string, or returns the message of a
-// failure. The score is left as it was, its layout too.
-QString RenderScoreSvg(CVantoDoc& document, std::vector<QByteArray>& pages);
+// Takes each page's SVG document as it is made: page `page` (from 1) of `pageCount`.
+// Returns the message of a failure, which ends the export, or an empty string to go on.
+using SvgPageSink = std::function<QString(int page, int pageCount, const QByteArray& svg)>;
+
+// Needs a QGuiApplication (fonts and painting); no window is opened. Makes the pages one at
+// a time, in order, handing each to `sink` before the next is begun, so that only one page
+// is held at once. Returns an empty string, or the message of a failure (the export's own
+// or the sink's). The score is left as it was, its layout too.
+QString RenderScoreSvg(CVantoDoc& document, const SvgPageSink& sink);
 
 }  // namespace tonvela

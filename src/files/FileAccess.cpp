@@ -7,14 +7,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <ctime>
+#include <map>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -83,8 +88,13 @@ constexpr std::string_view TEMPORARY_PREFIX = ".tonvela-save-";
 constexpr std::size_t TEMPORARY_RANDOM_LENGTH = 6;
 constexpr std::string_view TEMPORARY_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // A temporary file untouched for this long belongs to a save that will never finish: a save
-// writes its file in one go, so even a large one is written within seconds.
+// writes its file in one go, so even a large one is written within seconds. A write of many
+// files can last longer; the lock it holds on the folder keeps its files from being swept.
 constexpr std::time_t ABANDONED_AFTER_SECONDS = 60;
+// How long a write waits for another write's removal of abandoned files in the same folder
+// to end (such a removal lists one folder): 200 steps of 5 ms.
+constexpr int LOCK_WAIT_STEPS = 200;
+constexpr std::chrono::milliseconds LOCK_WAIT_STEP{5};
 // As many links as the kernel itself follows before it gives up with ELOOP.
 constexpr int LONGEST_LINK_CHAIN = 40;
 
@@ -114,18 +124,23 @@ bool FollowLinks(QByteArray& path) {
     return false;
 }
 
-// Removes the temporary files that saves of this user left in `folder` (by a crash or a
-// kill) more than a minute ago. Nothing else is touched: not another user's file, not a
-// link, not a name of another pattern.
-void RemoveAbandonedTemporaries(const QByteArray& folder) {
-    DIR* dir = ::opendir(folder.constData());
-    if (dir == nullptr) return;
-    const std::time_t now = std::time(nullptr);
+// Removes the temporary files that saves of this user left in the folder open as `folder`
+// (by a crash or a kill) more than a minute before `start`. Nothing else is touched: not
+// another user's file, not a link, not a name of another pattern.
+void RemoveAbandonedTemporaries(int folder, std::time_t start) {
+    // A listing of its own, so that reading it leaves the folder's descriptor as it was.
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         if (!IsSaveTemporaryName(entry->d_name)) continue;
         struct stat status {};
         if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || now - status.st_mtime <= ABANDONED_AFTER_SECONDS)
+        if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || start - status.st_mtime <= ABANDONED_AFTER_SECONDS)
             continue;
         ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
@@ -268,15 +283,60 @@ namespace {
 
 // A file written, flushed and closed beside its target, not yet in the target's place.
 struct PreparedFile {
+    QString path;  // as given, for the messages
     QByteArray temporary;
     QByteArray target;
-    QByteArray folder;
 };
 
-// Writes `bytes` to a new file beside `path`'s target. On failure no new file is left
-// behind and the result says why.
+// The folders that one write puts files into. A folder is entered before the write makes its
+// first file there: it is locked for the write, shared with other writes, and swept of
+// abandoned temporaries first when no other write holds it; it is flushed once at the end.
+class WriteFolders {
+public:
+    explicit WriteFolders(std::time_t start) : start_(start) {}
+
+    void Enter(const QByteArray& folder, const QString& path) {
+        if (folders_.contains(folder)) return;
+        // A folder that cannot be opened (no right to list it) is written unlocked and unswept.
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folders_.try_emplace(folder, path, fd);
+        if (fd < 0) return;
+        // The exclusive lock is had only while no other write holds the folder; without it,
+        // for whatever reason, nothing is removed. The shared lock then replaces it.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveAbandonedTemporaries(fd, start_);
+        // A shared lock waits only for another write's sweep. Should that not end, the write
+        // goes on unlocked: it still works, and is only not shielded from later sweeps.
+        for (int step = 0; step < LOCK_WAIT_STEPS && ::flock(fd, LOCK_SH | LOCK_NB) != 0; ++step) {
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            std::this_thread::sleep_for(LOCK_WAIT_STEP);
+        }
+    }
+
+    // The new names are lasting only once their folders are on disk too.
+    WriteResult Flush() const {
+        for (const auto& [name, folder] : folders_)
+            if (folder.fd.Get() >= 0 && ::fsync(folder.fd.Get()) != 0 && errno != EINVAL)
+                return {FileErrorMessage(errno, folder.firstPath)};
+        return {};
+    }
+
+    // Lets every folder go, and its lock with it.
+    void Release() { folders_.clear(); }
+
+private:
+    struct Folder {
+        Folder(QString path, int fd) : firstPath(std::move(path)), fd(fd) {}
+        QString firstPath;  // the file named when the folder cannot be flushed
+        FileDescriptor fd;  // held open for the lock, which goes with it
+    };
+    std::time_t start_;
+    std::map<QByteArray, Folder> folders_;
+};
+
+// Writes `bytes` to a new file beside `path`'s target, entering its folder first. On failure
+// no new file is left behind and the result says why.
 WriteResult PrepareFile(const QString& path, std::span<const std::uint8_t> bytes, const WriteOptions& options,
-                        PreparedFile& prepared) {
+                        WriteFolders& folders, PreparedFile& prepared) {
     if (!IsRepresentablePath(path)) return {UnrepresentableNameMessage(QFile::encodeName(path))};
     QByteArray target = QFile::encodeName(path);
     if (!FollowLinks(target)) return {FileErrorMessage(errno, path)};
@@ -290,7 +350,7 @@ WriteResult PrepareFile(const QString& path, std::span<const std::uint8_t> bytes
 
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
-    RemoveAbandonedTemporaries(folder);
+    folders.Enter(folder, path);
     // Created with the rights it is to have, so that it is never more open than that, even
     // for a moment; the process's mask is the kernel's business and stays as it is.
     const mode_t exact = options.mode ? static_cast<mode_t>(*options.mode) : replacing ? old.st_mode & 07777 : 0;
@@ -315,52 +375,65 @@ WriteResult PrepareFile(const QString& path, std::span<const std::uint8_t> bytes
     // the disk refuse it later.
     if (::fsync(fd.Get()) != 0) return fail(errno);
     if (::close(fd.Release()) != 0) return fail(errno);
-    prepared = {temporary, target, folder};
-    return {};
-}
-
-// Every file is prepared before any replaces its target.
-WriteResult WriteFiles(std::span<const WholeFile> files, const WriteOptions& options) {
-    std::vector<PreparedFile> prepared(files.size());
-    const auto discard = [&](std::size_t from) {
-        for (std::size_t i = from; i < prepared.size(); ++i)
-            if (!prepared[i].temporary.isEmpty()) ::unlink(prepared[i].temporary.constData());
-    };
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (WriteResult result = PrepareFile(files[i].path, files[i].bytes, options, prepared[i]);
-            !result.error.isEmpty()) {
-            discard(0);
-            return result;
-        }
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (::rename(prepared[i].temporary.constData(), prepared[i].target.constData()) != 0) {
-            const int error = errno;
-            discard(i);
-            return {FileErrorMessage(error, files[i].path)};
-        }
-    }
-    // The new names are lasting only once their folders are on disk too.
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (i > 0 && prepared[i].folder == prepared[i - 1].folder) continue;
-        const FileDescriptor dir(::open(prepared[i].folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.Get() >= 0 && ::fsync(dir.Get()) != 0 && errno != EINVAL)
-            return {FileErrorMessage(errno, files[i].path)};
-    }
+    prepared = {path, temporary, target};
     return {};
 }
 
 }  // namespace
 
+struct SeveralFilesWrite::State {
+    explicit State(const WriteOptions& options) : options(options), folders(std::time(nullptr)) {}
+    // Ends the write with `result`: the new files from `from` on, which are not in their
+    // targets' places, are removed, and the folders are let go.
+    WriteResult End(WriteResult result, std::size_t from) {
+        for (std::size_t i = from; i < prepared.size(); ++i) ::unlink(prepared[i].temporary.constData());
+        prepared.clear();
+        folders.Release();
+        ended = result;
+        return result;
+    }
+
+    WriteOptions options;
+    WriteFolders folders;
+    std::vector<PreparedFile> prepared;
+    std::optional<WriteResult> ended;  // how the write ended, once it has
+    bool finished = false;             // Finish was called: nothing more is to be added
+};
+
+SeveralFilesWrite::SeveralFilesWrite(const WriteOptions& options) : state_(std::make_unique<State>(options)) {}
+
+SeveralFilesWrite::~SeveralFilesWrite() {
+    if (!state_->ended) state_->End({}, 0);
+}
+
+WriteResult SeveralFilesWrite::Add(const QString& path, std::span<const std::uint8_t> bytes) {
+    Q_ASSERT(!state_->finished);
+    if (state_->ended) return *state_->ended;
+    PreparedFile file;
+    if (WriteResult result = PrepareFile(path, bytes, state_->options, state_->folders, file); !result.error.isEmpty())
+        return state_->End(result, 0);
+    state_->prepared.push_back(std::move(file));
+    return {};
+}
+
+WriteResult SeveralFilesWrite::Finish() {
+    state_->finished = true;
+    if (state_->ended) return *state_->ended;
+    const std::vector<PreparedFile>& prepared = state_->prepared;
+    for (std::size_t i = 0; i < prepared.size(); ++i)
+        if (::rename(prepared[i].temporary.constData(), prepared[i].target.constData()) != 0)
+            return state_->End({FileErrorMessage(errno, prepared[i].path)}, i);
+    return state_->End(state_->folders.Flush(), prepared.size());
+}
+
 WriteResult WriteFileSafely(const QString& path, std::span<const std::uint8_t> bytes, const WriteOptions& options) {
-    const WholeFile file{path, bytes};
-    return WriteFiles({&file, 1}, options);
+    SeveralFilesWrite write(options);
+    if (WriteResult result = write.Add(path, bytes); !result.error.isEmpty()) return result;
+    return write.Finish();
 }
 
 QString WriteWholeFile(const QString& path, std::span<const std::uint8_t> bytes) {
     return WriteFileSafely(path, bytes).error;
 }
-
-QString WriteWholeFiles(std::span<const WholeFile> files) { return WriteFiles(files, {}).error; }
 
 }  // namespace tonvela

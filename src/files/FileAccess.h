@@ -68,7 +68,7 @@ struct WriteResult {
 // - The new file keeps the owner and group of the file it replaces where the system lets
 //   it, else at least the group, and its rights (see WriteOptions).
 // - The program's own temporary files that a crash left in that folder more than a minute
-//   ago are removed first.
+//   ago are removed first (see SeveralFilesWrite).
 WriteResult WriteFileSafely(const QString& path, std::span<const std::uint8_t> bytes, const WriteOptions& options = {});
 // The same, returning only the message (empty on success).
 QString WriteWholeFile(const QString& path, std::span<const std::uint8_t> bytes);
@@ -76,14 +76,34 @@ QString WriteWholeFile(const QString& path, std::span<const std::uint8_t> bytes)
 // letters or digits.
 bool IsSaveTemporaryName(std::string_view name);
 
-// Writes several files as one: each is written beside its target as above, and only when
-// every one is on the disk do they replace their targets. A failure before that leaves
-// every old file as it was and no new file behind. Returns the message, empty on success.
-struct WholeFile {
-    QString path;
-    std::span<const std::uint8_t> bytes;
+// Writes several files as one. The files are handed over one at a time, so that only one
+// file's bytes need be held: Add writes each beside its target as WriteFileSafely does, and
+// only when every one is on the disk does Finish let them replace their targets. A failure
+// before that, or a write dropped unfinished, leaves every old file as it was and no new
+// file behind.
+// The temporary files that crashes left in a folder are removed once per write, when the
+// write first meets the folder: only those untouched for a minute before the write began,
+// and only when no other write is going on there. From that moment to its end a write holds
+// a lock on the folder, so that a long write's own early files, however old they get, are
+// never taken for abandoned ones by a write that starts later.
+class SeveralFilesWrite {
+public:
+    explicit SeveralFilesWrite(const WriteOptions& options = {});
+    ~SeveralFilesWrite();
+    SeveralFilesWrite(const SeveralFilesWrite&) = delete;
+    SeveralFilesWrite& operator=(const SeveralFilesWrite&) = delete;
+
+    // Writes `bytes` beside `path`'s target. After a failure the write is over: the files it
+    // wrote are removed, and every later call answers with the same failure.
+    WriteResult Add(const QString& path, std::span<const std::uint8_t> bytes);
+    // Puts every file written in its target's place and flushes their folders. This ends the
+    // write: nothing is added after it.
+    WriteResult Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
-QString WriteWholeFiles(std::span<const WholeFile> files);
 
 // The message for the operating-system error `error` (an errno value) on `path`.
 QString FileErrorMessage(int error, const QString& path);

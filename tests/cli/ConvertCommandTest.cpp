@@ -12,17 +12,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/ScratchMount.h"
 #include "support/TonvelaProcess.h"
 #include "document/ScoreFileBytes.h"
+#include "document/VantoDoc.h"
 
 namespace tonvela {
 namespace {
@@ -504,6 +508,128 @@ TEST_F(ConvertCommand, SvgPagesAreWrittenAsOne) {
     EXPECT_EQ(LastLine(run.err), "Access to out-2.svg was denied.");
     EXPECT_EQ(ReadText(Path("out-1.svg")), "OLD 1");
     EXPECT_EQ(Files(), (std::vector<std::string>{"out-1.svg", "out-2.svg", "two.QR604"}));
+}
+
+// A score of `pages` pages with one digit on each, 1 to 7 in turn.
+FileBytes DigitPerPage(int pages) {
+    FileBytes f;
+    f.Header(pages, static_cast<std::uint32_t>(pages));
+    for (int page = 0; page < pages; ++page) {
+        if (page == 0) {
+            f.NewClass("CMuChar");
+        } else {
+            f.Word(0x8001);
+        }
+        f.BasePart(0, 0.1, page * PAGE_ASPECT + 0.1, 0.0125, 0.025).Word(0).Word(static_cast<char16_t>(u'1' + page % 7));
+        f.UnicodeString(u"新宋体");
+    }
+    return f;
+}
+
+// Sets the modification time of `path` to `seconds` ago.
+void Age(const fs::path& path, std::time_t seconds) {
+    const timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+constexpr int MANY_PAGES = 3000;
+
+// "stem-1.svg" to "stem-N.svg" and `others`, in the folder's order.
+std::vector<std::string> PageFiles(const std::string& stem, std::vector<std::string> others) {
+    for (int page = 1; page <= MANY_PAGES; ++page) others.push_back(stem + "-" + std::to_string(page) + ".svg");
+    std::sort(others.begin(), others.end());
+    return others;
+}
+
+// Makes every temporary file that appears in `folder`, but for those named in `spare`, look
+// two hours old as soon as it is seen, until it is destroyed: an export seen this way lasts
+// long enough for its first pages to look abandoned before its last ones are written.
+class TemporaryAger {
+public:
+    TemporaryAger(fs::path folder, std::vector<std::string> spare)
+        : folder_(std::move(folder)), spare_(std::move(spare)), thread_([this] { Run(); }) {}
+    ~TemporaryAger() {
+        stop_ = true;
+        thread_.join();
+    }
+    TemporaryAger(const TemporaryAger&) = delete;
+    TemporaryAger& operator=(const TemporaryAger&) = delete;
+    int Aged() const { return aged_; }
+
+private:
+    void Run() {
+        const std::time_t old = std::time(nullptr) - 2 * 3600;
+        const timespec times[2] = {{old, 0}, {old, 0}};
+        while (!stop_) {
+            std::error_code error;
+            for (fs::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error)) {
+                const std::string name = it->path().filename().string();
+                if (name.starts_with(".tonvela-save-") && std::find(spare_.begin(), spare_.end(), name) == spare_.end() &&
+                    ::utimensat(AT_FDCWD, it->path().c_str(), times, 0) == 0)
+                    ++aged_;  // a file renamed in between is simply missed
+            }
+        }
+    }
+
+    fs::path folder_;
+    std::vector<std::string> spare_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<int> aged_ = 0;
+    std::thread thread_;
+};
+
+// Thousands of pages in a folder where crashed saves left temporary files: every page is
+// written, with its own content; the temporaries a crash left are removed, the one of a save
+// that may still be going on is not, and none of the export's own goes astray, however old
+// it looks before the export ends.
+TEST_F(ConvertCommand, SvgOfThousandsOfPagesInAFolderOfOldTemporaries) {
+    WriteText(Path("many.QR604"), AsText(DigitPerPage(MANY_PAGES).bytes));
+    WriteText(Path("many-7.svg"), "OLD 7");
+    std::vector<std::string> left;
+    for (const auto& [name, age] : {std::pair{".tonvela-save-Crash1", 24 * 3600}, std::pair{".tonvela-save-Crash2", 90},
+                                    std::pair{".tonvela-save-Young1", 10}}) {
+        WriteText(Path(name), "a save's");
+        Age(Path(name), age);
+        left.push_back(name);
+    }
+    Outcome run;
+    {
+        const TemporaryAger ager(dir_, left);
+        run = Run({"--convert", "many.QR604", "many.svg"});
+        EXPECT_GT(ager.Aged(), 0) << "the export's files were never seen";
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Files(), PageFiles("many", {".tonvela-save-Young1", "many.QR604"}));
+    for (int page = 1; page <= MANY_PAGES; ++page) {
+        const std::string name = "many-" + std::to_string(page) + ".svg";
+        ASSERT_EQ(SvgText(ReadText(Path(name))), std::string(1, static_cast<char>('1' + (page - 1) % 7)) +
+                                                     "欢迎使用《Tonvela》" + std::to_string(page) + " / 3000")
+            << name;
+    }
+}
+
+// The disk fills up half-way through thousands of pages: every old page file keeps its
+// bytes, and no new file is left.
+TEST_F(ConvertCommand, SvgOfThousandsOfPagesOnAFillingDisk) {
+    WriteText(Path("many.QR604"), AsText(DigitPerPage(MANY_PAGES).bytes));
+    // A small file takes a page of 4 KB: room for the old files and about half the new ones.
+    constexpr std::size_t BLOCK = 4096;
+    testing::ScratchMount mount((MANY_PAGES * 2 + 256) * BLOCK);
+    TONVELA_REQUIRE_MOUNT(mount);
+    const auto old = [](int page) { return "OLD " + std::to_string(page); };
+    for (int page = 1; page <= MANY_PAGES; ++page) WriteText(mount.Dir() / ("out-" + std::to_string(page) + ".svg"), old(page));
+    mount.Fill(MANY_PAGES / 2 * BLOCK);
+    const Outcome run = Run({"--convert", "many.QR604", (mount.Dir() / "out.svg").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string prefix = "Disk full while accessing " + (mount.Dir() / "out-").string();
+    const std::string message = LastLine(run.err);
+    ASSERT_TRUE(message.starts_with(prefix) && message.ends_with(".svg.")) << message;
+    const int failed = std::stoi(message.substr(prefix.size()));
+    EXPECT_GT(failed, MANY_PAGES / 4);
+    EXPECT_LT(failed, MANY_PAGES * 3 / 4);
+    EXPECT_EQ(mount.Files(), PageFiles("out", {"filler"}));
+    for (int page = 1; page <= MANY_PAGES; ++page)
+        ASSERT_EQ(ReadText(mount.Dir() / ("out-" + std::to_string(page) + ".svg")), old(page)) << page;
 }
 
 // A file may claim any page count; the exports that write every page refuse a count no

@@ -66,6 +66,12 @@ protected:
         return QDir(folder.isEmpty() ? dir_.path() : folder)
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
+    QStringList Temporaries() const { return Names().filter(QStringLiteral(".tonvela-save-")); }
+    // Sets the modification time of `name` to `seconds` ago.
+    void Age(const QString& name, std::time_t seconds) const {
+        const timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, Native(Path(name)).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
 
     QTemporaryDir dir_;
 };
@@ -160,10 +166,7 @@ TEST_F(FileWrite, RightsComeFromTheOldFileOrTheKernelAndTheMaskIsLeftAlone) {
 // Temporary files that a crash left beside a score go with the next save into that folder:
 // only the program's own, of this user, regular files, untouched for more than a minute.
 TEST_F(FileWrite, AbandonedTemporariesOfThisUserAreRemoved) {
-    const auto age = [&](const QString& name, std::time_t seconds) {
-        const timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, Native(Path(name)).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
-    };
+    const auto age = [&](const QString& name, std::time_t seconds) { Age(name, seconds); };
     Put(QStringLiteral(".tonvela-save-Old123"), "left by a crash");
     age(QStringLiteral(".tonvela-save-Old123"), 120);
     Put(QStringLiteral(".tonvela-save-New123"), "a save going on now");
@@ -185,6 +188,67 @@ TEST_F(FileWrite, AbandonedTemporariesOfThisUserAreRemoved) {
     expected += {QStringLiteral("precious.QR604"), QStringLiteral("song.QR604")};
     EXPECT_EQ(Names(), expected);
     EXPECT_EQ(Get(QStringLiteral("precious.QR604")), QByteArray("pointed at"));
+}
+
+// A write of several files that lasts longer than a minute: its first files grow old on the
+// disk before its last ones are written, and another write may start in the same folder
+// meanwhile. Neither this write's own files nor another running write's are ever taken for
+// abandoned ones; what a crash left is removed by the first write with the folder to itself.
+TEST_F(FileWrite, ALongWritesOwnFilesAreNeverSwept) {
+    Put(QStringLiteral("page-1"), "OLD 1");
+    Put(QStringLiteral(".tonvela-save-Crash1"), "left by a crash");
+    Age(QStringLiteral(".tonvela-save-Crash1"), 3600);
+    SeveralFilesWrite write;
+    ASSERT_EQ(write.Add(Path(QStringLiteral("page-1")), NEW_BYTES).error, QString());
+    EXPECT_EQ(Temporaries().size(), 1) << "the crash's file is removed as the write begins";
+    // Its first file has waited two minutes by now.
+    const QString first = Temporaries().front();
+    Age(first, 120);
+
+    // Another write meanwhile, in the same folder, ends before this one: it leaves the old
+    // file alone, this one's too, however old they look.
+    Put(QStringLiteral(".tonvela-save-Crash2"), "left by another crash");
+    Age(QStringLiteral(".tonvela-save-Crash2"), 3600);
+    EXPECT_EQ(WriteWholeFile(Path(QStringLiteral("other")), NEW_BYTES), QString());
+    EXPECT_TRUE(Temporaries().contains(first));
+    EXPECT_TRUE(Temporaries().contains(QStringLiteral(".tonvela-save-Crash2")));
+
+    ASSERT_EQ(write.Add(Path(QStringLiteral("page-2")), NEW_BYTES).error, QString());
+    EXPECT_TRUE(Temporaries().contains(first)) << "a later file of the write swept its first one";
+    EXPECT_EQ(write.Finish().error, QString());
+    EXPECT_EQ(Get(QStringLiteral("page-1")), QByteArray("new"));
+    EXPECT_EQ(Get(QStringLiteral("page-2")), QByteArray("new"));
+    EXPECT_EQ(Temporaries(), QStringList{QStringLiteral(".tonvela-save-Crash2")});
+
+    // With the folder to itself, the next write removes it.
+    EXPECT_EQ(WriteWholeFile(Path(QStringLiteral("other")), NEW_BYTES), QString());
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("other"), QStringLiteral("page-1"), QStringLiteral("page-2")}));
+}
+
+// A write of several files that fails part-way, or is dropped before it finishes, changes
+// no old file and leaves no new one; once failed, it stays failed.
+TEST_F(FileWrite, SeveralFilesAreWrittenAsOne) {
+    Put(QStringLiteral("a"), "OLD a");
+    Put(QStringLiteral("c"), "OLD c");
+    QDir().mkpath(Path(QStringLiteral("b")));  // no file can replace a folder
+    const QString refused = QStringLiteral("Access to %1 was denied.").arg(Path(QStringLiteral("b")));
+    {
+        SeveralFilesWrite write;
+        ASSERT_EQ(write.Add(Path(QStringLiteral("a")), NEW_BYTES).error, QString());
+        EXPECT_EQ(write.Add(Path(QStringLiteral("b")), NEW_BYTES).error, refused);
+        EXPECT_EQ(Temporaries(), QStringList()) << "the file written before the failure stays behind";
+        EXPECT_EQ(write.Add(Path(QStringLiteral("c")), NEW_BYTES).error, refused);
+        EXPECT_EQ(write.Finish().error, refused);
+    }
+    {
+        SeveralFilesWrite write;
+        ASSERT_EQ(write.Add(Path(QStringLiteral("a")), NEW_BYTES).error, QString());
+        ASSERT_EQ(write.Add(Path(QStringLiteral("new")), NEW_BYTES).error, QString());
+        EXPECT_EQ(Temporaries().size(), 2);
+    }
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(Get(QStringLiteral("a")), QByteArray("OLD a"));
+    EXPECT_EQ(Get(QStringLiteral("c")), QByteArray("OLD c"));
 }
 
 // Runs `body` in a child process as user `uid` with group `gid` and the extra groups
