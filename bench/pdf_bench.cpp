@@ -1,8 +1,6 @@
 // PDF export of a long and a short score with the same content per page: the cost per
 // page must not grow with the length of the score. Reports pages per second and the PDF's
 // size per page.
-#include <QGuiApplication>
-
 #include <benchmark/benchmark.h>
 
 #include "export/ScorePdf.h"
@@ -34,12 +32,3 @@ void BM_PdfExport(benchmark::State& state) {
 BENCHMARK(BM_PdfExport)->Arg(2)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // written safely to its own file, all as one write, in a folder that holds the pages of the
 // run before: the cost per page must not grow with the page count. Reports the time and the
 // bytes per page, the time as the clock on the wall sees it (the disk included).
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -42,12 +41,3 @@ void BM_SvgExport(benchmark::State& state) {
 BENCHMARK(BM_SvgExport)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
