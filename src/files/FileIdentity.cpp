@@ -30,30 +30,58 @@ QByteArray HashOf(int fd) {
     }
 }
 
-}  // namespace
+// The hash of the file `native` names; empty when it cannot be read.
+QByteArray HashOfFile(const QByteArray& native) {
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    QByteArray hash = HashOf(fd);
+    ::close(fd);
+    return hash;
+}
 
-FileIdentity IdentityOf(const QString& path, const FileIdentity* earlier) {
+// The identity of the file `native` names, without its hash. `regular` tells whether it has
+// bytes to hash: a pipe would be read for ever.
+FileIdentity StatusOf(const QByteArray& native, bool& regular) {
     FileIdentity identity;
-    if (path.isEmpty()) return identity;
-    const QByteArray native = QFile::encodeName(path);
+    regular = false;
     struct stat status {};
     if (::stat(native.constData(), &status) != 0) return identity;
     identity.exists = true;
     identity.size = status.st_size;
     identity.modifiedNs = Nanoseconds(status.st_mtim);
     identity.stamp = {status.st_dev, status.st_ino, Nanoseconds(status.st_ctim)};
-    // Only a regular file has bytes to hash; a pipe would be read for ever.
-    if (!S_ISREG(status.st_mode)) return identity;
-    if (earlier != nullptr && earlier->exists && earlier->stamp == identity.stamp && earlier->size == identity.size &&
-        earlier->modifiedNs == identity.modifiedNs && !earlier->sha256.isEmpty()) {
-        identity.sha256 = earlier->sha256;
-        return identity;
-    }
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return identity;
-    identity.sha256 = HashOf(fd);
-    ::close(fd);
+    regular = S_ISREG(status.st_mode);
     return identity;
+}
+
+// Whether `earlier` tells the bytes of the file whose status is `now` without reading them.
+bool SameStatus(const FileIdentity& earlier, const FileIdentity& now) {
+    return earlier.exists && now.exists && earlier.stamp == now.stamp && earlier.size == now.size &&
+           earlier.modifiedNs == now.modifiedNs && !earlier.sha256.isEmpty();
+}
+
+}  // namespace
+
+FileIdentity IdentityOf(const QString& path, const FileIdentity* earlier) {
+    if (path.isEmpty()) return {};
+    const QByteArray native = QFile::encodeName(path);
+    bool regular = false;
+    FileIdentity identity = StatusOf(native, regular);
+    if (!regular) return identity;
+    identity.sha256 = earlier != nullptr && SameStatus(*earlier, identity) ? earlier->sha256 : HashOfFile(native);
+    return identity;
+}
+
+FileChange ChangeSince(const QString& path, const FileIdentity& recorded) {
+    const QByteArray native = QFile::encodeName(path);
+    bool regular = false;
+    const FileIdentity now = path.isEmpty() ? FileIdentity{} : StatusOf(native, regular);
+    if (!now.exists) return recorded.exists ? FileChange::Gone : FileChange::Unchanged;
+    if (!recorded.exists || now.size != recorded.size || now.modifiedNs != recorded.modifiedNs ||
+        recorded.sha256.isEmpty() || !regular)
+        return FileChange::Changed;
+    if (SameStatus(recorded, now)) return FileChange::Unchanged;
+    return HashOfFile(native) == recorded.sha256 ? FileChange::Unchanged : FileChange::Changed;
 }
 
 }  // namespace tonvela

@@ -1,7 +1,8 @@
 #pragma once
 // What tells one version of a file from another: whether it is there, its size, its
-// modification time and a hash of its bytes. A recovery copy remembers the identity of the
-// file its score came from, so that a file changed since is never overwritten unasked.
+// modification time and a hash of its bytes. An open score remembers the identity of its
+// file as it was last read or written, and so does its recovery copy, so that a file
+// changed since by someone else is never overwritten unasked.
 
 #include <QByteArray>
 #include <QString>
@@ -34,5 +35,16 @@ struct FileIdentity {
 // identity of the same path taken before: its hash is reused if the file has not changed
 // since, so that renewing an identity costs a status call.
 FileIdentity IdentityOf(const QString& path, const FileIdentity* earlier = nullptr);
+
+// How the file at a path stands against the identity it had when it was last read or written.
+enum class FileChange {
+    Unchanged,  // as it was (also: absent then and now)
+    Changed,    // written, replaced or made since
+    Gone,       // there then, absent now
+};
+// Looks at the file's status only, unless its size and modification time agree with
+// `recorded` while its place or status change time do not: then the hash of its bytes
+// decides. A file whose bytes cannot be told (no hash then, or none now) counts as changed.
+FileChange ChangeSince(const QString& path, const FileIdentity& recorded);
 
 }  // namespace tonvela

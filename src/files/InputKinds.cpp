@@ -20,6 +20,7 @@ InputDocument ReadScoreFileInput(const QString& path, const InputOptions& option
     InputDocument read;
     read.document = std::move(loaded.document);
     read.error = std::move(loaded.error);
+    read.file = std::move(loaded.file);
     if (!read.document && read.error.isEmpty()) read.error = ScoreErrorMessage(ScoreError::ReadFailed);
     return read;
 }

@@ -16,6 +16,7 @@
 
 #include "document/VantoDoc.h"
 #include "files/FileAccess.h"
+#include "files/FileIdentity.h"
 #include "melody/Diagnostic.h"
 #include "melody/Melody.h"
 
@@ -38,6 +39,8 @@ struct InputDocument {
     // holds anything; a song with errors gives an empty one.
     std::unique_ptr<CVantoDoc> document;
     QString error;
+    // A score file's: the identity of the file as it was read.
+    FileIdentity file;
     // Songs and MusicXML files only: the melody as read, the song as shorthand text (a song
     // file's own text), the reader's errors and warnings in that text, and what a MusicXML
     // part leaves out, each as a message that names the file.

@@ -15,7 +15,7 @@ namespace {
 
 // The document remembers where it came from: the absolute path, and as its title the file
 // name alone, as window captions show it.
-void TakeFileIdentity(CVantoDoc& document, const QString& path) {
+void TakePathAndTitle(CVantoDoc& document, const QString& path) {
     const QFileInfo info(path);
     document.SetPathName(std::filesystem::path(QFile::encodeName(info.absoluteFilePath()).toStdString()));
     document.SetTitle(info.fileName().toStdU16String());
@@ -40,6 +40,7 @@ QString ScoreErrorMessage(ScoreError error) {
 LoadResult LoadScoreFile(const QString& path, FileKind kind) {
     try {
         QString error;
+        FileIdentity file = IdentityOf(path);
         const std::unique_ptr<FileByteSource> source = OpenForReading(path, kind, error);
         if (!source) return {nullptr, error};
         auto document = std::make_unique<CVantoDoc>();
@@ -47,9 +48,9 @@ LoadResult LoadScoreFile(const QString& path, FileKind kind) {
         // A read that failed ends the data early; its cause is what the user needs to know.
         if (QString readError = source->Error(); !readError.isEmpty()) return {nullptr, readError};
         if (scoreError != ScoreError::None) return {nullptr, ScoreErrorMessage(scoreError)};
-        TakeFileIdentity(*document, path);
+        TakePathAndTitle(*document, path);
         document->SetModifiedFlag(false);
-        return {std::move(document), {}};
+        return {std::move(document), {}, std::move(file)};
     } catch (const std::bad_alloc&) {
         return {nullptr, ScoreErrorMessage(ScoreError::ReadFailed)};
     } catch (const std::length_error&) {
@@ -57,18 +58,22 @@ LoadResult LoadScoreFile(const QString& path, FileKind kind) {
     }
 }
 
-QString SaveScoreFile(CVantoDoc& document, const QString& path) { return TrySaveScoreFile(document, path).error; }
+QString SaveScoreFile(CVantoDoc& document, const QString& path) {
+    return TrySaveScoreFile(document, path, nullptr).error;
+}
 
-WriteResult TrySaveScoreFile(CVantoDoc& document, const QString& path) {
+SaveResult TrySaveScoreFile(CVantoDoc& document, const QString& path, const FileIdentity* known) {
     try {
         std::vector<std::uint8_t> bytes;
         if (const ScoreError error = WriteScore(document, bytes); error != ScoreError::None)
             return {ScoreErrorMessage(error)};
-        WriteResult result = WriteFileSafely(path, bytes);
-        if (!result.error.isEmpty()) return result;
-        TakeFileIdentity(document, path);
+        // Looked at last thing before the write, to leave the least time for another writer.
+        if (known != nullptr && ChangeSince(path, *known) == FileChange::Changed) return {.changed = true};
+        const WriteResult written = WriteFileSafely(path, bytes);
+        if (!written.error.isEmpty()) return {written.error, written.temporaryRefused};
+        TakePathAndTitle(document, path);
         document.SetModifiedFlag(false);
-        return {};
+        return {.file = IdentityOf(path)};
     } catch (const std::bad_alloc&) {
         return {ScoreErrorMessage(ScoreError::WriteFailed)};
     }

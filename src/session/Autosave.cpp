@@ -50,12 +50,12 @@ QString Autosave::RenewCopy(const std::shared_ptr<CVantoDoc>& doc) {
     std::vector<std::uint8_t> bytes;
     if (const ScoreError error = WriteScore(*doc, bytes); error != ScoreError::None) return ScoreErrorMessage(error);
     auto copy = std::find_if(copies_.begin(), copies_.end(), [&](const Copy& c) { return c.document.lock() == doc; });
-    if (copy == copies_.end()) copy = copies_.insert(copies_.end(), Copy{doc, nextNumber_++, 0, {}});
+    if (copy == copies_.end()) copy = copies_.insert(copies_.end(), Copy{doc, nextNumber_++, 0});
 
-    // The file as it is now: a restore must know whether it changed after this copy.
-    const QString path = DocumentPath(*doc);
-    copy->identity = IdentityOf(path, &copy->identity);
-    const RecoveryNote note{DocumentTitle(*doc), QByteArray::fromStdString(doc->GetPathName().native()), copy->identity};
+    // The file as the score last read or wrote it, not as it is now: one changed meanwhile
+    // by someone else is no more to be written over after a restore than by Save.
+    const RecoveryNote note{DocumentTitle(*doc), QByteArray::fromStdString(doc->GetPathName().native()),
+                            documents_.KnownFile(*doc)};
     const QByteArray noteBytes = EncodeRecoveryNote(note);
     const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::size_t hash = std::hash<std::string_view>{}(content) * 31 + qHash(noteBytes);

@@ -18,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-#include "files/FileIdentity.h"
 #include "session/RecoveryStore.h"
 #include "session/ScoreSet.h"
 #include "session/SessionFolder.h"
@@ -61,8 +60,7 @@ private:
     struct Copy {
         std::weak_ptr<CVantoDoc> document;
         int number;
-        std::size_t hash;       // of the bytes and the note last written; 0: none written
-        FileIdentity identity;  // of the score's file, as last looked at
+        std::size_t hash;  // of the bytes and the note last written; 0: none written
     };
 
     // Writes the copy of `doc` if it changed; the message of a failure, empty otherwise.

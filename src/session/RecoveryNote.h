@@ -1,8 +1,8 @@
 #pragma once
 // The note beside a recovery copy: the score's title, its file path, and the identity of
-// the file at that path when the copy was made. Notes are read back at the next start,
-// perhaps written by another version of the program or damaged by a crash, so reading takes
-// every byte as outside input: anything not exactly well-formed is no note at all.
+// the file at that path as the score last read or wrote it. Notes are read back at the
+// next start, perhaps written by another version of the program or damaged by a crash, so
+// reading takes every byte as outside input: anything not exactly well-formed is no note.
 //
 // Form: a JSON object {"title": T, "path": P, "file": F}. T is a non-empty string; P is
 // the path's bytes in base64 (a path is bytes to the file system, and kept as such it
@@ -22,7 +22,7 @@ namespace tonvela {
 struct RecoveryNote {
     QString title;
     QByteArray path;    // as the file system spells it; empty if none
-    FileIdentity file;  // of the file at `path` when the copy was made (Stamp not kept)
+    FileIdentity file;  // of the file at `path` as the score knew it (Stamp not kept)
 
     bool operator==(const RecoveryNote& other) const {
         return title == other.title && path == other.path && file.SameAs(other.file);

@@ -25,7 +25,8 @@ constexpr QStringView SCORE_EXTENSION = u".QR604";
 
 struct Recovered {
     std::unique_ptr<CVantoDoc> document;
-    QString line;  // how the dialog names it
+    QString line;         // how the dialog names it
+    FileIdentity file{};  // of the file at the path it keeps
 };
 
 // The score of one copy with the line that offers it, or nothing with the reason.
@@ -50,9 +51,10 @@ std::optional<Recovered> ReadEntry(const RecoveryEntry& entry, QString& error) {
         recovered.line = title;
     } else {
         const QString file = QFile::decodeName(note.path);
-        if (IdentityOf(file).SameAs(note.file)) {
+        if (FileIdentity now = IdentityOf(file); now.SameAs(note.file)) {
             title = note.title;
             path = file;
+            recovered.file = std::move(now);
             recovered.line = QStringLiteral("%1 (%2)").arg(title, QDir::toNativeSeparators(file));
         } else {
             // Saving over it would throw away what changed there: the user picks a name.
@@ -110,7 +112,7 @@ int OfferRecovery(Autosave& autosave, ScoreSet& documents, RecoveryPrompt& promp
         for (SessionFolder& session : orphans) session.Remove();
         return 0;
     }
-    for (Recovered& r : recovered) documents.RestoreScore(std::move(r.document));
+    for (Recovered& r : recovered) documents.RestoreScore(std::move(r.document), r.file);
     // The old copies go only once the restored scores have copies of this session.
     autosave.RetireAfterCopies(std::move(orphans));
     return static_cast<int>(recovered.size());

@@ -2,7 +2,7 @@
 // At start-up: the recovery copies that no running editor holds (their editor was killed
 // or crashed) are offered in one dialog, to restore or discard. A restored score opens
 // modified. It keeps its title and path, so that Save writes where the user expects, only
-// when its file is exactly as it was when the copy was made; a file changed since (or a
+// when its file is exactly as the score last read or wrote it; a file changed since (or a
 // copy whose note is lost) opens as a recovered untitled score whose title says so, and
 // Save asks for a name. A copy that cannot be read is reported and moved to the
 // kept-aside folder. The old copies stay until the restored scores have new ones.

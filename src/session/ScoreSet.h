@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "files/FileIdentity.h"
+
 namespace tonvela {
 
 class CVantoDoc;
@@ -17,9 +19,13 @@ public:
     virtual ~ScoreSet() = default;
     // The open scores, oldest first.
     virtual std::vector<std::shared_ptr<CVantoDoc>> Documents() const = 0;
+    // The identity of the score's file as this editor last read or wrote it, or for a
+    // restored score as its copy remembered it: what that file must still be for Save to
+    // write over it unasked. Of no file for a score without a path.
+    virtual FileIdentity KnownFile(const CVantoDoc& doc) const = 0;
     // A score brought back from a recovery copy, shown in a window of its own; it keeps the
-    // title, path and modified flag it comes with.
-    virtual void RestoreScore(std::unique_ptr<CVantoDoc> doc) = 0;
+    // title, path and modified flag it comes with, and `file` as its file's identity.
+    virtual void RestoreScore(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file) = 0;
     // Calls `changed`, while `receiver` lives, whenever a score window comes or goes or a
     // title changes (saves and closes among them).
     virtual void WatchChanges(QObject* receiver, std::function<void()> changed) = 0;

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 
 #include <algorithm>
+#include <utility>
 
 #include "shell/ChildFrame.h"
 #include "shell/RecentFileList.h"
@@ -37,7 +38,14 @@ DocumentManager::DocumentManager(QMdiArea& area, FontCache& fonts, ShellPrompts&
 
 DocumentManager::~DocumentManager() = default;
 
-void DocumentManager::RestoreScore(std::unique_ptr<CVantoDoc> doc) { AddRecoveredDocument(std::move(doc)); }
+void DocumentManager::RestoreScore(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file) {
+    AddRecoveredDocument(std::move(doc), file);
+}
+
+FileIdentity DocumentManager::KnownFile(const CVantoDoc& doc) const {
+    const Record* record = RecordOf(doc);
+    return record != nullptr ? record->file : FileIdentity{};
+}
 
 void DocumentManager::WatchChanges(QObject* receiver, std::function<void()> changed) {
     connect(this, &DocumentManager::FramesChanged, receiver, std::move(changed));
@@ -55,7 +63,11 @@ QString DocumentManager::PromptName(const CVantoDoc& doc) {
 }
 
 DocumentManager::Record* DocumentManager::RecordOf(const CVantoDoc& doc) {
-    for (auto& record : records_)
+    return const_cast<Record*>(std::as_const(*this).RecordOf(doc));
+}
+
+const DocumentManager::Record* DocumentManager::RecordOf(const CVantoDoc& doc) const {
+    for (const auto& record : records_)
         if (record->document.get() == &doc) return record.get();
     return nullptr;
 }
@@ -160,12 +172,12 @@ CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
     if (kind.scoreFile) {
         // The loaded document already carries its path and title and is unmodified.
         recent_.Add(DocumentPath(*read.document));
-        return AddDocument(std::move(read.document));
+        return AddDocument(std::move(read.document), std::move(read.file));
     }
     // A new score set from the file; saving it asks for a score file name (it has no path).
     // A song has no title of its own and is numbered like a new score.
     CChildFrame* frame = read.document->GetTitle().empty() ? AddUntitled(std::move(read.document))
-                                                           : AddDocument(std::move(read.document));
+                                                           : AddDocument(std::move(read.document), {});
     // The panel gets the song as text, what was left out of it as comment lines first.
     QString text;
     for (const QString& warning : read.warnings) text += QStringLiteral("% ") + warning + u'\n';
@@ -173,15 +185,16 @@ CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
     return frame;
 }
 
-CChildFrame* DocumentManager::AddDocument(std::shared_ptr<CVantoDoc> document) {
+CChildFrame* DocumentManager::AddDocument(std::shared_ptr<CVantoDoc> document, FileIdentity file) {
     auto record = std::make_unique<Record>();
     record->document = std::move(document);
+    record->file = std::move(file);
     Record& added = *records_.emplace_back(std::move(record));
     return CreateFrame(added);
 }
 
-CChildFrame* DocumentManager::AddRecoveredDocument(std::unique_ptr<CVantoDoc> doc) {
-    return AddDocument(std::move(doc));
+CChildFrame* DocumentManager::AddRecoveredDocument(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file) {
+    return AddDocument(std::move(doc), file);
 }
 
 void DocumentManager::OpenWithDialog() {
@@ -209,7 +222,27 @@ bool DocumentManager::DoSave(CVantoDoc& doc, bool askName) {
         proposed = WithScoreExtension(refused.dir().filePath(refused.completeBaseName()));
         ask = true;
     }
-    const WriteResult result = TrySaveScoreFile(doc, path);
+    return WriteChecked(doc, path);
+}
+
+bool DocumentManager::WriteChecked(CVantoDoc& doc, const QString& path) {
+    // Only the document's own file has an identity to keep to: another existing file was
+    // chosen in the save dialog, which asked before replacing it.
+    const QString own = DocumentPath(doc);
+    const bool ownFile = !own.isEmpty() && SameFileKey(own) == SameFileKey(path);
+    const FileIdentity known = KnownFile(doc);
+    SaveResult result = TrySaveScoreFile(doc, path, ownFile ? &known : nullptr);
+    if (result.changed) {
+        switch (prompts_.AskOverwriteChanged(QFileInfo(path).fileName())) {
+        case ShellPrompts::ChangedFileAnswer::Overwrite:
+            result = TrySaveScoreFile(doc, path, nullptr);
+            break;
+        case ShellPrompts::ChangedFileAnswer::SaveAs:
+            return DoSave(doc, true);
+        case ShellPrompts::ChangedFileAnswer::Cancel:
+            return false;
+        }
+    }
     if (result.temporaryRefused) {
         // The file may be writable where its folder is not: another place will do.
         prompts_.ShowError(TemporaryRefusedMessage(path));
@@ -221,7 +254,10 @@ bool DocumentManager::DoSave(CVantoDoc& doc, bool askName) {
     }
     // Saved, the document has taken the file's path and title and is unmodified.
     recent_.Add(DocumentPath(doc));
-    if (const Record* record = RecordOf(doc)) UpdateTitles(*record);
+    if (Record* record = RecordOf(doc)) {
+        record->file = std::move(result.file);
+        UpdateTitles(*record);
+    }
     emit FramesChanged();
     return true;
 }

@@ -45,8 +45,10 @@ public:
     void OpenWithDialog();
     // Save: asks for a name only when the document has none yet, its file is gone or it
     // cannot be written. Save As always asks. A name of a file that is not a score file
-    // (a song, a MusicXML file) is refused with a message and asked again. False when
-    // nothing was saved.
+    // (a song, a MusicXML file) is refused with a message and asked again. The document's
+    // own file, changed on disk since it was last read or written here (by another editor,
+    // another program, a synchronised folder), is written over only when the user says so;
+    // or the user saves elsewhere, or nothing. False when nothing was saved.
     bool SaveDocument(CVantoDoc& doc);
     bool SaveDocumentAs(CVantoDoc& doc);
     // Before a modified document closes: "Save changes to %1?". True when it may close.
@@ -58,8 +60,8 @@ public:
     // Closes every window without asking.
     void CloseAllWithoutPrompt();
     // A score brought back from a recovery copy, in a new window; it keeps the title, path
-    // and modified flag it comes with.
-    CChildFrame* AddRecoveredDocument(std::unique_ptr<CVantoDoc> doc);
+    // and modified flag it comes with, and `file` as the identity of the file at its path.
+    CChildFrame* AddRecoveredDocument(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file);
     // Another window on the document of `frame`.
     CChildFrame* NewWindow(const CChildFrame& frame);
 
@@ -69,7 +71,8 @@ public:
     std::vector<CChildFrame*> FramesOf(const CVantoDoc& doc) const;
     int DocumentCount() const { return static_cast<int>(records_.size()); }
     std::vector<std::shared_ptr<CVantoDoc>> Documents() const override;
-    void RestoreScore(std::unique_ptr<CVantoDoc> doc) override;
+    FileIdentity KnownFile(const CVantoDoc& doc) const override;
+    void RestoreScore(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file) override;
     void WatchChanges(QObject* receiver, std::function<void()> changed) override;
 
     // The name the save question uses: the file name, or the title of an unsaved score.
@@ -91,19 +94,24 @@ private:
     struct Record {
         std::shared_ptr<CVantoDoc> document;
         std::vector<CChildFrame*> frames;  // in the order they were opened
+        FileIdentity file;                 // of the document's file, as last read or written
     };
 
     CChildFrame* CreateFrame(Record& record);
     // A new untitled score ("我的曲谱" and a number) showing `document`.
     CChildFrame* AddUntitled(std::shared_ptr<CVantoDoc> document);
-    // A window on `document`, which keeps its title.
-    CChildFrame* AddDocument(std::shared_ptr<CVantoDoc> document);
+    // A window on `document`, which keeps its title; `file` is the identity of its file.
+    CChildFrame* AddDocument(std::shared_ptr<CVantoDoc> document, FileIdentity file);
     // The window already showing the score file `path`, brought to the front; null when none.
     CChildFrame* ShownFile(const QString& path);
     Record* RecordOf(const CVantoDoc& doc);
+    const Record* RecordOf(const CVantoDoc& doc) const;
     Record* RecordOf(const CChildFrame& frame);
     void UpdateTitles(const Record& record);
     bool DoSave(CVantoDoc& doc, bool askName);
+    // Writes `doc` to `path`, asking first when `path` is its own file and that changed on
+    // disk; the answer may lead to Save As. True when saved.
+    bool WriteChecked(CVantoDoc& doc, const QString& path);
 
     QMdiArea& area_;
     FontCache& fonts_;

@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "files/InputKinds.h"
 #include "shell/ResourceText.h"
@@ -86,6 +87,21 @@ QString DialogPrompts::AskSaveFileName(const QString& proposed) {
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return WithScoreExtension(dialog.selectedFiles().front());
+}
+
+ShellPrompts::ChangedFileAnswer DialogPrompts::AskOverwriteChanged(const QString& fileName) {
+    QMessageBox box(QMessageBox::Warning, ResText(res::APP_NAME),
+                    QStringLiteral("文件“%1”已被其他程序修改。是否覆盖？").arg(fileName), QMessageBox::NoButton, Parent());
+    const QPushButton* overwrite = box.addButton(QStringLiteral("覆盖"), QMessageBox::DestructiveRole);
+    const QPushButton* saveAs = box.addButton(QStringLiteral("另存为..."), QMessageBox::ActionRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    // Enter and Escape both keep the other program's version.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite) return ChangedFileAnswer::Overwrite;
+    if (box.clickedButton() == saveAs) return ChangedFileAnswer::SaveAs;
+    return ChangedFileAnswer::Cancel;
 }
 
 int DialogPrompts::AskPart(const QString& fileName, const QStringList& parts) {

@@ -14,6 +14,7 @@ namespace tonvela {
 class ShellPrompts : public MessageSink {
 public:
     enum class Answer { Yes, No, Cancel };
+    enum class ChangedFileAnswer { Overwrite, SaveAs, Cancel };
 
     virtual ~ShellPrompts() = default;
     // "Save changes to %1?" with Yes, No and Cancel.
@@ -24,6 +25,9 @@ public:
     // The real dialog refuses the names that Save refuses, before its question whether to
     // replace the file.
     virtual QString AskSaveFileName(const QString& proposed) = 0;
+    // "文件“%1”已被其他程序修改。是否覆盖？" with 覆盖, 另存为... and 取消 (the default), when
+    // Save finds the score's file changed on disk since it was last read or written.
+    virtual ChangedFileAnswer AskOverwriteChanged(const QString& fileName) = 0;
     // Which part of the MusicXML file `fileName` to open, by index into `parts` (their
     // names); -1 when the user cancels.
     virtual int AskPart(const QString& fileName, const QStringList& parts) = 0;
@@ -40,6 +44,7 @@ public:
     Answer AskSaveChanges(const QString& documentName) override;
     QString AskOpenFileName() override;
     QString AskSaveFileName(const QString& proposed) override;
+    ChangedFileAnswer AskOverwriteChanged(const QString& fileName) override;
     int AskPart(const QString& fileName, const QStringList& parts) override;
     void ShowError(const QString& message) override;
 

@@ -191,6 +191,45 @@ TEST_F(AutosaveTest, AScoreWhoseFileChangedIsRestoredUntitledAndSaveAsksForAName
     Settle();
 }
 
+// The copy remembers the file as the score last read or wrote it, not as it is when the
+// copy is made. Another program that saves the file after the score was opened, before the
+// copy and the crash, makes the score come back untitled; one that saves it after a score
+// was restored onto its unchanged file makes Save ask. Either way its bytes stay.
+TEST_F(AutosaveTest, AFileChangedSinceTheScoreReadItIsNeverSavedOverUnasked) {
+    for (const bool beforeTheCopy : {true, false}) {
+        SCOPED_TRACE(beforeTheCopy ? "before the copy" : "after the restore");
+        CVantoDoc& doc = OpenAndEdit(QStringLiteral("song.QR604"));
+        const QByteArray expected = SaveBytes(doc);
+        const QString path = DocumentPath(doc);
+        const QByteArray theirs("\x03\x00\x05\x00\x00\x00\x00\x00", 8);
+        const QString writeTheirs = QStringLiteral("cat '%1' > '%2'").arg(MakeFile(QStringLiteral("theirs"), theirs), path);
+        if (beforeTheCopy) RunOtherProgram(writeTheirs);
+        LeaveKilledSession(Docs(), Folders());
+        Docs().CloseAllWithoutPrompt();
+        Settle();
+
+        Autosave autosave(Docs(), Folders(), prompts_, 60'000);
+        ASSERT_TRUE(autosave.Start());
+        ScriptedRecovery prompt;
+        ASSERT_EQ(OfferRecovery(autosave, Docs(), prompt, prompts_), 1);
+        CVantoDoc& restored = *Docs().Documents().front();
+        EXPECT_EQ(SaveBytes(restored), expected);
+        if (beforeTheCopy) {
+            EXPECT_EQ(WindowTitles(), QStringList{QStringLiteral("song（恢复的副本）.QR604")});
+        } else {
+            EXPECT_EQ(WindowTitles(), QStringList{QStringLiteral("song.QR604")});
+            RunOtherProgram(writeTheirs);
+            prompts_.changedAsked.clear();
+            EXPECT_FALSE(Docs().SaveDocument(restored));  // 取消
+            EXPECT_EQ(prompts_.changedAsked, QStringList{QStringLiteral("song.QR604")});
+            EXPECT_TRUE(restored.IsModified());
+        }
+        EXPECT_EQ(FileContent(path), theirs);
+        Docs().CloseAllWithoutPrompt();
+        Settle();
+    }
+}
+
 // A running editor's copies are its own: not offered. Discarded copies are gone.
 TEST_F(AutosaveTest, RunningEditorsCopiesAreNotOfferedAndDiscardedOnesGo) {
     OpenAndEdit(QStringLiteral("song.QR604"));

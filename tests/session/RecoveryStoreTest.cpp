@@ -15,6 +15,7 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "document/ScoreFile.h"
@@ -40,10 +41,18 @@ namespace fs = std::filesystem;
 class FakeScores : public ScoreSet {
 public:
     std::vector<std::shared_ptr<CVantoDoc>> Documents() const override { return docs; }
-    void RestoreScore(std::unique_ptr<CVantoDoc> doc) override { docs.push_back(std::move(doc)); }
+    FileIdentity KnownFile(const CVantoDoc& doc) const override {
+        const auto known = files.find(&doc);
+        return known != files.end() ? known->second : FileIdentity{};
+    }
+    void RestoreScore(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file) override {
+        files[doc.get()] = file;
+        docs.push_back(std::move(doc));
+    }
     void WatchChanges(QObject*, std::function<void()>) override {}
 
-    // A modified score with one bar line, named by `path` (none when empty).
+    // A modified score with one bar line, named by `path` (none when empty), as if its file
+    // had been read just now.
     std::shared_ptr<CVantoDoc> AddModified(const QString& path = {}, double x = 0.2) {
         auto doc = std::make_shared<CVantoDoc>();
         auto bar = std::make_unique<CMuBar>();
@@ -52,6 +61,7 @@ public:
         if (!path.isEmpty()) {
             doc->SetPathName(std::filesystem::path(QFile::encodeName(path).toStdString()));
             doc->SetTitle(QFileInfo(path).fileName().toStdU16String());
+            files[doc.get()] = IdentityOf(path);
         } else {
             doc->SetTitle(u"我的曲谱1");
         }
@@ -61,6 +71,7 @@ public:
     }
 
     std::vector<std::shared_ptr<CVantoDoc>> docs;
+    std::map<const CVantoDoc*, FileIdentity> files;
 };
 
 class RecordedMessages : public MessageSink {

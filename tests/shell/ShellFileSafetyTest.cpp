@@ -112,6 +112,8 @@ TEST_F(ShellFileSafetyTest, AFolderThatTakesNoNewFileOffersSaveAs) {
     ASSERT_NE(doc, nullptr);
     const std::filesystem::path writable = elsewhere.Dir() / "writable.QR604";
     std::filesystem::copy_file(file, writable);
+    // Its time too: the score's file is then what it was when opened, not changed on disk.
+    std::filesystem::last_write_time(writable, std::filesystem::last_write_time(file));
     ASSERT_EQ(::mount(writable.c_str(), file.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
     folder.MakeReadOnly();
     const std::string old = ReadBytes(file);

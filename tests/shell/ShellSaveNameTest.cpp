@@ -82,7 +82,7 @@ TEST_F(ShellSaveNameTest, ARefusedNameIsNeverWritten) {
     auto recovered = std::make_unique<CVantoDoc>();
     recovered->SetPathName(QFile::encodeName(other).toStdString());
     recovered->SetModifiedFlag(true);
-    CVantoDoc& carried = Docs().AddRecoveredDocument(std::move(recovered))->Document();
+    CVantoDoc& carried = Docs().AddRecoveredDocument(std::move(recovered), IdentityOf(other))->Document();
     prompts_.errors.clear();
     prompts_.proposedNames.clear();
     EXPECT_FALSE(Frame().RunCommand(cmd::FILE_SAVE) && !carried.IsModified());

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <deque>
 #include <ostream>
 #include <memory>
@@ -32,6 +33,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace tonvela {
 
+// Runs `script` in a shell, a process of its own: another program at work on the files.
+// Paths in it go in single quotes (scratch folders have none in their names).
+inline void RunOtherProgram(const QString& script) {
+    ASSERT_EQ(std::system(script.toLocal8Bit().constData()), 0) << script.toStdString();
+}
+
 // The bytes of `doc` as a score file.
 inline QByteArray ScoreFileBytes(const CVantoDoc& doc) {
     std::vector<std::uint8_t> bytes;
@@ -43,18 +50,16 @@ class FakePrompts : public ShellPrompts {
 public:
     Answer AskSaveChanges(const QString& documentName) override {
         asked.append(documentName);
-        if (answers.empty()) return Answer::Cancel;
-        const Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return Next(answers, Answer::Cancel);
     }
     QString AskOpenFileName() override { return openName; }
     QString AskSaveFileName(const QString& proposed) override {
         proposedNames.append(proposed);
-        if (saveNames.empty()) return saveName;
-        const QString name = saveNames.front();
-        saveNames.pop_front();
-        return name;
+        return Next(saveNames, saveName);
+    }
+    ChangedFileAnswer AskOverwriteChanged(const QString& fileName) override {
+        changedAsked.append(fileName);
+        return Next(changedAnswers, ChangedFileAnswer::Cancel);
     }
     int AskPart(const QString& fileName, const QStringList& parts) override {
         partQuestions.append(fileName + QStringLiteral(": ") + parts.join(u'|'));
@@ -66,11 +71,23 @@ public:
     int partAnswer = 0;
     std::deque<Answer> answers;  // for the save question, in order; Cancel when exhausted
     QStringList asked;           // names the save question named
+    std::deque<ChangedFileAnswer> changedAnswers;  // for the changed-file question; then Cancel
+    QStringList changedAsked;                      // names the changed-file question named
     QString openName;
     std::deque<QString> saveNames;  // answers to the save dialog, in order; then saveName
     QString saveName;
     QStringList proposedNames;
     QStringList errors;
+
+private:
+    // The first of the scripted `answers`, taken; `otherwise` when none is left.
+    template <class T>
+    static T Next(std::deque<T>& answers, const T& otherwise) {
+        if (answers.empty()) return otherwise;
+        T answer = std::move(answers.front());
+        answers.pop_front();
+        return answer;
+    }
 };
 
 class ShellFrameTest : public ::testing::Test {
