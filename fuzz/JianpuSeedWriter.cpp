@@ -5,9 +5,9 @@
 // the typesetter's work on a long song.
 #include <cstddef>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "SeedFile.h"
 #include "shorthand/Shorthand.h"
 
 namespace {
@@ -66,9 +66,7 @@ bool Write(const std::string& path, const std::string& text) {
         std::fprintf(stderr, "%s: the seed does not read as a song\n", path.c_str());
         return false;
     }
-    std::ofstream out(path, std::ios::binary);
-    out.write(text.data(), std::streamsize(text.size()));
-    return bool(out.flush());
+    return tonvela::fuzz::WriteSeed(path, text);
 }
 
 }  // namespace

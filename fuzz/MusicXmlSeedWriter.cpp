@@ -6,10 +6,10 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "SeedFile.h"
 #include "musicxml/MusicXmlReader.h"
 
 namespace {
@@ -87,12 +87,6 @@ std::string LongScore(int measures, int notes) {
 
 const char CONTAINER[] = R"(<?xml version="1.0"?><container><rootfiles><rootfile full-path="s.musicxml" media-type="application/vnd.recordare.musicxml+xml"/></rootfiles></container>)";
 
-bool Write(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(out.flush());
-}
-
 // Writes a long seed only when the reader takes it as a melody, so that the long run starts
 // from the mapping of many notes, not from a refusal.
 bool WriteMelody(const std::string& path, const std::string& score) {
@@ -101,7 +95,7 @@ bool WriteMelody(const std::string& path, const std::string& score) {
         std::fprintf(stderr, "%s: the seed does not read as a melody\n", path.c_str());
         return false;
     }
-    return Write(path, score);
+    return tonvela::fuzz::WriteSeed(path, score);
 }
 
 bool WriteMxl(const std::string& path, const std::string& score) {
@@ -125,7 +119,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     int n = 0;
     for (const char* score : SCORES)
-        if (!Write(folder + "/score" + std::to_string(++n) + ".musicxml", score)) return 1;
+        if (!tonvela::fuzz::WriteSeed(folder + "/score" + std::to_string(++n) + ".musicxml", score)) return 1;
     // Fifty measures' notes in one, and fifty measures.
     const bool longSeeds = WriteMelody(folder + "/long-measure.musicxml", LongScore(1, 450)) &&
                            WriteMelody(folder + "/many-measures.musicxml", LongScore(50, 9));

@@ -9,8 +9,8 @@
 # leaves the input as build/fuzz/NAME-crash-* and fails.
 # The shorthand and MusicXML targets run twice: on short inputs for two thirds of the time,
 # then on long ones (whole songs, measures of hundreds of notes), where the work that grows
-# with a bar, a measure or a verse is; these keep their finds in build/fuzz/corpus/NAME-long
-# and leave a crash as build/fuzz/NAME-long-crash-*.
+# with a bar, a measure or a verse is; these start from the seeds each time, keep their finds
+# of this run in build/fuzz/corpus/NAME-long and leave a crash as build/fuzz/NAME-long-crash-*.
 # Each run ends with one line: "fuzz NAME (short inputs): RUNS runs in SECONDS s".
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -101,8 +101,10 @@ for name in "${names[@]}"; do
     continue
   fi
   run "$name" short "$short" "$short_seconds" "$corpus" "${seeds[@]}" -- "${dict[@]}" -artifact_prefix="$build/$name-"
-  # From the seeds and its own finds only: reading the short run's many finds first would
-  # take the long run's time.
+  # Afresh from the seeds each time: libFuzzer reads every input it is given before it keeps
+  # to its time, and reading the finds of earlier runs, short or long, would soon take more
+  # than the long run's share.
+  rm -rf "$corpus-long"
   run "$name" long "$long" "$long_seconds" "$corpus-long" "${seeds[@]}" -- "${dict[@]}" \
     -len_control=0 -artifact_prefix="$build/$name-long-"
 done
