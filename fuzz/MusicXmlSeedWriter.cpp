@@ -1,11 +1,16 @@
 // Writes the MusicXML fuzzer's seeds: small scores that between them use every element the
-// reader looks at, and the same in a compressed .mxl, written with libzip.
+// reader looks at, and the same in a compressed .mxl, written with libzip; and for the run
+// with long inputs, one measure of hundreds of notes and a part of many measures, each
+// below that run's 128 KB and each read by the reader as a melody.
 #include <zip.h>
 
+#include <cstddef>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "SeedFile.h"
+#include "musicxml/MusicXmlReader.h"
 
 namespace {
 
@@ -44,12 +49,53 @@ const char* const SCORES[] = {
 )",
 };
 
+// Notes for the long seeds, taken in turn: a tied pair, a chord, a grace note, a triplet of
+// eighths under a slur with an accidental, a rest, and two verses of lyrics; divisions of 6,
+// four beats in every nine notes.
+const char* const NOTES[] = {
+    R"(<note><pitch><step>C</step><octave>4</octave></pitch><duration>6</duration><tie type="start"/><voice>1</voice><type>quarter</type><notations><tied type="start"/></notations><lyric number="1"><text>la</text></lyric></note>)",
+    R"(<note><pitch><step>C</step><octave>4</octave></pitch><duration>3</duration><tie type="stop"/><voice>1</voice><type>eighth</type><notations><tied type="stop"/></notations></note>)",
+    R"(<note><pitch><step>A</step><octave>3</octave></pitch><duration>3</duration><voice>1</voice><type>eighth</type></note>)",
+    R"(<note><chord/><pitch><step>F</step><octave>4</octave></pitch><duration>3</duration><voice>1</voice><type>eighth</type></note>)",
+    R"(<note><grace/><pitch><step>A</step><alter>-1</alter><octave>5</octave></pitch><voice>1</voice><type>16th</type></note>)",
+    R"(<note><pitch><step>G</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><tuplet type="start"/><slur type="start"/></notations><lyric number="2"><text>你</text></lyric></note>)",
+    R"(<note><pitch><step>F</step><alter>1</alter><octave>3</octave></pitch><duration>2</duration><voice>1</voice><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification></note>)",
+    R"(<note><pitch><step>D</step><octave>6</octave></pitch><duration>2</duration><voice>1</voice><type>eighth</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><tuplet type="stop"/><slur type="stop"/></notations></note>)",
+    R"(<note><rest/><duration>6</duration><voice>1</voice><type>quarter</type></note>)",
+};
+
+// A part of `measures` measures of `notes` notes each, a chord symbol on every eighth note.
+std::string LongScore(int measures, int notes) {
+    std::string score = R"(<?xml version="1.0" encoding="UTF-8"?>
+<score-partwise version="3.1"><part-list><score-part id="P1"><part-name>A</part-name></score-part></part-list>
+<part id="P1">)";
+    int n = 0;
+    for (int measure = 1; measure <= measures; ++measure) {
+        score += "<measure number=\"" + std::to_string(measure) + "\">";
+        if (measure == 1)
+            score += "<attributes><divisions>6</divisions><key><fifths>-3</fifths></key><time><beats>4</beats>"
+                     "<beat-type>4</beat-type></time></attributes>";
+        for (int i = 0; i < notes; ++i, ++n) {
+            if (n % 8 == 0) score += "<harmony><root><root-step>F</root-step></root><kind>minor</kind></harmony>";
+            score += NOTES[n % std::size(NOTES)];
+            score += '\n';
+        }
+        score += "</measure>\n";
+    }
+    return score + "</part></score-partwise>\n";
+}
+
 const char CONTAINER[] = R"(<?xml version="1.0"?><container><rootfiles><rootfile full-path="s.musicxml" media-type="application/vnd.recordare.musicxml+xml"/></rootfiles></container>)";
 
-bool Write(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(out.flush());
+// Writes a long seed only when the reader takes it as a melody, so that the long run starts
+// from the mapping of many notes, not from a refusal.
+bool WriteMelody(const std::string& path, const std::string& score) {
+    const tonvela::musicxml::MusicXmlRead read = tonvela::musicxml::ReadMusicXml(QByteArrayView(score.data(), qsizetype(score.size())));
+    if (read.error != tonvela::musicxml::ReadError::None || read.melody.events.empty()) {
+        std::fprintf(stderr, "%s: the seed does not read as a melody\n", path.c_str());
+        return false;
+    }
+    return tonvela::fuzz::WriteSeed(path, score);
 }
 
 bool WriteMxl(const std::string& path, const std::string& score) {
@@ -73,6 +119,9 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     int n = 0;
     for (const char* score : SCORES)
-        if (!Write(folder + "/score" + std::to_string(++n) + ".musicxml", score)) return 1;
-    return WriteMxl(folder + "/score.mxl", SCORES[0]) ? 0 : 1;
+        if (!tonvela::fuzz::WriteSeed(folder + "/score" + std::to_string(++n) + ".musicxml", score)) return 1;
+    // Fifty measures' notes in one, and fifty measures.
+    const bool longSeeds = WriteMelody(folder + "/long-measure.musicxml", LongScore(1, 450)) &&
+                           WriteMelody(folder + "/many-measures.musicxml", LongScore(50, 9));
+    return WriteMxl(folder + "/score.mxl", SCORES[0]) && longSeeds ? 0 : 1;
 }

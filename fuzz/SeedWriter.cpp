@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "model/ClassRecord.h"
 #include "model/MuChar.h"
 #include "model/MuObj.h"
+#include "SeedFile.h"
 
 namespace {
 
@@ -21,10 +21,8 @@ using tonvela::CVantoDoc;
 
 bool Save(const CVantoDoc& doc, const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (tonvela::WriteScore(doc, bytes) != tonvela::ScoreError::None) return false;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    return tonvela::WriteScore(doc, bytes) == tonvela::ScoreError::None &&
+           tonvela::fuzz::WriteSeed(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 void AddObject(CVantoDoc& doc, const tonvela::ClassRecord& record, double x, std::u16string face) {

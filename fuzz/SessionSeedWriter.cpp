@@ -1,18 +1,16 @@
 // Writes the seed corpora of the recovery-note and hand-over fuzz targets with the
 // program's own writers: SessionSeedWriter NOTE_FOLDER REQUEST_FOLDER.
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "session/OpenRequest.h"
 #include "session/RecoveryNote.h"
+#include "SeedFile.h"
 
 namespace {
 
 bool Write(const std::string& path, const QByteArray& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.constData(), bytes.size());
-    return static_cast<bool>(out.flush());
+    return tonvela::fuzz::WriteSeed(path, {bytes.constData(), static_cast<std::size_t>(bytes.size())});
 }
 
 }  // namespace

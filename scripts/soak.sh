@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The long run of the randomised two-window editing test under the sanitizers:
-#   scripts/soak.sh [STEPS]          (default 100000 steps, shared among the test's seeds)
-# CI runs the same test with its short default through scripts/test.sh.
+# The long run of the randomised two-window editing test under the sanitizers, with saves
+# to a file in a scratch folder and autosaves among its steps:
+#   scripts/soak.sh [STEPS]          (default 100000 steps, shared among the test's rounds)
+# Each run draws a fresh seed and prints it first ("TONVELA_SOAK_SEED=N ..."); a failure is
+# repeated with that seed and the same steps: TONVELA_SOAK_SEED=N scripts/soak.sh STEPS.
+# CI runs the same test with its short default, on a fresh seed, through scripts/test.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 steps="${1:-100000}"

@@ -19,14 +19,15 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
 # Every outside input under its fuzzer for a short while (seconds per target); scripts/fuzz.sh
-# runs them longer. Their progress lines go to a log; the summaries, or the end of the log on
-# a failure, are shown.
+# runs them longer. Their progress lines go to a log; each run's line (target, inputs run,
+# seconds) is shown, and on a failure the end of the log.
 fuzz_log="$root/build/fuzz.log"
 mkdir -p "$root/build"
 if "$root/scripts/fuzz.sh" "${TONVELA_FUZZ_SECONDS:-15}" >"$fuzz_log" 2>&1; then
-  grep -E '^(==|Done|stat::number_of_executed_units)' "$fuzz_log" || true
+  grep -E '^fuzz ' "$fuzz_log"
 else
   tail -n 60 "$fuzz_log"
+  grep -E '^fuzz ' "$fuzz_log" || true
   echo "A fuzz run failed; its log is $fuzz_log" >&2
   exit 1
 fi

@@ -1,18 +1,30 @@
 // Long random sequences of editing commands over two windows of one score: every object is
-// owned exactly once and every selection points into the document after every step.
+// owned exactly once and every selection points into the document after every step. Among
+// the steps the score is saved to a real file and autosaved, and both hold its bytes.
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 
+#include <cstdint>
+#include <iostream>
 #include <iterator>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "ViewFixture.h"
+#include "document/ScoreFile.h"
+#include "files/MessageSink.h"
+#include "files/ScoreFileIo.h"
 #include "model/KindTable.h"
 #include "resources/CommandIds.h"
+#include "session/Autosave.h"
+#include "session/RecoveryStore.h"
+#include "session/ScoreSet.h"
 
 namespace tonvela {
 namespace {
@@ -87,7 +99,7 @@ void Drag(CVantoView& view, Point from, Point to, Qt::KeyboardModifiers keys) {
     QTest::mouseRelease(port, Qt::LeftButton, keys, QPoint(to.x, to.y));
 }
 
-// The steps of all seeds together: a short run by default; the soak run (scripts/soak.sh)
+// The steps of all rounds together: a short run by default; the soak run (scripts/soak.sh)
 // asks for more through TONVELA_SOAK_STEPS.
 int TotalSteps() {
     constexpr int SHORT_RUN = 2400;
@@ -96,21 +108,102 @@ int TotalSteps() {
     return ok && steps > 0 ? steps : SHORT_RUN;
 }
 
-TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
-    constexpr unsigned SEEDS[] = {1u, 2u, 3u};
+// The run's seed: a fresh one each run, so that runs between them try ever more sequences;
+// TONVELA_SOAK_SEED (with the same TONVELA_SOAK_STEPS) repeats a run.
+unsigned RunSeed() {
+    bool ok = false;
+    const unsigned seed = qEnvironmentVariable("TONVELA_SOAK_SEED").toUInt(&ok);
+    return ok ? seed : std::random_device{}();
+}
+
+std::vector<std::uint8_t> ScoreBytes(const CVantoDoc& doc) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(WriteScore(doc, bytes), ScoreError::None);
+    return bytes;
+}
+
+std::vector<std::uint8_t> FileBytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray content = file.readAll();
+    return {content.begin(), content.end()};
+}
+
+// The one open score, as the document manager shows it to autosave: a save changes its
+// title, and autosave hears of it.
+class OneScore : public ScoreSet {
+public:
+    explicit OneScore(std::shared_ptr<CVantoDoc> document) : document_(std::move(document)) {}
+    std::vector<std::shared_ptr<CVantoDoc>> Documents() const override { return {document_}; }
+    void RestoreScore(std::unique_ptr<CVantoDoc>) override { ADD_FAILURE() << "nothing is restored here"; }
+    void WatchChanges(QObject*, std::function<void()> changed) override { changed_ = std::move(changed); }
+    void TitleChanged() const {
+        if (changed_) changed_();
+    }
+
+private:
+    std::shared_ptr<CVantoDoc> document_;
+    std::function<void()> changed_;
+};
+
+class RecordedMessages : public MessageSink {
+public:
+    void ShowError(const QString& message) override { errors.push_back(message.toStdString()); }
+    std::vector<std::string> errors;
+};
+
+// The score's file holds its bytes, and reading it gives a score that writes them again.
+::testing::AssertionResult SavedAsItIs(const CVantoDoc& doc, const QString& path) {
+    const std::vector<std::uint8_t> expected = ScoreBytes(doc);
+    if (doc.IsModified()) return ::testing::AssertionFailure() << "still modified after its save";
+    if (FileBytes(path) != expected) return ::testing::AssertionFailure() << "the file differs from the score";
+    const LoadResult loaded = LoadScoreFile(path);
+    if (!loaded.document) return ::testing::AssertionFailure() << "the file reads back as: " << loaded.error.toStdString();
+    if (ScoreBytes(*loaded.document) != expected)
+        return ::testing::AssertionFailure() << "the file reads back as another score";
+    return ::testing::AssertionSuccess();
+}
+
+// A modified score has exactly one recovery copy, holding its bytes; a saved one has none.
+::testing::AssertionResult CopiedIfModified(const CVantoDoc& doc, const Autosave& autosave) {
+    const std::vector<RecoveryEntry> entries = ListRecoveryEntries(autosave.SessionFolderPath());
+    if (entries.size() != (doc.IsModified() ? 1u : 0u))
+        return ::testing::AssertionFailure() << entries.size() << " copies of a score "
+                                             << (doc.IsModified() ? "modified" : "saved");
+    if (!entries.empty() && FileBytes(entries.front().copyFile) != ScoreBytes(doc))
+        return ::testing::AssertionFailure() << "the copy differs from the score";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(TwoViews, RandomEditsSavesAndAutosavesKeepOwnershipSoundAndFilesWhole) {
+    constexpr unsigned ROUNDS = 3;  // each on a fresh score, its seed the run's plus its number
     constexpr int COMPARE_EVERY = 32;
     // Pasting stops here, so that a run's cost grows with its steps, not with its luck.
     constexpr std::size_t MOST_OBJECTS_TO_PASTE_INTO = 1000;
-    const int steps = (TotalSteps() + std::size(SEEDS) - 1) / std::size(SEEDS);
-    for (unsigned seed : SEEDS) {
+    const unsigned runSeed = RunSeed();
+    const int steps = (TotalSteps() + ROUNDS - 1) / ROUNDS;
+    std::cout << "TONVELA_SOAK_SEED=" << runSeed << " TONVELA_SOAK_STEPS=" << TotalSteps() << " repeat this run\n";
+    RecordProperty("TONVELA_SOAK_SEED", std::to_string(runSeed));
+    for (unsigned round = 0; round < ROUNDS; ++round) {
+        const unsigned seed = runSeed + round;
+        SCOPED_TRACE(::testing::Message() << "TONVELA_SOAK_SEED=" << runSeed << " TONVELA_SOAK_STEPS=" << TotalSteps()
+                                          << ", round " << round);
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        const QString scoreFile = scratch.filePath(QStringLiteral("score.QR604"));
         Scene scene;
         scene.Open(0);
         scene.Open(1);
+        OneScore scores(scene.document);
+        RecordedMessages messages;
+        Autosave autosave(scores, {scratch.filePath(QStringLiteral("recovery")), scratch.filePath(QStringLiteral("kept-aside"))},
+                          messages);
+        ASSERT_TRUE(autosave.Start());
         std::mt19937 random(seed);
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
         for (int step = 0; step < steps; ++step) {
             CVantoView& view = *scene.views[pick(2)];
-            const int action = pick(24);
+            const int action = pick(26);
             switch (action) {
                 case 0: view.InsertSymbol(1 + pick(KIND_COUNT - 1)); break;
                 case 1: view.AddText(u"12 3"); break;
@@ -172,16 +265,27 @@ TEST(TwoViews, RandomEditsUndosAndRedosKeepOwnershipSound) {
                     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
                     break;
                 }
+                case 24:  // a save, perhaps while a press is held, and the copy goes with it
+                    ASSERT_EQ(SaveScoreFile(*scene.document, scoreFile).toStdString(), "") << "step " << step;
+                    scores.TitleChanged();
+                    ASSERT_TRUE(SavedAsItIs(*scene.document, scoreFile)) << "step " << step;
+                    ASSERT_TRUE(CopiedIfModified(*scene.document, autosave)) << "step " << step;
+                    break;
+                case 25:  // an autosave round, as its timer makes it
+                    ASSERT_TRUE(autosave.WriteCopies()) << "step " << step;
+                    ASSERT_TRUE(CopiedIfModified(*scene.document, autosave)) << "step " << step;
+                    break;
             }
-            ASSERT_TRUE(OwnedOnceAndSelectionsValid(scene)) << "seed " << seed << " step " << step << " action "
-                                                             << action;
+            ASSERT_TRUE(OwnedOnceAndSelectionsValid(scene)) << "step " << step << " action " << action;
             // Every so many steps, not every step: a fresh paint of both windows costs more
             // than most steps, and a stray outline stays until it is found.
             if (step % COMPARE_EVERY == 0) {
-                ASSERT_TRUE(SurfacesAsFreshlyPainted(scene)) << "seed " << seed << " step " << step;
+                ASSERT_TRUE(SurfacesAsFreshlyPainted(scene)) << "step " << step;
             }
         }
         for (const auto& view : scene.views) QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+        QApplication::processEvents();  // a failure autosave tells comes once its round is over
+        EXPECT_EQ(messages.errors, std::vector<std::string>{});
     }
 }
 
