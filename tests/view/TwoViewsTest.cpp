@@ -135,7 +135,8 @@ class OneScore : public ScoreSet {
 public:
     explicit OneScore(std::shared_ptr<CVantoDoc> document) : document_(std::move(document)) {}
     std::vector<std::shared_ptr<CVantoDoc>> Documents() const override { return {document_}; }
-    void RestoreScore(std::unique_ptr<CVantoDoc>) override { ADD_FAILURE() << "nothing is restored here"; }
+    FileIdentity KnownFile(const CVantoDoc&) const override { return {}; }
+    void RestoreScore(std::unique_ptr<CVantoDoc>, const FileIdentity&) override { ADD_FAILURE() << "nothing is restored here"; }
     void WatchChanges(QObject*, std::function<void()> changed) override { changed_ = std::move(changed); }
     void TitleChanged() const {
         if (changed_) changed_();
