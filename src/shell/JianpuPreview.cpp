@@ -32,7 +32,8 @@ QSize JianpuPreview::sizeHint() const { return {320, heightForWidth(320)}; }
 
 void JianpuPreview::Relayout() {
     geometry_ = PageGeometry::Compute(std::max(1, width()), 1.0, song_->pageCount);
-    LayoutAll(*song_, geometry_.pageWidth);
+    // A song set away from the window thread comes laid out at the width it was asked for.
+    if (song_->layoutWidth != geometry_.pageWidth) LayoutAll(*song_, geometry_.pageWidth);
     pages_.clear();
     setMinimumHeight(geometry_.TotalHeight());
 }

@@ -21,7 +21,8 @@ class JianpuPreview : public QWidget {
 public:
     JianpuPreview(FontCache& fonts, QWidget* parent = nullptr);
 
-    // Shows `song`, a score of its own (positions in page widths), in place of the last.
+    // Shows `song`, a score of its own (positions in page widths), in place of the last;
+    // laid out again unless it already is at this preview's page width.
     void SetSong(std::unique_ptr<CVantoDoc> song);
     const CVantoDoc& Song() const { return *song_; }
     int PageWidth() const { return geometry_.pageWidth; }

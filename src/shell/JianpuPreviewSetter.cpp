@@ -1,0 +1,57 @@
+#include "shell/JianpuPreviewSetter.h"
+
+#include <string_view>
+#include <utility>
+
+#include "files/SongSetting.h"
+
+namespace tonvela {
+
+PreviewSetting SetPreview(const QByteArray& utf8, int pageWidth, std::uint64_t version) {
+    SongSetting setting = SetSongText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    // The preview shows what reads, errors or not; only a song without errors is placed.
+    const bool placeable = !setting.HasErrors() && !setting.song.objects.empty();
+    PreviewSetting preview{.version = version,
+                           .diagnostics = std::move(setting.diagnostics),
+                           .placeable = placeable,
+                           .score = ScoreOfSong(std::move(setting.song))};
+    preview.score->LayoutAll(pageWidth);
+    preview.score->LowestBottom();  // builds the page index here rather than at the first paint
+    return preview;
+}
+
+JianpuPreviewSetter::JianpuPreviewSetter(Receiver ready, QObject* parent) : QObject(parent), ready_(std::move(ready)) {
+    worker_.setMaxThreadCount(1);
+}
+
+JianpuPreviewSetter::~JianpuPreviewSetter() { worker_.waitForDone(); }
+
+void JianpuPreviewSetter::Request(QByteArray utf8, int pageWidth, std::uint64_t version) {
+    latest_ = version;
+    Job job{std::move(utf8), pageWidth, version};
+    if (job.utf8.size() <= PREVIEW_WINDOW_THREAD_BYTES) {
+        waiting_.reset();  // overtaken by this one
+        ready_(SetPreview(job.utf8, job.pageWidth, job.version));
+    } else if (running_) {
+        waiting_ = std::move(job);
+    } else {
+        Start(std::move(job));
+    }
+}
+
+void JianpuPreviewSetter::Start(Job job) {
+    running_ = true;
+    worker_.start([this, job = std::move(job)] {
+        // Shared, because a queued call copies what it carries; the score moves on once.
+        auto setting = std::make_shared<PreviewSetting>(SetPreview(job.utf8, job.pageWidth, job.version));
+        QMetaObject::invokeMethod(this, [this, setting] { Finished(std::move(*setting)); }, Qt::QueuedConnection);
+    });
+}
+
+void JianpuPreviewSetter::Finished(PreviewSetting setting) {
+    running_ = false;
+    if (waiting_) Start(*std::exchange(waiting_, std::nullopt));
+    if (setting.version == latest_) ready_(std::move(setting));
+}
+
+}  // namespace tonvela
