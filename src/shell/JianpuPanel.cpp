@@ -84,6 +84,7 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     connect(&storeTimer_, &QTimer::timeout, this, &JianpuPanel::StoreText);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
         ++textVersion_;
+        setter_.Outdate();
         ScheduleSet();
         storeTimer_.start();
     });
@@ -141,9 +142,6 @@ void JianpuPanel::RequestSet() {
 }
 
 void JianpuPanel::Show(PreviewSetting setting) {
-    // Overtaken by a change not yet asked for (the panel was hidden, or the request is
-    // still on its way): the newer text comes instead.
-    if (setting.version != textVersion_) return;
     shownVersion_ = setting.version;
     diagnostics_ = std::move(setting.diagnostics);
 

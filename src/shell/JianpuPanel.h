@@ -72,7 +72,8 @@ private:
     // go into the text first, and a burst of them costs one setting.
     void ScheduleSet();
     void RequestSet();
-    // Shows the errors and the preview of `setting`, unless the text changed since.
+    // Shows the errors and the preview of `setting`, which the setter hands over only for
+    // the text as it stands.
     void Show(PreviewSetting setting);
     void GoTo(int row);
     // The text as read and set with `settings`.

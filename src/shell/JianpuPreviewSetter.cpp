@@ -27,7 +27,7 @@ JianpuPreviewSetter::JianpuPreviewSetter(Receiver ready, QObject* parent) : QObj
 JianpuPreviewSetter::~JianpuPreviewSetter() { worker_.waitForDone(); }
 
 void JianpuPreviewSetter::Request(QByteArray utf8, int pageWidth, std::uint64_t version) {
-    latest_ = version;
+    wanted_ = version;
     Job job{std::move(utf8), pageWidth, version};
     if (job.utf8.size() <= PREVIEW_WINDOW_THREAD_BYTES) {
         waiting_.reset();  // overtaken by this one
@@ -37,6 +37,11 @@ void JianpuPreviewSetter::Request(QByteArray utf8, int pageWidth, std::uint64_t 
     } else {
         Start(std::move(job));
     }
+}
+
+void JianpuPreviewSetter::Outdate() {
+    wanted_.reset();
+    waiting_.reset();
 }
 
 void JianpuPreviewSetter::Start(Job job) {
@@ -51,7 +56,7 @@ void JianpuPreviewSetter::Start(Job job) {
 void JianpuPreviewSetter::Finished(PreviewSetting setting) {
     running_ = false;
     if (waiting_) Start(*std::exchange(waiting_, std::nullopt));
-    if (setting.version == latest_) ready_(std::move(setting));
+    if (setting.version == wanted_) ready_(std::move(setting));
 }
 
 }  // namespace tonvela

@@ -1,8 +1,8 @@
 #pragma once
 // Sets the jianpu panel's text for its preview: a short text at once on the window thread,
 // a longer one on a worker thread of its own, so that typing in a long song never waits
-// for the song to be set. Only the newest text asked for comes back: a result overtaken by
-// a later request is dropped, never shown.
+// for the song to be set. Only the text as it stands comes back: a result overtaken by a
+// later request or a later change is dropped, never shown.
 
 #include <QByteArray>
 #include <QObject>
@@ -51,6 +51,9 @@ public:
     // handed over before this returns; a longer one when the worker has set it, unless a
     // later request came first.
     void Request(QByteArray utf8, int pageWidth, std::uint64_t version);
+    // The text changed: the text being set and the one waiting for the worker are not to be
+    // handed over.
+    void Outdate();
     // Whether the worker is setting a text.
     bool Busy() const { return running_; }
 
@@ -64,7 +67,8 @@ private:
     void Finished(PreviewSetting setting);
 
     Receiver ready_;
-    std::uint64_t latest_ = 0;   // the version last asked for: only its result is handed over
+    // The version whose result is wanted: the last asked for, none once the text changed.
+    std::optional<std::uint64_t> wanted_;
     std::optional<Job> waiting_;  // asked for while the worker was busy; only the newest waits
     bool running_ = false;
     // Last, so that it goes first and waits for its worker while everything else is whole.

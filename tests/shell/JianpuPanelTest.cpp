@@ -428,44 +428,49 @@ QByteArray RequestText(bool isLong, int index) {
     return QByteArray::fromStdString(text);
 }
 
-TEST(JianpuPreviewSetter, HandsOverOnlyTheNewestTextAskedFor) {
+TEST(JianpuPreviewSetter, HandsOverOnlyTheTextAsItStands) {
     ASSERT_GT(RequestText(true, 0).size(), PREVIEW_WINDOW_THREAD_BYTES);
     ASSERT_LE(RequestText(false, 0).size(), PREVIEW_WINDOW_THREAD_BYTES);
     struct Case {
-        const char* name;
-        std::vector<bool> longTexts;  // the requests in order (versions 1, 2, ...): long or short
+        // In order: L a long text asked for, S a short one (versions 1, 2, ... as asked),
+        // - the text changed.
+        const char* steps;
         std::vector<std::uint64_t> handed;  // the versions handed over, in order
     };
     const Case cases[] = {
-        {"long", {true}, {1}},
-        {"short", {false}, {1}},
-        {"long, then long", {true, true}, {2}},
-        {"three long", {true, true, true}, {3}},
-        {"long, then short", {true, false}, {2}},
-        {"short, then long", {false, true}, {1, 2}},
-        {"long, short, long", {true, false, true}, {2, 3}},
-        {"short, long, short", {false, true, false}, {1, 3}},
+        {"L", {1}},      {"S", {1}},      {"LL", {2}},      {"LLL", {3}},     {"LS", {2}},
+        {"SL", {1, 2}},  {"LSL", {2, 3}}, {"SLS", {1, 3}},  {"L-", {}},       {"LL-", {}},
+        {"L-L", {2}},    {"S-", {1}},     {"LL-S", {3}},
     };
     for (const Case& c : cases) {
+        const std::string steps = c.steps;
         std::vector<std::uint64_t> versions;
         QByteArray shown;
         JianpuPreviewSetter setter([&](PreviewSetting setting) {
             versions.push_back(setting.version);
             shown = ScoreFileBytes(*setting.score);
-            EXPECT_EQ(setting.score->layoutWidth, 420) << c.name;
+            EXPECT_EQ(setting.score->layoutWidth, 420) << steps;
         });
-        const std::uint64_t last = c.longTexts.size();
-        for (std::uint64_t version = 1; version <= last; ++version)
-            setter.Request(RequestText(c.longTexts[version - 1], int(version)), 420, version);
-        // A short text is handed over before its request returns.
-        if (!c.longTexts.back()) {
-            EXPECT_EQ(versions, c.handed) << c.name;
+        std::vector<QByteArray> texts;
+        for (const char step : steps) {
+            if (step == '-') {
+                setter.Outdate();
+                continue;
+            }
+            texts.push_back(RequestText(step == 'L', int(texts.size())));
+            setter.Request(texts.back(), 420, texts.size());
+            // A short text is handed over before its request returns.
+            if (step == 'S') {
+                EXPECT_EQ(versions.empty() ? 0 : versions.back(), texts.size()) << steps;
+            }
         }
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !setter.Busy(); }, 60000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !setter.Busy(); }, 60000)) << steps;
         QCoreApplication::processEvents();
-        EXPECT_EQ(versions, c.handed) << c.name;
-        EXPECT_EQ(shown, SetBytes(QString::fromUtf8(RequestText(c.longTexts.back(), int(last))))) << c.name;
+        EXPECT_EQ(versions, c.handed) << steps;
+        if (!versions.empty()) {
+            EXPECT_EQ(shown, SetBytes(QString::fromUtf8(texts[versions.back() - 1]))) << steps;
+        }
     }
 }
 
