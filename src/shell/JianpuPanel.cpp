@@ -91,6 +91,7 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     connect(problems_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { GoTo(problems_->row(item)); });
     connect(problems_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { GoTo(problems_->row(item)); });
     connect(place_, &QPushButton::clicked, this, &JianpuPanel::Place);
+    connect(preview_, &JianpuPreview::WidthChanged, this, &JianpuPanel::ScheduleSet);
 
     // Only the text: the panel starts hidden, and sets it when it is shown.
     if (settings_ != nullptr) editor_->setPlainText(settings_->value(TEXT_KEY).toString());
@@ -126,8 +127,12 @@ void JianpuPanel::hideEvent(QHideEvent* event) {
     QDockWidget::hideEvent(event);
 }
 
+bool JianpuPanel::Asked() const {
+    return requestedVersion_ == textVersion_ && requestedWidth_ == preview_->WantedPageWidth();
+}
+
 void JianpuPanel::ScheduleSet() {
-    if (setScheduled_ || requestedVersion_ == textVersion_ || !isVisible()) return;
+    if (setScheduled_ || Asked() || !isVisible()) return;
     setScheduled_ = true;
     QMetaObject::invokeMethod(this, [this] {
         setScheduled_ = false;
@@ -136,9 +141,10 @@ void JianpuPanel::ScheduleSet() {
 }
 
 void JianpuPanel::RequestSet() {
-    if (requestedVersion_ == textVersion_ || !isVisible()) return;
+    if (Asked() || !isVisible()) return;
     requestedVersion_ = textVersion_;
-    setter_.Request(Text().toUtf8(), preview_->PageWidth(), textVersion_);
+    requestedWidth_ = preview_->WantedPageWidth();
+    setter_.Request(Text().toUtf8(), requestedWidth_, textVersion_);
 }
 
 void JianpuPanel::Show(PreviewSetting setting) {
@@ -153,7 +159,7 @@ void JianpuPanel::Show(PreviewSetting setting) {
                             QString::fromStdU16String(melody::Describe(d)), problems_);
 
     songSets_ = setting.placeable;
-    preview_->SetSong(std::move(setting.score));
+    setter_.Discard(preview_->SetSong(std::move(setting.score)));
     RefreshPlaceButton();
 }
 

@@ -68,6 +68,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Whether the text as it stands has been asked for at the preview's width.
+    bool Asked() const;
     // Asks for the text to be set once the window thread is free: the keys already waiting
     // go into the text first, and a burst of them costs one setting.
     void ScheduleSet();
@@ -89,10 +91,11 @@ private:
     QTimer storeTimer_;
     std::vector<melody::Diagnostic> diagnostics_;
     bool songSets_ = false;   // the text shown read without errors and holds something to place
-    // Versions of the text, counted by its changes: as it stands, as last asked to be set,
-    // and as shown.
+    // Versions of the text, counted by its changes: as it stands, as last asked to be set
+    // (at the page width beside it), and as shown.
     std::uint64_t textVersion_ = 0;
     std::uint64_t requestedVersion_ = 0;
+    int requestedWidth_ = 0;
     std::uint64_t shownVersion_ = 0;
     bool setScheduled_ = false;
     JianpuPreviewSetter setter_;

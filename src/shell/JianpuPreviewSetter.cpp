@@ -21,14 +21,15 @@ PreviewSetting SetPreview(const QByteArray& utf8, int pageWidth, std::uint64_t v
 }
 
 JianpuPreviewSetter::JianpuPreviewSetter(Receiver ready, QObject* parent) : QObject(parent), ready_(std::move(ready)) {
-    worker_.setMaxThreadCount(1);
+    // One thread sets, one frees: the next text need not wait for the last score to go.
+    worker_.setMaxThreadCount(2);
 }
 
 JianpuPreviewSetter::~JianpuPreviewSetter() { worker_.waitForDone(); }
 
 void JianpuPreviewSetter::Request(QByteArray utf8, int pageWidth, std::uint64_t version) {
-    wanted_ = version;
-    Job job{std::move(utf8), pageWidth, version};
+    wanted_ = ++requests_;
+    Job job{std::move(utf8), pageWidth, version, requests_};
     if (job.utf8.size() <= PREVIEW_WINDOW_THREAD_BYTES) {
         waiting_.reset();  // overtaken by this one
         ready_(SetPreview(job.utf8, job.pageWidth, job.version));
@@ -44,19 +45,25 @@ void JianpuPreviewSetter::Outdate() {
     waiting_.reset();
 }
 
+void JianpuPreviewSetter::Discard(std::unique_ptr<CVantoDoc> score) {
+    if (score == nullptr) return;
+    worker_.start([score = std::shared_ptr<CVantoDoc>(std::move(score))]() mutable { score.reset(); });
+}
+
 void JianpuPreviewSetter::Start(Job job) {
     running_ = true;
     worker_.start([this, job = std::move(job)] {
         // Shared, because a queued call copies what it carries; the score moves on once.
         auto setting = std::make_shared<PreviewSetting>(SetPreview(job.utf8, job.pageWidth, job.version));
-        QMetaObject::invokeMethod(this, [this, setting] { Finished(std::move(*setting)); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, serial = job.serial, setting] { Finished(serial, std::move(*setting)); }, Qt::QueuedConnection);
     });
 }
 
-void JianpuPreviewSetter::Finished(PreviewSetting setting) {
+void JianpuPreviewSetter::Finished(std::uint64_t serial, PreviewSetting setting) {
     running_ = false;
     if (waiting_) Start(*std::exchange(waiting_, std::nullopt));
-    if (setting.version == wanted_) ready_(std::move(setting));
+    if (serial == wanted_) ready_(std::move(setting));
 }
 
 }  // namespace tonvela

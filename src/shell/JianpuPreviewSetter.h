@@ -1,8 +1,8 @@
 #pragma once
 // Sets the jianpu panel's text for its preview: a short text at once on the window thread,
 // a longer one on a worker thread of its own, so that typing in a long song never waits
-// for the song to be set. Only the text as it stands comes back: a result overtaken by a
-// later request or a later change is dropped, never shown.
+// for the song to be set. Only the last request comes back: a result overtaken by a later
+// request or a change of the text is dropped, never shown.
 
 #include <QByteArray>
 #include <QObject>
@@ -56,18 +56,22 @@ public:
     void Outdate();
     // Whether the worker is setting a text.
     bool Busy() const { return running_; }
+    // Frees `score` on the worker: a long song's many objects take longer than a frame.
+    void Discard(std::unique_ptr<CVantoDoc> score);
 
 private:
     struct Job {
         QByteArray utf8;
         int pageWidth = 1;
         std::uint64_t version = 0;
+        std::uint64_t serial = 0;  // counts the requests
     };
     void Start(Job job);
-    void Finished(PreviewSetting setting);
+    void Finished(std::uint64_t serial, PreviewSetting setting);
 
     Receiver ready_;
-    // The version whose result is wanted: the last asked for, none once the text changed.
+    std::uint64_t requests_ = 0;
+    // The request whose result is wanted: the last, none once the text changed.
     std::optional<std::uint64_t> wanted_;
     std::optional<Job> waiting_;  // asked for while the worker was busy; only the newest waits
     bool running_ = false;

@@ -417,6 +417,24 @@ TEST_F(JianpuPanelTest, ALongSongShowsItsLastTextOnceSetOnTheWorker) {
     EXPECT_EQ(ScoreFileBytes(ActiveView()->GetDocument()), SetBytes(song + QStringLiteral("3 5")));
 }
 
+// The preview never lays a song out on the window thread: a new width brings the song set
+// again at that width, a long one from the worker.
+TEST_F(JianpuPanelTest, AResizedPreviewGetsItsSongLaidOutAtTheNewWidth) {
+    for (const QString& text : {SONG, LongSong(1500)}) {
+        Replace(text);
+        JianpuPreview* preview = Panel().Preview();
+        const int before = preview->width();
+        ASSERT_EQ(preview->PageWidth(), before);
+        Frame().resizeDocks({&Panel()}, {Panel().width() + 90}, Qt::Horizontal);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->width() != before && preview->PageWidth() == preview->width(); },
+                                    60000));
+        const CMuObj& first = *preview->Song().objects[0];
+        EXPECT_EQ(first.rect.left, static_cast<int>(first.x * preview->width()));
+        EXPECT_EQ(ScoreFileBytes(preview->Song()), SetBytes(text));
+        EXPECT_TRUE(Panel().ShowsText());
+    }
+}
+
 // The preview's setter hands over only the newest text asked for: a short one at once, a
 // long one from the worker; a result that a later request overtook never comes back.
 // Request `index` of a sequence: a long song or a short one, each different.
@@ -428,49 +446,56 @@ QByteArray RequestText(bool isLong, int index) {
     return QByteArray::fromStdString(text);
 }
 
-TEST(JianpuPreviewSetter, HandsOverOnlyTheTextAsItStands) {
+TEST(JianpuPreviewSetter, HandsOverOnlyTheLastRequestForTheTextAsItStands) {
     ASSERT_GT(RequestText(true, 0).size(), PREVIEW_WINDOW_THREAD_BYTES);
     ASSERT_LE(RequestText(false, 0).size(), PREVIEW_WINDOW_THREAD_BYTES);
     struct Case {
-        // In order: L a long text asked for, S a short one (versions 1, 2, ... as asked),
-        // - the text changed.
+        // In order: L a long text asked for, S a short one, W the last text again at another
+        // width (after a resize), - the text changed.
         const char* steps;
-        std::vector<std::uint64_t> handed;  // the versions handed over, in order
+        std::vector<int> handed;  // the requests handed over, counted from 1, in order
     };
     const Case cases[] = {
-        {"L", {1}},      {"S", {1}},      {"LL", {2}},      {"LLL", {3}},     {"LS", {2}},
-        {"SL", {1, 2}},  {"LSL", {2, 3}}, {"SLS", {1, 3}},  {"L-", {}},       {"LL-", {}},
-        {"L-L", {2}},    {"S-", {1}},     {"LL-S", {3}},
+        {"L", {1}},      {"S", {1}},      {"LL", {2}},     {"LLL", {3}}, {"LS", {2}},  {"SL", {1, 2}},
+        {"LSL", {2, 3}}, {"SLS", {1, 3}}, {"L-", {}},      {"LL-", {}},  {"L-L", {2}}, {"S-", {1}},
+        {"LL-S", {3}},   {"LW", {2}},     {"LWW", {3}},    {"SW", {1, 2}},
     };
     for (const Case& c : cases) {
         const std::string steps = c.steps;
-        std::vector<std::uint64_t> versions;
-        QByteArray shown;
+        struct Asked {
+            QByteArray text;
+            int width;
+            std::uint64_t version;
+        };
+        std::vector<Asked> asked;
+        std::vector<int> handed;
         JianpuPreviewSetter setter([&](PreviewSetting setting) {
-            versions.push_back(setting.version);
-            shown = ScoreFileBytes(*setting.score);
-            EXPECT_EQ(setting.score->layoutWidth, 420) << steps;
+            // Which request this is: the one of its version and width.
+            for (std::size_t i = 0; i < asked.size(); ++i)
+                if (asked[i].version == setting.version && asked[i].width == setting.score->layoutWidth) {
+                    handed.push_back(int(i) + 1);
+                    EXPECT_EQ(ScoreFileBytes(*setting.score), SetBytes(QString::fromUtf8(asked[i].text))) << steps;
+                }
         });
-        std::vector<QByteArray> texts;
+        std::uint64_t version = 0;
         for (const char step : steps) {
             if (step == '-') {
                 setter.Outdate();
                 continue;
             }
-            texts.push_back(RequestText(step == 'L', int(texts.size())));
-            setter.Request(texts.back(), 420, texts.size());
+            if (step != 'W') ++version;
+            const QByteArray text = step == 'W' ? asked.back().text : RequestText(step == 'L', int(version));
+            asked.push_back({text, 400 + int(asked.size()), version});
+            setter.Request(text, asked.back().width, version);
             // A short text is handed over before its request returns.
-            if (step == 'S') {
-                EXPECT_EQ(versions.empty() ? 0 : versions.back(), texts.size()) << steps;
+            if (text.size() <= PREVIEW_WINDOW_THREAD_BYTES) {
+                EXPECT_EQ(handed.empty() ? 0 : handed.back(), int(asked.size())) << steps;
             }
         }
 
         ASSERT_TRUE(QTest::qWaitFor([&] { return !setter.Busy(); }, 60000)) << steps;
         QCoreApplication::processEvents();
-        EXPECT_EQ(versions, c.handed) << steps;
-        if (!versions.empty()) {
-            EXPECT_EQ(shown, SetBytes(QString::fromUtf8(texts[versions.back() - 1]))) << steps;
-        }
+        EXPECT_EQ(handed, c.handed) << steps;
     }
 }
 
