@@ -20,6 +20,14 @@ PreviewSetting SetPreview(const QByteArray& utf8, int pageWidth, std::uint64_t v
     return preview;
 }
 
+namespace {
+
+// A text to set goes before the scores waiting to be freed.
+constexpr int SETTING_PRIORITY = 1;
+constexpr int FREEING_PRIORITY = 0;
+
+}  // namespace
+
 JianpuPreviewSetter::JianpuPreviewSetter(Receiver ready, QObject* parent) : QObject(parent), ready_(std::move(ready)) {
     // One thread sets, one frees: the next text need not wait for the last score to go.
     worker_.setMaxThreadCount(2);
@@ -47,7 +55,8 @@ void JianpuPreviewSetter::Outdate() {
 
 void JianpuPreviewSetter::Discard(std::unique_ptr<CVantoDoc> score) {
     if (score == nullptr) return;
-    worker_.start([score = std::shared_ptr<CVantoDoc>(std::move(score))]() mutable { score.reset(); });
+    worker_.start([score = std::shared_ptr<CVantoDoc>(std::move(score))]() mutable { score.reset(); },
+                  FREEING_PRIORITY);
 }
 
 void JianpuPreviewSetter::Start(Job job) {
@@ -57,13 +66,16 @@ void JianpuPreviewSetter::Start(Job job) {
         auto setting = std::make_shared<PreviewSetting>(SetPreview(job.utf8, job.pageWidth, job.version));
         QMetaObject::invokeMethod(
             this, [this, serial = job.serial, setting] { Finished(serial, std::move(*setting)); }, Qt::QueuedConnection);
-    });
+    }, SETTING_PRIORITY);
 }
 
 void JianpuPreviewSetter::Finished(std::uint64_t serial, PreviewSetting setting) {
     running_ = false;
     if (waiting_) Start(*std::exchange(waiting_, std::nullopt));
-    if (serial == wanted_) ready_(std::move(setting));
+    if (serial == wanted_)
+        ready_(std::move(setting));
+    else
+        Discard(std::move(setting.score));
 }
 
 }  // namespace tonvela

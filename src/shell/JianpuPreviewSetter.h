@@ -43,7 +43,7 @@ public:
     using Receiver = std::function<void(PreviewSetting)>;
     // `ready` gets each result on the window thread.
     explicit JianpuPreviewSetter(Receiver ready, QObject* parent = nullptr);
-    // Waits for a text being set on the worker thread: its result has nowhere to go, but
+    // Waits for the worker to finish what it does: a result has nowhere to go any more, but
     // the worker must not outlive what it reports to.
     ~JianpuPreviewSetter() override;
 
