@@ -25,8 +25,6 @@ namespace tonvela {
 namespace {
 
 const QString TEXT_KEY = QStringLiteral("JianpuPanel/Text");
-// Typing re-reads the song after this pause, so that a burst of keys costs one reading.
-constexpr int REREAD_DELAY_MS = 60;
 // The text is written to the settings this long after the last change.
 constexpr int STORE_DELAY_MS = 700;
 // Between the lowest object of a score and a song placed below it, in page widths.
@@ -48,7 +46,10 @@ int PositionOf(const QString& text, int line, int column) {
 
 JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeView, QSettings* settings,
                          QWidget* parent)
-    : QDockWidget(ResText(res::JIANPU_PANEL_TITLE), parent), activeView_(std::move(activeView)), settings_(settings) {
+    : QDockWidget(ResText(res::JIANPU_PANEL_TITLE), parent),
+      activeView_(std::move(activeView)),
+      settings_(settings),
+      setter_([this](PreviewSetting setting) { Show(std::move(setting)); }) {
     setObjectName(QStringLiteral("jianpuPanel"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
 
@@ -78,22 +79,22 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     layout->addWidget(place_);
     setWidget(body);
 
-    rereadTimer_.setSingleShot(true);
-    rereadTimer_.setInterval(REREAD_DELAY_MS);
     storeTimer_.setSingleShot(true);
     storeTimer_.setInterval(STORE_DELAY_MS);
-    connect(&rereadTimer_, &QTimer::timeout, this, &JianpuPanel::Reread);
     connect(&storeTimer_, &QTimer::timeout, this, &JianpuPanel::StoreText);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
-        rereadTimer_.start();
+        ++textVersion_;
+        setter_.Outdate();
+        ScheduleSet();
         storeTimer_.start();
     });
     connect(problems_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { GoTo(problems_->row(item)); });
     connect(problems_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { GoTo(problems_->row(item)); });
     connect(place_, &QPushButton::clicked, this, &JianpuPanel::Place);
+    connect(preview_, &JianpuPreview::WidthChanged, this, &JianpuPanel::ScheduleSet);
 
+    // Only the text: the panel starts hidden, and sets it when it is shown.
     if (settings_ != nullptr) editor_->setPlainText(settings_->value(TEXT_KEY).toString());
-    Reread();
 }
 
 JianpuPanel::~JianpuPanel() { StoreText(); }
@@ -106,7 +107,6 @@ void JianpuPanel::SetText(const QString& text) {
     cursor.select(QTextCursor::Document);
     cursor.insertText(text);
     editor_->moveCursor(QTextCursor::Start);
-    Reread();
     StoreText();
 }
 
@@ -117,14 +117,38 @@ void JianpuPanel::StoreText() {
     settings_->sync();
 }
 
+void JianpuPanel::showEvent(QShowEvent* event) {
+    QDockWidget::showEvent(event);
+    ScheduleSet();
+}
+
 void JianpuPanel::hideEvent(QHideEvent* event) {
     StoreText();
     QDockWidget::hideEvent(event);
 }
 
-void JianpuPanel::Reread() {
-    rereadTimer_.stop();
-    SongSetting setting = SetTypedSong({});
+bool JianpuPanel::Asked() const {
+    return requestedVersion_ == textVersion_ && requestedWidth_ == preview_->WantedPageWidth();
+}
+
+void JianpuPanel::ScheduleSet() {
+    if (setScheduled_ || Asked() || !isVisible()) return;
+    setScheduled_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        setScheduled_ = false;
+        RequestSet();
+    }, Qt::QueuedConnection);
+}
+
+void JianpuPanel::RequestSet() {
+    if (Asked() || !isVisible()) return;
+    requestedVersion_ = textVersion_;
+    requestedWidth_ = preview_->WantedPageWidth();
+    setter_.Request(Text().toUtf8(), requestedWidth_, textVersion_);
+}
+
+void JianpuPanel::Show(PreviewSetting setting) {
+    shownVersion_ = setting.version;
     diagnostics_ = std::move(setting.diagnostics);
 
     problems_->clear();
@@ -134,9 +158,8 @@ void JianpuPanel::Reread() {
         new QListWidgetItem(d.severity == melody::Severity::Error ? errorIcon : warningIcon,
                             QString::fromStdU16String(melody::Describe(d)), problems_);
 
-    // The preview shows what reads, errors or not; only a song without errors is placed.
-    songSets_ = !melody::HasErrors(diagnostics_) && !setting.song.objects.empty();
-    preview_->SetSong(ScoreOfSong(std::move(setting.song)));
+    songSets_ = setting.placeable;
+    setter_.Discard(preview_->SetSong(std::move(setting.score)));
     RefreshPlaceButton();
 }
 
@@ -145,9 +168,8 @@ bool JianpuPanel::CanPlace() const { return songSets_ && activeView_() != nullpt
 void JianpuPanel::RefreshPlaceButton() { place_->setEnabled(CanPlace()); }
 
 void JianpuPanel::Place() {
-    Reread();
     CVantoView* view = activeView_();
-    if (view == nullptr || !songSets_) return;
+    if (view == nullptr) return;
     const CVantoDoc& document = view->GetDocument();
     // Below the lowest object, but no further down than the score's pages reach: an object
     // lost far off the pages must not send the song after it.
@@ -160,7 +182,10 @@ void JianpuPanel::Place() {
     typeset::LayoutSettings settings;
     if (lowest >= 0) settings.top = std::max(lowest + PLACE_GAP, settings.marginTop);
 
-    view->AddObjects(SetTypedSong(settings).song.objects.ReleaseAll());
+    // The text as it stands, which the preview may not show yet.
+    SongSetting setting = SetTypedSong(settings);
+    if (setting.HasErrors() || setting.song.objects.empty()) return;
+    view->AddObjects(setting.song.objects.ReleaseAll());
     view->setFocus();
 }
 

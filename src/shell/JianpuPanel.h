@@ -4,15 +4,20 @@
 // preview of the set song, and the button "放入乐谱" that places the song in the active
 // score as one undoable step. The text is kept in the program's settings as it is typed,
 // so that hiding the panel, closing the score or quitting loses none of it.
+// The errors and the preview follow each change of the text as soon as the window thread
+// is free, without a pause; a long song is set on a worker thread and shows when it is
+// ready. A hidden panel sets nothing: it catches up when it is shown.
 
 #include <QDockWidget>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "files/SongSetting.h"
 #include "melody/Diagnostic.h"
+#include "shell/JianpuPreviewSetter.h"
 
 class QListWidget;
 class QPlainTextEdit;
@@ -38,10 +43,12 @@ public:
     QString Text() const;
     // Replaces the whole text as one edit of the text area, which its undo takes back.
     void SetText(const QString& text);
-    // Reads and sets the text now instead of after the short pause that typing waits for.
-    void Reread();
+    // The errors and warnings of the text the preview shows.
     const std::vector<melody::Diagnostic>& Diagnostics() const { return diagnostics_; }
-    // Whether the button may place: a score is open and the text sets a song without errors.
+    // Whether the errors and the preview shown are those of the text as it stands.
+    bool ShowsText() const { return shownVersion_ == textVersion_; }
+    // Whether the button may place: a score is open and the text shown sets a song without
+    // errors.
     bool CanPlace() const;
     // Places the song below the lowest object of the active score (on the first page of an
     // empty one), as one undoable step, selected and scrolled into view.
@@ -57,9 +64,19 @@ public:
     QPushButton* PlaceButton() const { return place_; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Whether the text as it stands has been asked for at the preview's width.
+    bool Asked() const;
+    // Asks for the text to be set once the window thread is free: the keys already waiting
+    // go into the text first, and a burst of them costs one setting.
+    void ScheduleSet();
+    void RequestSet();
+    // Shows the errors and the preview of `setting`, which the setter hands over only for
+    // the text as it stands.
+    void Show(PreviewSetting setting);
     void GoTo(int row);
     // The text as read and set with `settings`.
     SongSetting SetTypedSong(const typeset::LayoutSettings& settings) const;
@@ -71,10 +88,17 @@ private:
     QScrollArea* previewArea_ = nullptr;
     JianpuPreview* preview_ = nullptr;
     QPushButton* place_ = nullptr;
-    QTimer rereadTimer_;
     QTimer storeTimer_;
     std::vector<melody::Diagnostic> diagnostics_;
-    bool songSets_ = false;   // the text read without errors and holds something to place
+    bool songSets_ = false;   // the text shown read without errors and holds something to place
+    // Versions of the text, counted by its changes: as it stands, as last asked to be set
+    // (at the page width beside it), and as shown.
+    std::uint64_t textVersion_ = 0;
+    std::uint64_t requestedVersion_ = 0;
+    int requestedWidth_ = 0;
+    std::uint64_t shownVersion_ = 0;
+    bool setScheduled_ = false;
+    JianpuPreviewSetter setter_;
 };
 
 // Where a 1-based line and column (counted in characters) of `text` stand, as a position

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 #include "gfx/FontCache.h"
 #include "view/PageRenderer.h"
@@ -12,16 +13,18 @@ namespace tonvela {
 
 JianpuPreview::JianpuPreview(FontCache& fonts, QWidget* parent) : QWidget(parent), fonts_(fonts) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    Relayout();
 }
 
-void JianpuPreview::SetSong(std::unique_ptr<CVantoDoc> song) {
+std::unique_ptr<CVantoDoc> JianpuPreview::SetSong(std::unique_ptr<CVantoDoc> song) {
     // A new score each time: the old one goes whole, with everything it kept about its
     // objects.
-    song_ = std::move(song);
-    Relayout();
+    std::unique_ptr<CVantoDoc> old = std::exchange(song_, std::move(song));
+    geometry_ = PageGeometry::Compute(std::max(1, song_->layoutWidth), 1.0, song_->pageCount);
+    pages_.clear();
+    setMinimumHeight(geometry_.TotalHeight());
     updateGeometry();
     update();
+    return old;
 }
 
 int JianpuPreview::heightForWidth(int width) const {
@@ -30,16 +33,11 @@ int JianpuPreview::heightForWidth(int width) const {
 
 QSize JianpuPreview::sizeHint() const { return {320, heightForWidth(320)}; }
 
-void JianpuPreview::Relayout() {
-    geometry_ = PageGeometry::Compute(std::max(1, width()), 1.0, song_->pageCount);
-    LayoutAll(*song_, geometry_.pageWidth);
-    pages_.clear();
-    setMinimumHeight(geometry_.TotalHeight());
-}
+int JianpuPreview::WantedPageWidth() const { return PageGeometry::Compute(std::max(1, width()), 1.0, 1).pageWidth; }
 
 void JianpuPreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (width() != geometry_.pageWidth) Relayout();
+    if (WantedPageWidth() != geometry_.pageWidth) emit WidthChanged();
 }
 
 void JianpuPreview::paintEvent(QPaintEvent* event) {

@@ -1,6 +1,7 @@
 // The jianpu panel driven in a real window: its menu item, typing with live errors and
 // preview, placing a song as one undoable step, the text kept through hiding, closing and
-// restarting, and song files opened as new scores.
+// restarting, song files opened as new scores, a hidden panel that sets nothing, and long
+// songs set on the worker, and the setter that sets them.
 #include <QDropEvent>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -14,6 +15,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "files/SongSetting.h"
 #include "typeset/Metrics.h"
@@ -21,6 +24,7 @@
 #include "resources/CommandIds.h"
 #include "shell/JianpuPanel.h"
 #include "shell/JianpuPreview.h"
+#include "shell/JianpuPreviewSetter.h"
 #include "shell/ShellTestSupport.h"
 #include "view/VantoView.h"
 
@@ -29,12 +33,30 @@ namespace {
 
 const QString SONG = QStringLiteral("title=小河淌水\n1=bE 4/4\nq5, q6, | 1 q2 q3 5 q6 q5 | 3~ 3 - 0 |.\nL: 月 亮 出 来 亮 汪 汪 亮\n");
 
+// A song of `bars` bars, long enough from a few hundred bars on to be set on the worker.
+QString LongSong(int bars) {
+    QString song = QStringLiteral("title=长歌\n1=D 4/4\n");
+    for (int bar = 0; bar < bars; ++bar) song += QStringLiteral("1 q2 q3 5 q6 q5 |\n");
+    return song;
+}
+
+// The score file bytes of `text` set as a song.
+QByteArray SetBytes(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return ScoreFileBytes(*ScoreOfSong(SetSongText(std::string_view(utf8.constData(), std::size_t(utf8.size()))).song));
+}
+
 class JianpuPanelTest : public ShellFrameTest {
 protected:
     JianpuPanel& Panel() { return *Frame().Panel(); }
 
+    // Lets the panel catch up with its text: a short text as soon as the window thread is
+    // free, a long one when the worker has set it.
+    void CatchUp() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Panel().ShowsText(); }, 60000));
+    }
     // Types `text` into the panel's text area with real key presses and lets the panel
-    // read it, as it does after the pause that typing waits for.
+    // catch up.
     void Type(const QString& text) {
         Panel().show();
         for (const QChar c : text) {
@@ -47,11 +69,19 @@ protected:
                 QApplication::sendEvent(Panel().Editor(), &commit);
             }
         }
-        Panel().Reread();
+        CatchUp();
     }
     void Replace(const QString& text) {
         Panel().show();
         Panel().SetText(text);
+        CatchUp();
+    }
+    // The editor quits and starts again, the panel hidden.
+    void Restart() {
+        frame_.reset();
+        frame_ = std::make_unique<CMainFrame>(fonts_, prompts_, recent_);
+        frame_->resize(1000, 700);
+        frame_->show();
     }
     CVantoView* ActiveView() { return Frame().ActiveView(); }
     QStringList ProblemTexts() const {
@@ -106,7 +136,7 @@ TEST_F(JianpuPanelTest, ErrorsShowAsTheyAreTypedAndChoosingOnePutsTheCursorThere
     // Mended, the list empties and the preview shows the song.
     QTest::keyClick(Panel().Editor(), Qt::Key_Right);
     QTest::keyClick(Panel().Editor(), Qt::Key_Delete);
-    Panel().Reread();
+    CatchUp();
     EXPECT_EQ(Panel().Text(), QStringLiteral("1 2\n３ 4"));
     EXPECT_TRUE(ProblemTexts().isEmpty());
     EXPECT_EQ(Panel().Preview()->Song().objects.size(), 4u + 6u);  // four digits, "1=C" and "4/4"
@@ -135,11 +165,8 @@ TEST_F(JianpuPanelTest, ThePreviewShowsEachNewSongWhole) {
     for (const QString& text : {longSong, SONG, QStringLiteral("1 2 ("), QString()}) {
         Replace(text);
         preview->grab();  // drawn, so that the page drawing has looked its objects up
-        const QByteArray utf8 = text.toUtf8();
-        const std::unique_ptr<CVantoDoc> expected =
-            ScoreOfSong(SetSongText(std::string_view(utf8.constData(), std::size_t(utf8.size()))).song);
         const CVantoDoc& shown = preview->Song();
-        EXPECT_EQ(ScoreFileBytes(shown), ScoreFileBytes(*expected)) << text.left(20).toStdString();
+        EXPECT_EQ(ScoreFileBytes(shown), SetBytes(text)) << text.left(20).toStdString();
         EXPECT_EQ(shown.ObjectsReaching(0, std::numeric_limits<int>::max()).size(), shown.objects.size());
     }
     EXPECT_TRUE(preview->Song().objects.empty());
@@ -231,10 +258,12 @@ TEST_F(JianpuPanelTest, TheTextSurvivesHidingClosingTheScoreAndARestart) {
     // Typing goes on; the editor quits without a word from the panel.
     Panel().show();
     QTest::keyClicks(Panel().Editor(), QStringLiteral(" 5"));
-    frame_.reset();
-    frame_ = std::make_unique<CMainFrame>(fonts_, prompts_, recent_);
-    EXPECT_EQ(frame_->Panel()->Text(), QStringLiteral("1 2 3 | 4 5"));
-    EXPECT_TRUE(frame_->Panel()->Diagnostics().empty());
+    Restart();
+    EXPECT_EQ(Panel().Text(), QStringLiteral("1 2 3 | 4 5"));
+    Panel().show();
+    CatchUp();
+    EXPECT_TRUE(Panel().Diagnostics().empty());
+    EXPECT_EQ(ScoreFileBytes(Panel().Preview()->Song()), SetBytes(Panel().Text()));
 }
 
 TEST_F(JianpuPanelTest, OpeningASongFileMakesANewUntitledScoreWithItsTextInThePanel) {
@@ -250,6 +279,7 @@ TEST_F(JianpuPanelTest, OpeningASongFileMakesANewUntitledScoreWithItsTextInThePa
     EXPECT_TRUE(Panel().isVisible());
     EXPECT_EQ(Panel().Text(), SONG);
     // The panel sets the text as the file was set: the same objects on the same pages.
+    CatchUp();
     EXPECT_EQ(ScoreFileBytes(Panel().Preview()->Song()), ScoreFileBytes(doc));
     EXPECT_EQ(recent_.Count(), 0);
     // The text it replaced is one undo away in the text area.
@@ -293,6 +323,7 @@ TEST_F(JianpuPanelTest, SongFilesOpenByEveryRoute) {
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->Document().objects.empty());
     EXPECT_FALSE(frame->Document().IsModified());
+    CatchUp();
     EXPECT_EQ(ProblemTexts(), QStringList{QStringLiteral("第 1 行第 5 列：无法识别的记号「3z」")});
 
     // A song file that cannot be read is a message and no window.
@@ -300,6 +331,184 @@ TEST_F(JianpuPanelTest, SongFilesOpenByEveryRoute) {
     EXPECT_EQ(Docs().OpenDocumentFile(TempPath(QStringLiteral("missing.jianpu"))), nullptr);
     EXPECT_EQ(WindowTitles().size(), windows);
     EXPECT_EQ(prompts_.errors.size(), 1);
+}
+
+// At every start the text comes back from the settings, often a long song: a hidden panel
+// sets nothing of it, neither errors nor preview, until it is shown.
+TEST_F(JianpuPanelTest, AHiddenPanelSetsNothingUntilItIsShown) {
+    // Each with an error, which a setting would list.
+    for (const QString& text : {QStringLiteral("1 2 3z | 4"), LongSong(1500) + QStringLiteral("3z")}) {
+        Restart();
+        ASSERT_FALSE(Panel().isVisible());
+        Panel().SetText(text);
+        Settle();
+        EXPECT_FALSE(Panel().ShowsText());
+        EXPECT_TRUE(Panel().Diagnostics().empty());
+        EXPECT_TRUE(Panel().Preview()->Song().objects.empty());
+
+        // A new start with the text in the settings.
+        Restart();
+        ASSERT_EQ(Panel().Text(), text);
+        Settle();
+        EXPECT_FALSE(Panel().ShowsText());
+        EXPECT_TRUE(Panel().Diagnostics().empty());
+        EXPECT_TRUE(Panel().Preview()->Song().objects.empty());
+
+        Panel().show();
+        CatchUp();
+        ASSERT_EQ(ProblemTexts().size(), 1) << text.left(20).toStdString();
+        EXPECT_TRUE(ProblemTexts()[0].endsWith(QStringLiteral("无法识别的记号「3z」")));
+        EXPECT_EQ(ScoreFileBytes(Panel().Preview()->Song()), SetBytes(text));
+    }
+}
+
+// Each key brings its errors and preview with the next turn of the event loop: the posted
+// events alone bring them, before any timer could run.
+TEST_F(JianpuPanelTest, TheErrorsAndThePreviewFollowEachKeyAtOnce) {
+    Replace(SONG);
+    Panel().Editor()->moveCursor(QTextCursor::End);
+    struct Key {
+        Qt::Key key;
+        char text;
+        int problems;
+    };
+    const Key keys[] = {{Qt::Key_5, '5', 0}, {Qt::Key_Z, 'z', 1}, {Qt::Key_Backspace, 0, 0}, {Qt::Key_Space, ' ', 0},
+                        {Qt::Key_3, '3', 0}};
+    for (const Key& key : keys) {
+        QTest::keyClick(Panel().Editor(), key.key);
+        EXPECT_FALSE(Panel().ShowsText());
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(Panel().ShowsText()) << key.text;
+        EXPECT_EQ(ProblemTexts().size(), key.problems) << key.text;
+        EXPECT_EQ(ScoreFileBytes(Panel().Preview()->Song()), SetBytes(Panel().Text())) << key.text;
+    }
+    EXPECT_TRUE(Panel().Text().endsWith(QStringLiteral("\n5 3")));
+}
+
+// A long song is set on the worker: the text is there at once and its preview when set.
+// Keys typed while it is being set overtake it: what shows in the end is the last text,
+// never one before it.
+TEST_F(JianpuPanelTest, ALongSongShowsItsLastTextOnceSetOnTheWorker) {
+    Panel().show();
+    const QString song = LongSong(1500);
+    ASSERT_GT(song.toUtf8().size(), PREVIEW_WINDOW_THREAD_BYTES);
+    Panel().SetText(song);
+    EXPECT_EQ(Panel().Text(), song);
+    CatchUp();
+    EXPECT_EQ(ScoreFileBytes(Panel().Preview()->Song()), SetBytes(song));
+
+    // An error typed and taken back, each key asked for before the one before is set.
+    Panel().Editor()->moveCursor(QTextCursor::End);
+    for (const Qt::Key key : {Qt::Key_3, Qt::Key_Z, Qt::Key_Backspace}) {
+        QTest::keyClick(Panel().Editor(), key);
+        QCoreApplication::sendPostedEvents();
+    }
+    CatchUp();
+    EXPECT_EQ(Panel().Text(), song + QStringLiteral("3"));
+    EXPECT_TRUE(ProblemTexts().isEmpty());
+    EXPECT_EQ(ScoreFileBytes(Panel().Preview()->Song()), SetBytes(Panel().Text()));
+
+    // Placing takes the text as it stands, before its preview comes.
+    Docs().NewDocument();
+    QTest::keyClick(Panel().Editor(), Qt::Key_Space);
+    QTest::keyClick(Panel().Editor(), Qt::Key_5);
+    QCoreApplication::sendPostedEvents();
+    Panel().Place();
+    EXPECT_EQ(ScoreFileBytes(ActiveView()->GetDocument()), SetBytes(song + QStringLiteral("3 5")));
+}
+
+// The preview never lays a song out on the window thread: a new width brings the song set
+// again at that width, a long one from the worker.
+TEST_F(JianpuPanelTest, AResizedPreviewGetsItsSongLaidOutAtTheNewWidth) {
+    for (const QString& text : {SONG, LongSong(1500)}) {
+        Replace(text);
+        JianpuPreview* preview = Panel().Preview();
+        const int before = preview->width();
+        ASSERT_EQ(preview->PageWidth(), before);
+        Frame().resizeDocks({&Panel()}, {Panel().width() + 90}, Qt::Horizontal);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return preview->width() != before && preview->PageWidth() == preview->width(); },
+                                    60000));
+        const CMuObj& first = *preview->Song().objects[0];
+        EXPECT_EQ(first.rect.left, static_cast<int>(first.x * preview->width()));
+        EXPECT_EQ(ScoreFileBytes(preview->Song()), SetBytes(text));
+        EXPECT_TRUE(Panel().ShowsText());
+    }
+}
+
+// The preview's setter hands over only the newest text asked for: a short one at once, a
+// long one from the worker; a result that a later request overtook never comes back.
+// Request `index` of a sequence: a long song or a short one, each different.
+QByteArray RequestText(bool isLong, int index) {
+    std::string text = "1=C 4/4\n";
+    const int bars = isLong ? 900 + index : 1;
+    for (int bar = 0; bar < bars; ++bar) text += "1 q2 q3 5 q6 q5 |\n";
+    text += std::to_string(index % 7 + 1);
+    return QByteArray::fromStdString(text);
+}
+
+TEST(JianpuPreviewSetter, HandsOverOnlyTheLastRequestForTheTextAsItStands) {
+    ASSERT_GT(RequestText(true, 0).size(), PREVIEW_WINDOW_THREAD_BYTES);
+    ASSERT_LE(RequestText(false, 0).size(), PREVIEW_WINDOW_THREAD_BYTES);
+    struct Case {
+        // In order: L a long text asked for, S a short one, W the last text again at another
+        // width (after a resize), - the text changed.
+        const char* steps;
+        std::vector<int> handed;  // the requests handed over, counted from 1, in order
+    };
+    const Case cases[] = {
+        {"L", {1}},      {"S", {1}},      {"LL", {2}},     {"LLL", {3}}, {"LS", {2}},  {"SL", {1, 2}},
+        {"LSL", {2, 3}}, {"SLS", {1, 3}}, {"L-", {}},      {"LL-", {}},  {"L-L", {2}}, {"S-", {1}},
+        {"LL-S", {3}},   {"LW", {2}},     {"LWW", {3}},    {"SW", {1, 2}},
+    };
+    for (const Case& c : cases) {
+        const std::string steps = c.steps;
+        struct Asked {
+            QByteArray text;
+            int width;
+            std::uint64_t version;
+        };
+        std::vector<Asked> asked;
+        std::vector<int> handed;
+        JianpuPreviewSetter setter([&](PreviewSetting setting) {
+            // Which request this is: the one of its version and width.
+            for (std::size_t i = 0; i < asked.size(); ++i)
+                if (asked[i].version == setting.version && asked[i].width == setting.score->layoutWidth) {
+                    handed.push_back(int(i) + 1);
+                    EXPECT_EQ(ScoreFileBytes(*setting.score), SetBytes(QString::fromUtf8(asked[i].text))) << steps;
+                }
+        });
+        std::uint64_t version = 0;
+        for (const char step : steps) {
+            if (step == '-') {
+                setter.Outdate();
+                continue;
+            }
+            if (step != 'W') ++version;
+            const QByteArray text = step == 'W' ? asked.back().text : RequestText(step == 'L', int(version));
+            asked.push_back({text, 400 + int(asked.size()), version});
+            setter.Request(text, asked.back().width, version);
+            // A short text is handed over before its request returns.
+            if (text.size() <= PREVIEW_WINDOW_THREAD_BYTES) {
+                EXPECT_EQ(handed.empty() ? 0 : handed.back(), int(asked.size())) << steps;
+            }
+        }
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !setter.Busy(); }, 60000)) << steps;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(handed, c.handed) << steps;
+    }
+}
+
+// A setter that goes while its worker still sets a text waits for it, and nothing comes.
+TEST(JianpuPreviewSetter, GoingWhileTheWorkerSetsHandsNothingOver) {
+    int handed = 0;
+    {
+        JianpuPreviewSetter setter([&](PreviewSetting) { ++handed; });
+        setter.Request(RequestText(true, 1), 420, 1);
+        EXPECT_TRUE(setter.Busy());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handed, 0);
 }
 
 TEST(PositionOf, CountsCharactersAndStopsAtTheLineOrTextEnd) {
