@@ -1,6 +1,8 @@
 // Typed jianpu: reading the shorthand and setting the song. A 1,000-bar song with two verses
 // must be read and set within 20 ms; the editor's preview re-reads and re-sets the whole
-// text after each keystroke, which for a 100-bar song must fit in one frame (16 ms).
+// text after each keystroke, which for a 100-bar song must fit in one frame (16 ms). One bar
+// of 100,000 notes, far wider than a line, must set within 200 ms: its work grows with its
+// notes, not with its notes times its lines.
 #include <benchmark/benchmark.h>
 
 #include "BenchSongs.h"
@@ -31,6 +33,18 @@ void BM_ReadOnly(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(shorthand::ReadShorthand(text).melody.events.size());
 }
 BENCHMARK(BM_ReadOnly)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_SetOneLongBar(benchmark::State& state) {
+    std::string text = "2/4";
+    for (int i = 0; i < state.range(0); ++i) {
+        text += " s";
+        text += char('1' + i % 7);
+    }
+    text += " |";
+    const melody::Melody melody = shorthand::ReadShorthand(text).melody;
+    for (auto _ : state) benchmark::DoNotOptimize(typeset::SetMelody(melody, {}).objects.size());
+}
+BENCHMARK(BM_SetOneLongBar)->Arg(100000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

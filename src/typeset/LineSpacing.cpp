@@ -168,7 +168,9 @@ std::vector<LineLayout> SpaceLines(const Timeline& timeline, double left, double
         while (i < n) {
             const std::size_t end = MeasureEnd(timeline, i);
             const LinePlacer::State saved = placer.Save();
-            for (std::size_t k = i; k < end; ++k) placer.Place(k);
+            // A bar is placed only as far as the line holds it, so that a bar of any length
+            // costs time in proportion to its columns, not to its columns times its lines.
+            for (std::size_t k = i; k < end && placer.Right() <= right + EPSILON; ++k) placer.Place(k);
             if (placer.Right() <= right + EPSILON) {
                 i = end;
                 if (timeline.columns[end - 1].kind == ColumnKind::Bar && timeline.columns[end - 1].breakAfter) break;
