@@ -5,6 +5,8 @@
 #include <climits>
 #include <map>
 
+#include "melody/Fraction.h"
+#include "melody/MelodyRules.h"
 #include "musicxml/BarLines.h"
 #include "musicxml/Durations.h"
 #include "musicxml/KeySpelling.h"
@@ -16,6 +18,7 @@ namespace tonvela::musicxml {
 namespace {
 
 using melody::Accidental;
+using melody::Compare;
 using melody::Event;
 using melody::Note;
 
@@ -157,7 +160,7 @@ private:
         CloseTuplets();
     }
 
-    Fraction BarLength() const { return Reduced(time_.beats, time_.beatType); }
+    Fraction BarLength() const { return melody::BarLength(time_).value_or(Fraction{1, 1}); }
 
     // Marks at or before `position` take effect; a chord name waits for a main note.
     void FlushMarks(double position) {
@@ -219,8 +222,8 @@ private:
             // `actual` notes of the normal type.
             Emit(melody::TupletStart{top.tupletActual, top.tupletNormal});
             implicitTuplet_ = true;
-            implicitLeft_ = top.tupletNormalType.num > 0 ? top.tupletNormalType : LengthOf(written);
-            implicitLeft_ = Reduced(implicitLeft_.num * top.tupletActual, implicitLeft_.den);
+            const Fraction normal = top.tupletNormalType.num > 0 ? top.tupletNormalType : LengthOf(written);
+            implicitLeft_ = melody::Multiply(normal, Fraction{top.tupletActual, 1}).value_or(Fraction{0, 1});
         } else if (!inImplicitTuplet && implicitTuplet_ && !top.grace) {
             EndImplicitTuplet();
         }
@@ -251,7 +254,8 @@ private:
         }
 
         if (implicitTuplet_ && !top.grace) {
-            implicitLeft_ = Minus(implicitLeft_, LengthOf(written));
+            // A length that cannot be counted down ends the group, as a full one does.
+            implicitLeft_ = melody::Subtract(implicitLeft_, LengthOf(written)).value_or(Fraction{0, 1});
             if (implicitLeft_.num <= 0) EndImplicitTuplet();
         }
         for (int i = 0; i < tupletStops && openTuplets_ > 0; ++i) {
@@ -328,8 +332,8 @@ private:
         const int pitchKey = source.unpitched ? NO_ALTER : (source.octave * 7 + StepIndex(source.step)) * 8 + source.alter;
         const int step = source.octave * 7 + StepIndex(source.step) - StepIndex(key_.letter);
 
-        if (note.grace && Less(Fraction{1, 4}, written.type)) written = {{1, 4}, 0};
-        const bool isLong = !note.grace && !Less(written.type, Fraction{1, 2});
+        if (note.grace && Compare(written.type, Fraction{1, 4}) > 0) written = {{1, 4}, 0};
+        const bool isLong = !note.grace && Compare(written.type, Fraction{1, 2}) >= 0;
         const LongNote longNote = isLong ? LongNoteOf(written) : LongNote{};
         if (isLong) {
             note.written = {1, 4};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "melody/Fraction.h"
 #include "musicxml/ChordSymbols.h"
 #include "musicxml/Durations.h"
 #include "musicxml/KeySpelling.h"
@@ -600,8 +601,7 @@ private:
             }
         }
         if (unit.num == 0) return 0;
-        const Fraction length = LengthOf({unit, dots});
-        return perMinute * 4.0 * double(length.num) / double(length.den);
+        return perMinute * 4.0 * melody::ToDouble(LengthOf({unit, dots}));
     }
 
     void ReadHarmony(XmlMeasure& measure, const PartState& state, double position) {
