@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <map>
 
 #include "melody/Fraction.h"
@@ -23,10 +24,16 @@ using melody::Event;
 using melody::Note;
 
 constexpr double EPSILON = 1e-9;
+constexpr Fraction SHORTEST{1, 1024};
+// How far a time counted in doubles may miss an exact step of SHORTEST.
+constexpr double STEP_EPSILON = 1e-6;
 constexpr int NO_ALTER = INT_MIN;
 
 // What is left out of the melody, counted for the one warning that says so.
-enum class Dropped : std::uint8_t { OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, BadStep, LongSyllable, Count };
+enum class Dropped : std::uint8_t {
+    OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, BadStep, LongSyllable,
+    SameTimeChord, ChordAfterEnd, Count
+};
 
 constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS{{
     u"其他声部的 %1 个音符",
@@ -40,6 +47,8 @@ constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS
     u"%1 个超出三个八度点的音（记为三点）",
     u"%1 个音名无效的音符",
     u"%1 个歌词音节过长的部分",
+    u"%1 个同一时刻的重复和弦名",
+    u"%1 个乐曲结束处没有音符的和弦名",
 }};
 
 // A group of notes sounding together in the melody's voice: one chord, or one note.
@@ -62,6 +71,19 @@ int LowestVoice(const XmlPart& part) {
 }
 
 class Mapper {
+    // A chord name waiting for the event at its time.
+    struct PendingChord {
+        double position;     // in this measure; -1 for one the last measure's notes did not reach
+        melody::ChordSymbol symbol;
+    };
+    // What one main note or rest of this measure became, for the chords at its times.
+    struct Span {
+        double start;        // quarter notes from the measure's start
+        double end;
+        Fraction ratio;      // written time per sounding time: 3/2 in a triplet
+        std::vector<std::size_t> events;   // its notes and dashes
+    };
+
 public:
     Mapper(const XmlScore& score, const XmlPart& part) : part_(part), voice_(LowestVoice(part)) {
         melody::Header& header = melody_.header;
@@ -84,6 +106,7 @@ public:
             Measure(measures[m]);
         }
         if (!measures.empty()) Boundary(measures.back().right, nullptr);
+        Drop(Dropped::ChordAfterEnd, int(chords_.size()));
 
         SetOctaves();
         KeepMatchingTies();
@@ -118,9 +141,18 @@ private:
         marks_.erase(marks_.begin(), marks_.begin() + std::ptrdiff_t(nextMark_));
         nextMark_ = 0;
         for (PendingMark& pending : marks_) pending.position = -1;
-        for (const XmlMark& mark : measure.marks) marks_.push_back({mark.position, &mark});
+        for (PendingChord& pending : chords_) pending.position = -1;
+        for (const XmlMark& mark : measure.marks) {
+            if (mark.kind == XmlMark::Kind::Harmony)
+                chords_.push_back({mark.position, mark.chord});
+            else
+                marks_.push_back({mark.position, &mark});
+        }
         std::stable_sort(marks_.begin(), marks_.end(),
                          [](const PendingMark& a, const PendingMark& b) { return a.position < b.position; });
+        std::stable_sort(chords_.begin(), chords_.end(),
+                         [](const PendingChord& a, const PendingChord& b) { return a.position < b.position; });
+        spans_.clear();
         for (const int voice : measure.forwardVoices)
             if (voice == voice_) Drop(Dropped::Forward);
 
@@ -147,7 +179,9 @@ private:
         if (groups.empty()) {
             // A measure where the melody's voice is silent is a bar's rest.
             FlushMarks(1e300);
+            const std::size_t begin = melody_.events.size();
             Rest(BarLength(), nullptr, nullptr);
+            AddSpan(0, melody::ToDouble(BarLength()) * 4, Fraction{1, 1}, begin);
         }
         for (const Group& group : groups) {
             const auto pitched = std::count_if(group.notes.begin(), group.notes.end(),
@@ -158,11 +192,12 @@ private:
             Sounding(group, top);
         }
         CloseTuplets();
+        PlaceChords();
     }
 
     Fraction BarLength() const { return melody::BarLength(time_).value_or(Fraction{1, 1}); }
 
-    // Marks at or before `position` take effect; a chord name waits for a main note.
+    // Marks at or before `position` take effect.
     void FlushMarks(double position) {
         while (nextMark_ < marks_.size() && marks_[nextMark_].position <= position + EPSILON) {
             const XmlMark& mark = *marks_[nextMark_++].mark;
@@ -192,8 +227,8 @@ private:
                 tempo_ = mark.tempo;
                 break;
             case XmlMark::Kind::Harmony:
-                chord_ = melody::TimedChord{mark.chord, {0, 1}};
-                break;
+                break;   // placed by its time, after the measure's notes
+
             }
         }
     }
@@ -230,6 +265,7 @@ private:
 
         std::size_t first = 0;
         std::size_t last = 0;
+        const std::size_t begin = melody_.events.size();
         if (top.rest)
             RestNote(top, written, first, last);
         else
@@ -248,10 +284,9 @@ private:
                     lyrics.push_back(lyric);
             }
         }
-        if (!top.grace) {
-            if (chord_) head.chords.push_back(std::move(*chord_));
-            chord_.reset();
-        }
+        if (!top.grace)
+            AddSpan(top.start, top.start + top.duration,
+                    melody::MakeFraction(top.tupletActual, top.tupletNormal).value_or(Fraction{1, 1}), begin);
 
         if (implicitTuplet_ && !top.grace) {
             // A length that cannot be counted down ends the group, as a full one does.
@@ -382,6 +417,85 @@ private:
         shown = source.alter;
     }
 
+    // ---- Chord names at their times ------------------------------------------------------
+
+    // The notes and dashes from `begin` on are one main note or rest of the measure.
+    void AddSpan(double start, double end, Fraction ratio, std::size_t begin) {
+        Span span{start, end, ratio, {}};
+        for (std::size_t i = begin; i < melody_.events.size(); ++i)
+            if (std::holds_alternative<melody::Dash>(melody_.events[i]) ||
+                (std::holds_alternative<Note>(melody_.events[i]) && !NoteAt(i).grace))
+                span.events.push_back(i);
+        if (!span.events.empty()) spans_.push_back(std::move(span));
+    }
+
+    // Each chord name goes to the note, rest or dash sounding at its time, at its offset
+    // from that event's start; one in a gap or before the first note goes to the next
+    // note's start, one after the last note waits for the next measure.
+    void PlaceChords() {
+        std::vector<PendingChord> waiting;
+        for (const PendingChord& chord : chords_) {
+            const Span* at = nullptr;
+            for (const Span& span : spans_)
+                if (span.start <= chord.position + EPSILON && (at == nullptr || span.start >= at->start)) at = &span;
+            if (at != nullptr && (chord.position < at->end - EPSILON || chord.position <= at->start + EPSILON)) {
+                PlaceInSpan(*at, chord);
+                continue;
+            }
+            const Span* next = nullptr;
+            for (const Span& span : spans_)
+                if (span.start > chord.position + EPSILON && (next == nullptr || span.start < next->start)) next = &span;
+            if (next != nullptr)
+                AddChord(next->events.front(), {chord.symbol, {0, 1}});
+            else
+                waiting.push_back(chord);
+        }
+        chords_ = std::move(waiting);
+    }
+
+    void PlaceInSpan(const Span& span, const PendingChord& chord) {
+        // Written time from the span's start, in whole notes: a triplet's is 3/2 of its
+        // sounding time. Positions are the file's numbers, so this is counted in doubles.
+        double time = std::max(0.0, chord.position - span.start) / 4 * melody::ToDouble(span.ratio);
+        for (std::size_t i = 0; i < span.events.size(); ++i) {
+            const double length = melody::ToDouble(EventLength(span.events[i]));
+            if (time < length - STEP_EPSILON || i + 1 == span.events.size()) {
+                AddChord(span.events[i], {chord.symbol, OffsetWithin(time, length)});
+                return;
+            }
+            time -= length;
+        }
+    }
+
+    Fraction EventLength(std::size_t index) const {
+        if (const Note* note = std::get_if<Note>(&melody_.events[index])) return melody::DottedLength(*note).value_or(SHORTEST);
+        return melody::DASH_LENGTH;
+    }
+
+    // In steps of the shortest value, inside the event: finer than any printed note, and
+    // short figures for the shorthand's "@1/8".
+    static Fraction OffsetWithin(double time, double length) {
+        const double steps = std::floor(time * double(SHORTEST.den) + STEP_EPSILON);
+        const double last = std::ceil(length * double(SHORTEST.den) - STEP_EPSILON) - 1;
+        const std::int64_t step = std::int64_t(std::clamp(steps, 0.0, std::max(last, 0.0)));
+        return melody::MakeFraction(step, SHORTEST.den).value_or(Fraction{0, 1});
+    }
+
+    // Into the event's chords in time order; of two at one time the later stays.
+    void AddChord(std::size_t index, melody::TimedChord chord) {
+        melody::Event& event = melody_.events[index];
+        std::vector<melody::TimedChord>& chords =
+            std::holds_alternative<Note>(event) ? std::get<Note>(event).chords : std::get<melody::Dash>(event).chords;
+        const auto at = std::find_if(chords.begin(), chords.end(),
+                                     [&](const melody::TimedChord& c) { return Compare(c.offset, chord.offset) >= 0; });
+        if (at != chords.end() && at->offset == chord.offset) {
+            *at = std::move(chord);
+            Drop(Dropped::SameTimeChord);
+            return;
+        }
+        chords.insert(at, std::move(chord));
+    }
+
     // ---- After all measures -------------------------------------------------------------
 
     void SetOctaves() {
@@ -477,7 +591,8 @@ private:
     };
     std::vector<PendingMark> marks_;
     std::size_t nextMark_ = 0;
-    std::optional<melody::TimedChord> chord_;
+    std::vector<PendingChord> chords_;
+    std::vector<Span> spans_;
     melody::Key key_;
     int fifths_ = 0;
     int firstTonicStep_ = 0;

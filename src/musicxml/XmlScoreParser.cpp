@@ -612,6 +612,10 @@ private:
             const QStringView name = reader_.name();
             if (name == u"root") {
                 ReadHarmonyNote(harmony.rootStep, harmony.rootAlter, u"root-step", u"root-alter");
+            } else if (name == u"numeral") {
+                ReadNumeral(harmony);
+            } else if (name == u"function") {
+                harmony.function = Text();
             } else if (name == u"bass") {
                 ReadHarmonyNote(harmony.bassStep, harmony.bassAlter, u"bass-step", u"bass-alter");
             } else if (name == u"kind") {
@@ -644,6 +648,17 @@ private:
             } else {
                 reader_.skipCurrentElement();
             }
+        }
+    }
+
+    void ReadNumeral(Harmony& harmony) {
+        while (reader_.readNextStartElement()) {
+            if (reader_.name() == u"numeral-root")
+                harmony.numeral = ClampedInt(NumberOf(Text(), 0), 0, 8);
+            else if (reader_.name() == u"numeral-alter")
+                harmony.numeralAlter = ClampedInt(NumberOf(Text(), 0), -2, 2);
+            else
+                reader_.skipCurrentElement();
         }
     }
 

@@ -448,16 +448,129 @@ TEST(MusicXmlChords, ChordNamesFromRootKindAndBass) {
 
 TEST(MusicXmlChords, ChordsLandOnTheNoteAtTheirTime) {
     // The second harmony has an offset to beat 3; the third waits past the grace note; one
-    // without a root and one not printed give nothing.
+    // that names no chord and one not printed give nothing.
     const std::string offset = "<offset>48</offset>";
     const std::string content = Harmony("C", "major") + Harmony("G", "dominant", offset) + Note("C4", "4") +
                                 Note("D4", "4") + Note("E4", "4") + Note("F4", "4");
-    const std::string second = "<harmony><function>V</function><kind>dominant</kind></harmony>" + Harmony("A", "minor") +
+    const std::string second = "<harmony><kind>dominant</kind></harmony>" + Harmony("A", "minor") +
                                Note("B4", "8", "<grace/>") + Note("A4", "2") +
                                "<harmony print-object=\"no\"><root><root-step>D</root-step></root><kind>major</kind></harmony>" +
                                Note("G4", "2");
     EXPECT_EQ(EventsOf(Score({Measure(content), Measure(second)})),
               "\"C\"1 2 \"G7\"3 4 | g7/ \"Am\"6 - 5 - |");
+}
+
+TEST(MusicXmlChords, EveryChordKeepsItsTime) {
+    const auto at = [](int divisions) { return "<offset>" + std::to_string(divisions) + "</offset>"; };
+    const std::string C = Harmony("C", "major"), F = Harmony("F", "major"), G = Harmony("G", "major");
+    const std::string triplet = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>";
+    const auto tripletEighth = [&](const char* pitch) {
+        std::string note = Note(pitch, "8", triplet);
+        return note.replace(note.find("<duration>12"), 12, "<duration>8");
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> measures;
+        const char* events;
+    } cases[] = {
+        // A change on beat 3 of a whole note falls on its second dash; one an eighth into
+        // a beat comes that far after the start of its dash.
+        {"on the dashes", {Measure(C + Note("C4", "1") + Harmony("G", "dominant", at(-48)) + Harmony("F", "major", at(-36)))},
+         "\"C\"1 - \"G7\"\"F\"@{1/8}- - |"},
+        // Two chords on one quarter, the second half-way through it.
+        {"two on one note", {Measure(C + Harmony("G", "major", at(12)) + Note("C4", "4") + Note("D4", "2."))}, "\"C\"\"G\"@{1/8}1 2 - - |"},
+        // Harmonies written between the notes of another voice, by their positions.
+        {"by position", {Measure(Note("C4", "1") + "<backup><duration>96</duration></backup>" + C + Note("E3", "2", "", 2) + F +
+                                 Note("F3", "4", "", 2) + G + Note("G3", "4", "", 2))},
+         "\"C\"1 - \"F\"- \"G\"- |"},
+        // Under rests: on the beat rest at their time; in a bar where the melody's voice is
+        // silent, on the bar's rests.
+        {"on rests", {Measure(C + Note("r", "2") + Harmony("G", "major", at(-12)) + Note("C4", "2")),
+                      Measure(Note("C3", "1", "", 2) + Harmony("F", "major", at(-48)))},
+         "\"C\"0 \"G\"@{1/8}0 1 - | 0 0 \"F\"0 0 |"},
+        // In a triplet the written time is 3/2 of the sounding time.
+        {"in a triplet", {Measure(C + Harmony("G", "major", at(4)) + tripletEighth("C4") + F + tripletEighth("D4") + tripletEighth("E4") +
+                                   Note("C4", "2."))},
+         "3:2[ \"C\"\"G\"@{1/16}1/ \"F\"2/ 3/ ] 1 - - |"},
+        // In a gap the melody's voice leaves, or after the measure's last note: at the next
+        // note's start.
+        {"in a gap", {Measure(Note("C4", "4") + "<forward><duration>24</duration><voice>1</voice></forward>" + Harmony("F", "major", at(-12)) +
+                            Note("D4", "2") + G),
+                      Measure(Note("E4", "1"))},
+         "1 \"F\"2 - | \"G\"3 - - - |"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EventsOf(Score(c.measures)), c.events) << c.what;
+
+    // Two chords at one time: the later stays. A chord after the song's last note has none
+    // to go on. Both are said.
+    const auto read = ReadXml(Score({Measure(C + G + Note("C4", "1") + F)}));
+    EXPECT_EQ(Events(read.melody), "\"G\"1 - - - |");
+    EXPECT_EQ(read.warnings, QStringList{QStringLiteral("已略去1 个同一时刻的重复和弦名、1 个乐曲结束处没有音符的和弦名。")});
+}
+
+TEST(MusicXmlChords, RomanNumeralsAndFunctionsAreTheirText) {
+    const auto numeral = [](int root, int alter, const std::string& kind, const std::string& extra = "") {
+        return "<harmony><numeral><numeral-root text=\"x\">" + std::to_string(root) + "</numeral-root>" +
+               (alter != 0 ? "<numeral-alter>" + std::to_string(alter) + "</numeral-alter>" : "") +
+               "<numeral-key><numeral-fifths>0</numeral-fifths><numeral-mode>major</numeral-mode></numeral-key></numeral><kind>" +
+               kind + "</kind>" + extra + "</harmony>";
+    };
+    const auto function = [](const std::string& text, const std::string& kind) {
+        return "<harmony><function>" + text + "</function><kind>" + kind + "</kind></harmony>";
+    };
+    const struct {
+        std::string harmony;
+        const char* name;
+    } cases[] = {
+        // Capitals for major kinds, small for minor and diminished; the kind's suffix after.
+        {numeral(4, 0, "major"), "IV"},
+        {numeral(7, -1, "major"), "♭VII"},
+        {numeral(4, 1, "dominant"), "♯IV7"},
+        {numeral(2, 0, "minor-seventh"), "ii7"},
+        {numeral(6, 0, "minor"), "vi"},
+        {numeral(7, 0, "diminished"), "vii°"},
+        {numeral(7, 0, "half-diminished"), "viiø7"},
+        {numeral(3, 0, "augmented"), "III+"},
+        {numeral(1, 0, "major", "<degree><degree-value>9</degree-value><degree-alter>0</degree-alter><degree-type>add</degree-type></degree>"),
+         "I(add9)"},
+        // A function as the file writes it, with the kind's suffix.
+        {function("V", "dominant"), "V7"},
+        {function("ii", "minor-seventh"), "ii7"},
+        {function("Tp", "none"), "Tp"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure(c.harmony + Note("C4", "1"))}));
+        EXPECT_EQ(Events(read.melody), std::string(1, '"').append(c.name).append("\"1 - - - |")) << c.harmony;
+        const auto& chord = std::get<melody::Note>(read.melody.events.front()).chords.at(0).symbol;
+        EXPECT_EQ(chord.root, 0) << c.harmony;
+        EXPECT_EQ(Utf8(chord.text), c.name) << c.harmony;
+    }
+    // A numeral out of range names nothing.
+    EXPECT_EQ(EventsOf(Score({Measure(numeral(8, 0, "major") + Note("C4", "1"))})), "1 - - - |");
+}
+
+TEST(MusicXmlChords, NamesAreOnesTheShorthandQuotes) {
+    const auto kindText = [](const std::string& text) {
+        return "<harmony><root><root-step>C</root-step></root><kind text=\"" + text + "\">other</kind></harmony>";
+    };
+    const struct {
+        std::string harmony;
+        std::string name;
+    } cases[] = {
+        // A quote would end the quoted name; a line break would end the line.
+        {kindText("7&quot;alt"), "C7'alt"},
+        {kindText("7＂alt"), "C7'alt"},
+        {kindText("7&#10;alt&#9;x"), "C7 alt x"},
+        // Cut to 64 characters, the root and its sign counted.
+        {"<harmony><root><root-step>B</root-step><root-alter>-1</root-alter></root><kind text=\"" + std::string(70, 'x') +
+             "\">other</kind></harmony>",
+         "B♭" + std::string(62, 'x')},
+        // A function that starts with a letter is read as the shorthand reads it.
+        {"<harmony><function> D  </function><kind>major</kind></harmony>", "D"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EventsOf(Score({Measure(c.harmony + Note("C4", "1"))})), "\"" + c.name + "\"1 - - - |") << c.harmony;
+    }
 }
 
 // ---- Header ----------------------------------------------------------------------------------

@@ -46,10 +46,19 @@ std::string Written(const melody::Note& note) {
     return text.append(std::size_t(note.dots), '.');
 }
 
-std::string NoteText(const melody::Note& note) {
+// "C" at the start of its note or dash, "G"@{1/8} an eighth after it.
+std::string ChordsText(const std::vector<melody::TimedChord>& chords) {
     std::string text;
-    for (const melody::TimedChord& chord : note.chords) text += Cat({"\"", Utf8(melody::ChordText(chord.symbol)), "\""});
-    if (note.grace) text += "g";
+    for (const melody::TimedChord& chord : chords) {
+        text += Cat({"\"", Utf8(melody::ChordText(chord.symbol)), "\""});
+        if (chord.offset.num != 0) text += Cat({"@{", Fraction(chord.offset), "}"});
+    }
+    return text;
+}
+
+std::string NoteText(const melody::Note& note) {
+    std::string text = ChordsText(note.chords);
+    if (note.grace) text += note.graceAfter ? "a" : "g";
     static const char* const SIGNS[] = {"", "#", "b", "n"};
     text += SIGNS[int(note.accidental)];
     text += note.unpitched ? "x" : std::to_string(note.degree);
@@ -76,7 +85,7 @@ std::string BarText(melody::BarKind kind) {
 
 struct EventText {
     std::string operator()(const melody::Note& n) const { return NoteText(n); }
-    std::string operator()(const melody::Dash&) const { return "-"; }
+    std::string operator()(const melody::Dash& d) const { return ChordsText(d.chords) + "-"; }
     std::string operator()(const melody::Bar& b) const { return BarText(b.kind); }
     std::string operator()(const melody::TupletStart& t) const {
         return std::to_string(t.number) + ":" + std::to_string(t.inSpaceOf) + "[";
