@@ -32,7 +32,7 @@ constexpr int NO_ALTER = INT_MIN;
 // What is left out of the melody, counted for the one warning that says so.
 enum class Dropped : std::uint8_t {
     OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, BadStep, LongSyllable,
-    SameTimeChord, ChordAfterEnd, Count
+    SameTimeChord, ChordAfterEnd, GraceWithoutNote, ManyGraces, Count
 };
 
 constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS{{
@@ -49,6 +49,8 @@ constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS
     u"%1 个歌词音节过长的部分",
     u"%1 个同一时刻的重复和弦名",
     u"%1 个乐曲结束处没有音符的和弦名",
+    u"%1 个小节中没有主音的倚音",
+    u"%1 个超出一个音符前后倚音上限的倚音",
 }};
 
 // A group of notes sounding together in the melody's voice: one chord, or one note.
@@ -176,6 +178,14 @@ private:
                 joinable = true;
             }
         }
+        // Grace notes need a main note or rest of their measure to lead to or follow.
+        const auto isGrace = [](const Group& group) { return group.notes.front()->grace; };
+        const auto lastMain = std::find_if_not(groups.rbegin(), groups.rend(), isGrace);
+        if (lastMain == groups.rend()) {
+            for (const Group& group : groups) Drop(Dropped::GraceWithoutNote, int(group.notes.size()));
+            groups.clear();
+        }
+        const std::size_t lastMainIndex = groups.empty() ? 0 : std::size_t(groups.rend() - lastMain) - 1;
         if (groups.empty()) {
             // A measure where the melody's voice is silent is a bar's rest.
             FlushMarks(1e300);
@@ -183,13 +193,32 @@ private:
             Rest(BarLength(), nullptr, nullptr);
             AddSpan(0, melody::ToDouble(BarLength()) * 4, Fraction{1, 1}, begin);
         }
-        for (const Group& group : groups) {
+        // Grace notes lead to the next main note or rest; those after the measure's last one,
+        // and those right after a note that take their time from it (steal-time-previous),
+        // follow the note before them. At most MAX_GRACES lead to or follow one note.
+        bool following = false;
+        int graces = 0;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const Group& group = groups[i];
             const auto pitched = std::count_if(group.notes.begin(), group.notes.end(),
                                                [](const XmlNote* n) { return !n->rest; });
             Drop(Dropped::LowerChordNote, std::max(0, int(pitched) - 1));
             const XmlNote& top = group.Top();
-            FlushMarks(top.start);
-            Sounding(group, top);
+            if (!isGrace(group)) {
+                FlushMarks(top.start);
+                Sounding(group, top, false);
+                following = true;
+                graces = 0;
+                continue;
+            }
+            const bool after = following && (top.stealsPrevious || i > lastMainIndex);
+            if (following && !after) following = false, graces = 0;
+            if (!top.rest && ++graces > int(melody::MAX_GRACES)) {
+                Drop(Dropped::ManyGraces);
+                continue;
+            }
+            if (!after) FlushMarks(top.start);
+            Sounding(group, top, after);
         }
         CloseTuplets();
         PlaceChords();
@@ -235,7 +264,8 @@ private:
 
     // ---- One note, chord or rest --------------------------------------------------------
 
-    void Sounding(const Group& group, const XmlNote& top) {
+    // `after`: a grace note that follows the main note before it.
+    void Sounding(const Group& group, const XmlNote& top, bool after) {
         if (top.grace && top.rest) {
             Drop(Dropped::GraceRest);
             return;
@@ -269,7 +299,7 @@ private:
         if (top.rest)
             RestNote(top, written, first, last);
         else
-            PitchedNote(top, written, first, last);
+            PitchedNote(top, written, after, first, last);
 
         Note& head = NoteAt(first);
         Note& tail = NoteAt(last);
@@ -359,9 +389,10 @@ private:
         if (first != nullptr) *first = begin;
     }
 
-    void PitchedNote(const XmlNote& source, Written written, std::size_t& first, std::size_t& last) {
+    void PitchedNote(const XmlNote& source, Written written, bool after, std::size_t& first, std::size_t& last) {
         Note note;
         note.grace = source.grace;
+        note.graceAfter = source.grace && after;
         note.unpitched = source.unpitched;
         if (!source.unpitched) Spell(source, note);
         const int pitchKey = source.unpitched ? NO_ALTER : (source.octave * 7 + StepIndex(source.step)) * 8 + source.alter;

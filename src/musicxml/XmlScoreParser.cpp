@@ -314,6 +314,7 @@ private:
             const QStringView name = reader_.name();
             if (name == u"grace") {
                 note.grace = true;
+                note.stealsPrevious = !Attribute("steal-time-previous").isEmpty();
                 reader_.skipCurrentElement();
             } else if (name == u"cue") {
                 note.cue = true;

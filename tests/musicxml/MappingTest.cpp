@@ -238,6 +238,56 @@ TEST(MusicXmlDuration, GraceNotesAreSmallNotesBeforeTheirNote) {
     EXPECT_EQ(EventsOf(xml), "g2// g3/ g1 1 - 0 0 |");
 }
 
+TEST(MusicXmlDuration, GraceNotesAfterTheirNoteFollowIt) {
+    const auto grace = [](const char* pitch, const char* attributes = "") {
+        return Note(pitch, "16", std::string("<grace") + attributes + "/>");
+    };
+    const char* steal = " steal-time-previous=\"50\"";
+    const struct {
+        const char* what;
+        std::vector<std::string> measures;
+        const char* events;
+    } cases[] = {
+        // After the measure's last main note: they follow it, also at the song's end.
+        {"at the measure's end", {Measure(Note("C4", "4") + Note("D4", "2.") + grace("E4") + grace("F4")), Measure(Note("C4", "1") + grace("B3"))},
+         "1 2 - - a3// a4// | 1 - - - a7,// |"},
+        // Taking their time from the note before: they follow it, with a main note after.
+        {"stealing time", {Measure(Note("C4", "2") + grace("D4", steal) + Note("E4", "2"))}, "1 - a2// 3 - |"},
+        // Only the ones right after it: a grace note that leads on ends the following ones.
+        {"following, then leading", {Measure(Note("C4", "2") + grace("D4", steal) + grace("E4") + grace("F4", steal) + Note("G4", "2"))},
+         "1 - a2// g3// g4// 5 - |"},
+        // After a rest as after a note.
+        {"after a rest", {Measure(Note("C4", "2") + Note("r", "2") + grace("D4"))}, "1 - 0 0 a2// |"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EventsOf(Score(c.measures)), c.events) << c.what;
+
+    // With no main note or rest in their measure, grace notes have none to lead to or
+    // follow: left out, and the measure is the voice's silent bar. At most eight lead to a
+    // note or follow it.
+    const struct {
+        const char* what;
+        std::vector<std::string> measures;
+        const char* events;
+        const char* warning;
+    } dropped[] = {
+        {"a measure of grace notes", {Measure(Note("C4", "1")), Measure(grace("D4") + grace("E4"))}, "1 - - - | 0 0 0 0 |",
+         "已略去2 个小节中没有主音的倚音。"},
+        {"a part of grace notes", {Measure(grace("D4") + grace("E4") + grace("F4"))}, "0 0 0 0 |", "已略去3 个小节中没有主音的倚音。"},
+        {"ten before, ten after", {Measure([&] {
+             std::string graces;
+             for (int i = 0; i < 10; ++i) graces += grace(i % 2 == 0 ? "D4" : "E4");
+             return graces + Note("C4", "1") + graces;
+         }())},
+         "g2// g3// g2// g3// g2// g3// g2// g3// 1 - - - a2// a3// a2// a3// a2// a3// a2// a3// |",
+         "已略去4 个超出一个音符前后倚音上限的倚音。"},
+    };
+    for (const auto& c : dropped) {
+        const auto read = ReadXml(Score(c.measures));
+        EXPECT_EQ(Events(read.melody), c.events) << c.what;
+        EXPECT_EQ(read.warnings, QStringList{QString::fromUtf8(c.warning)}) << c.what;
+    }
+}
+
 // ---- Ties, slurs, fermatas, breath marks ---------------------------------------------------
 
 TEST(MusicXmlMarks, TiesSlursFermatasAndBreathMarks) {
