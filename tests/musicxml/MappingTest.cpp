@@ -312,6 +312,41 @@ TEST(MusicXmlMarks, TiesToAnotherPitchAndUnmatchedSlursAreDropped) {
     EXPECT_EQ(EventsOf(xml), "1 2 3( 4) |");
 }
 
+TEST(MusicXmlMarks, SlursOnGraceNotesAreKeptBalanced) {
+    const auto slur = [](const char* type, int number = 1) {
+        return "<slur type=\"" + std::string(type) + "\" number=\"" + std::to_string(number) + "\"/>";
+    };
+    const auto grace = [](const char* pitch, const std::string& notations) {
+        return Note(pitch, "16", "<grace/><notations>" + notations + "</notations>");
+    };
+    const auto note = [](const char* pitch, const char* type, const std::string& notations) {
+        return Note(pitch, type, "<notations>" + notations + "</notations>");
+    };
+    const struct {
+        const char* what;
+        std::string content;
+        const char* events;
+    } cases[] = {
+        // From a grace note to its note, and from a note to the grace notes after it.
+        {"to its note", grace("D4", slur("start")) + note("C4", "2", slur("stop")) + Note("E4", "2"), "g2//( 1) - 3 - |"},
+        {"to the notes after", note("C4", "2", slur("start")) + Note("E4", "2") + grace("F4", "") + grace("G4", slur("stop")),
+         "1( - 3 - a4// a5//) |"},
+        // Over grace notes, inside a slur of main notes.
+        {"nested", note("C4", "2", slur("start", 1)) + grace("D4", slur("start", 2)) + grace("E4", slur("stop", 2)) +
+                       note("F4", "2", slur("stop", 1)),
+         "1( - g2//( g3//) 4) - |"},
+        // A grace note may end one slur and start the next.
+        {"end and start", grace("D4", slur("start")) + grace("E4", slur("stop") + slur("start")) + note("C4", "1", slur("stop")),
+         "g2//( g3//() 1) - - - |"},
+        // Unmatched: a start without a stop and a stop without a start are dropped, also
+        // when a slur starts and stops on one grace note.
+        {"unmatched", grace("D4", slur("stop")) + Note("C4", "2") + grace("E4", slur("start") + slur("stop")) + Note("F4", "2") +
+                          grace("G4", slur("start")),
+         "g2// 1 - g3// 4 - a5// |"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EventsOf(Score({Measure(c.content)})), c.events) << c.what;
+}
+
 TEST(MusicXmlMarks, SlursOnLongNotesSpanTheirDashes) {
     const std::string xml = Score({Measure(Note("C4", "2", "<notations><slur type=\"start\"/></notations>") +
                                            Note("D4", "2", "<notations><slur type=\"stop\"/><fermata/></notations>"))});
