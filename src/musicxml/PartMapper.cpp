@@ -28,6 +28,8 @@ constexpr Fraction SHORTEST{1, 1024};
 // How far a time counted in doubles may miss an exact step of SHORTEST.
 constexpr double STEP_EPSILON = 1e-6;
 constexpr int NO_ALTER = INT_MIN;
+// The largest figure of a time signature that is printed: 32/4, 3/32.
+constexpr int MAX_TIME_FIGURE = 32;
 
 // What is left out of the melody, counted for the one warning that says so.
 enum class Dropped : std::uint8_t {
@@ -89,6 +91,8 @@ class Mapper {
 public:
     Mapper(const XmlScore& score, const XmlPart& part) : part_(part), voice_(LowestVoice(part)) {
         melody::Header& header = melody_.header;
+        // Until a time signature says otherwise, bars are as long as they are written.
+        header.time = time_;
         const QString& title = !score.workTitle.isEmpty()       ? score.workTitle
                                : !score.movementTitle.isEmpty() ? score.movementTitle
                                                                 : score.creditTitle;
@@ -138,6 +142,7 @@ private:
     // ---- One measure ------------------------------------------------------------------
 
     void Measure(const XmlMeasure& measure) {
+        measure_ = &measure;
         std::fill(barAlters_.begin(), barAlters_.end(), NO_ALTER);
         // Marks the last measure's notes did not reach come first, then this measure's.
         marks_.erase(marks_.begin(), marks_.begin() + std::ptrdiff_t(nextMark_));
@@ -190,8 +195,9 @@ private:
             // A measure where the melody's voice is silent is a bar's rest.
             FlushMarks(1e300);
             const std::size_t begin = melody_.events.size();
-            Rest(BarLength(), nullptr, nullptr);
-            AddSpan(0, melody::ToDouble(BarLength()) * 4, Fraction{1, 1}, begin);
+            const Fraction bar = BarLength();
+            Rest(bar, nullptr, nullptr);
+            AddSpan(0, melody::ToDouble(bar) * 4, Fraction{1, 1}, begin);
         }
         // Grace notes lead to the next main note or rest; those after the measure's last one,
         // and those right after a note that take their time from it (steal-time-previous),
@@ -224,7 +230,22 @@ private:
         PlaceChords();
     }
 
-    Fraction BarLength() const { return melody::BarLength(time_).value_or(Fraction{1, 1}); }
+    // A time signature with a figure beyond MAX_TIME_FIGURE prints none: free time.
+    static melody::TimeSignature Printable(melody::TimeSignature time) {
+        return time.beats > MAX_TIME_FIGURE || time.beatType > MAX_TIME_FIGURE ? melody::FREE_TIME : time;
+    }
+
+    // The length of a bar: by the time signature, in free time as the measure is written
+    // (its longest voice), at least a beat.
+    Fraction BarLength() const {
+        if (const std::optional<Fraction> bar = melody::BarLength(time_)) return *bar;
+        double end = 0;
+        for (const XmlNote& note : measure_->notes)
+            if (!note.grace) end = std::max(end, note.start + note.duration);
+        const Fraction written = FromQuarters(end);
+        const Fraction beat = LengthOf(BeatOf(time_));
+        return Compare(written, beat) > 0 ? written : beat;
+    }
 
     // Marks at or before `position` take effect.
     void FlushMarks(double position) {
@@ -241,13 +262,15 @@ private:
                 fifths_ = mark.fifths;
                 key_ = mark.key;
                 break;
-            case XmlMark::Kind::Time:
+            case XmlMark::Kind::Time: {
+                const melody::TimeSignature time = Printable(mark.time);
                 if (headerOpen_)
-                    melody_.header.time = mark.time;
-                else if (!(mark.time == time_))
-                    Emit(melody::TimeChange{mark.time});
-                time_ = mark.time;
+                    melody_.header.time = time;
+                else if (!(time == time_))
+                    Emit(melody::TimeChange{time});
+                time_ = time;
                 break;
+            }
             case XmlMark::Kind::Tempo:
                 if (headerOpen_)
                     melody_.header.tempo = mark.tempo;
@@ -627,7 +650,8 @@ private:
     melody::Key key_;
     int fifths_ = 0;
     int firstTonicStep_ = 0;
-    melody::TimeSignature time_;
+    melody::TimeSignature time_ = melody::FREE_TIME;
+    const XmlMeasure* measure_ = nullptr;   // the measure being mapped
     int tempo_ = 0;
     bool headerOpen_ = true;
     int openTuplets_ = 0;

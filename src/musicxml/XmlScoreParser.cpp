@@ -521,11 +521,16 @@ private:
 
     void ReadTime(XmlMeasure& measure, double position) {
         const QStringView symbol = Attribute("symbol");
+        // A time signature that is not printed, or a measureless one, is free time.
+        bool free = Attribute("print-object") == u"no";
         int beats = 0;
         int beatType = 0;
         while (reader_.readNextStartElement()) {
             const QStringView name = reader_.name();
-            if (name == u"beats" && beats == 0) {
+            if (name == u"senza-misura") {
+                free = true;
+                reader_.skipCurrentElement();
+            } else if (name == u"beats" && beats == 0) {
                 // "3+2" is five beats.
                 for (const QString& figure : Text().split(u'+'))
                     beats = std::min(beats + ClampedInt(NumberOf(figure, 0), 0, 64), 64);
@@ -540,11 +545,11 @@ private:
             if (symbol == u"cut") beats = 2, beatType = 2;
         }
         const bool powerOfTwo = beatType > 0 && (beatType & (beatType - 1)) == 0;
-        if (beats <= 0 || !powerOfTwo) return;
+        if (!free && (beats <= 0 || !powerOfTwo)) return;
         XmlMark mark;
         mark.kind = XmlMark::Kind::Time;
         mark.position = position;
-        mark.time = {beats, beatType};
+        mark.time = free ? melody::FREE_TIME : melody::TimeSignature{beats, beatType};
         AddMark(measure, std::move(mark));
     }
 

@@ -205,7 +205,7 @@ TEST(MusicXmlBadInput, AbsurdNumbersSaturate) {
         "</measure></part></score-partwise>";
     const MusicXmlRead read = ReadMusicXml(View(xml));
     ASSERT_EQ(read.error, ReadError::None) << read.errorText.toStdString();
-    EXPECT_EQ(Header(read.melody.header), "1=#C 4/4");
+    EXPECT_EQ(Header(read.melody.header), "1=#C free");
     EXPECT_FALSE(read.melody.events.empty());
     ExpectSameFromShorthand(read.melody, xml);
 }

@@ -389,6 +389,42 @@ TEST(MusicXmlTempo, TimeSignatureChangesAndSymbols) {
     EXPECT_EQ(Events(read.melody), "1 - 1 - | 3/4 1 - - | 6/8 1. 0. | 4/4 1 - - - |");
 }
 
+TEST(MusicXmlTempo, NoPrintedTimeSignatureIsFreeTime) {
+    const std::string hidden = "<time print-object=\"no\"><beats>4</beats><beat-type>4</beat-type></time>";
+    const std::string bars = "<note><rest measure=\"yes\"/><voice>1</voice></note>";
+    const struct {
+        const char* what;
+        std::string first;
+        std::vector<std::string> measures;
+        const char* header;
+        const char* events;
+    } cases[] = {
+        // No time signature, a hidden one, a measureless one: bars as written, rests in
+        // quarter beats.
+        {"none", Key(0), {Measure(Note("C4", "4") + Note("D4", "4") + Note("E4", "2")), Measure(Note("r", "2") + Note("C4", "4."))},
+         "1=C free", "1 2 3 - | 0 0 1. |"},
+        {"hidden", Key(0) + hidden, {Measure(Note("C4", "4") + Note("r", "2."))}, "1=C free", "1 0 0 0 |"},
+        {"senza misura", Key(0) + "<time><senza-misura>X</senza-misura></time>", {Measure(Note("C4", "2.") + Note("D4", "8"))},
+         "1=C free", "1 - - 2/ |"},
+        // Figures no time signature is printed with.
+        {"2/64", Key(0) + Time(2, 64), {Measure(Note("C4", "32"))}, "1=C free", "1/// |"},
+        {"48/4", Key(0) + Time(48, 4), {Measure(Note("C4", "1"))}, "1=C free", "1 - - - |"},
+        // One that comes later is a change, and a hidden one later a change to free time.
+        {"later", Key(0), {Measure(Note("C4", "2")), Measure(Note("C4", "2."), Time(3, 4)), Measure(Note("C4", "4"), hidden)},
+         "1=C free", "1 - | 3/4 1 - - | free 1 |"},
+        // A silent measure, and a bar's rest without its length, last as long as the
+        // measure is written in its other voices, at least a beat.
+        {"silent", Key(0), {Measure(Note("C4", "4")), Measure(Note("C3", "2.", "", 2)), Measure(bars + Note("C3", "2", "", 2)),
+                            Measure(bars)},
+         "1=C free", "1 | 0 0 0 | 0 0 | 0 |"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score(c.measures, c.first));
+        EXPECT_EQ(Header(read.melody.header), c.header) << c.what;
+        EXPECT_EQ(Events(read.melody), c.events) << c.what;
+    }
+}
+
 TEST(MusicXmlTempo, ChangesMidBarComeBeforeTheNoteTheyReach) {
     // A tempo in the second voice's part of the file, after a backup, lands at its time.
     const std::string content = Note("C4", "4") + Note("D4", "4") + Note("E4", "2") +

@@ -83,6 +83,10 @@ std::string BarText(melody::BarKind kind) {
     return BARS[int(kind)];
 }
 
+std::string TimeText(melody::TimeSignature time) {
+    return melody::IsFreeTime(time) ? "free" : std::to_string(time.beats) + "/" + std::to_string(time.beatType);
+}
+
 struct EventText {
     std::string operator()(const melody::Note& n) const { return NoteText(n); }
     std::string operator()(const melody::Dash& d) const { return ChordsText(d.chords) + "-"; }
@@ -92,9 +96,7 @@ struct EventText {
     }
     std::string operator()(const melody::TupletEnd&) const { return "]"; }
     std::string operator()(const melody::KeyChange& k) const { return KeyText(k.key); }
-    std::string operator()(const melody::TimeChange& t) const {
-        return std::to_string(t.time.beats) + "/" + std::to_string(t.time.beatType);
-    }
+    std::string operator()(const melody::TimeChange& t) const { return TimeText(t.time); }
     std::string operator()(const melody::TempoChange& t) const { return Cat({"4=", std::to_string(t.tempo)}); }
     std::string operator()(const melody::VoltaStart& v) const { return Cat({"<", Utf8(v.label)}); }
     std::string operator()(const melody::VoltaEnd&) const { return ">"; }
@@ -192,8 +194,7 @@ std::string Events(const melody::Melody& melody) {
 }
 
 std::string Header(const melody::Header& header) {
-    std::string text = KeyText(header.key) + " " + std::to_string(header.time.beats) + "/" +
-                       std::to_string(header.time.beatType);
+    std::string text = KeyText(header.key) + " " + TimeText(header.time);
     if (header.tempo != 0) text += Cat({" 4=", std::to_string(header.tempo)});
     return text;
 }
