@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "melody/CharClass.h"
 #include "melody/MusicText.h"
+#include "musicxml/ShorthandText.h"
 
 namespace tonvela::musicxml {
 
@@ -94,26 +94,10 @@ QString NameOf(const Harmony& harmony) {
     return name;
 }
 
-// The name as the shorthand can quote it: no control character, nothing that reads as a
-// double quote, one line, at most MAX_CHORD_TEXT characters.
-std::u16string Quotable(const QString& name) {
-    std::u32string text;
-    for (const char32_t c : name.toUcs4()) {
-        if (c == U'\t' || melody::IsControl(c)) text += U' ';
-        else if (melody::FoldToAscii(c) == U'"') text += U'\'';
-        else text += c;
-    }
-    const auto notSpace = [](char32_t c) { return !melody::IsSeparator(c); };
-    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
-    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
-    if (text.size() > melody::MAX_CHORD_TEXT) text.resize(melody::MAX_CHORD_TEXT);
-    return QString::fromUcs4(text.data(), qsizetype(text.size())).toStdU16String();
-}
-
 }  // namespace
 
 std::optional<melody::ChordSymbol> ChordSymbolOf(const Harmony& harmony) {
-    const std::u16string name = Quotable(NameOf(harmony));
+    const std::u16string name = QuotableText(NameOf(harmony), melody::MAX_CHORD_TEXT);
     if (name.empty()) return std::nullopt;
     // Read as the shorthand reads it, so that the melody's text says this very symbol.
     return melody::ParseChordSymbol(name);

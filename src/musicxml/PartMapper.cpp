@@ -13,6 +13,7 @@
 #include "musicxml/KeySpelling.h"
 #include "musicxml/LyricVerses.h"
 #include "musicxml/ReferenceOctave.h"
+#include "musicxml/ShorthandText.h"
 
 namespace tonvela::musicxml {
 
@@ -96,10 +97,12 @@ public:
         const QString& title = !score.workTitle.isEmpty()       ? score.workTitle
                                : !score.movementTitle.isEmpty() ? score.movementTitle
                                                                 : score.creditTitle;
-        header.title = title.toStdU16String();
-        if (score.creditSubtitle != title) header.subtitle = score.creditSubtitle.toStdU16String();
-        header.composer = score.composer.toStdU16String();
-        header.lyricist = score.lyricist.toStdU16String();
+        // The shorthand's header texts are one line each.
+        header.title = OneLineText(title, MAX_HEADER_TEXT);
+        header.subtitle = OneLineText(score.creditSubtitle, MAX_HEADER_TEXT);
+        if (header.subtitle == header.title) header.subtitle.clear();
+        header.composer = OneLineText(score.composer, MAX_HEADER_TEXT);
+        header.lyricist = OneLineText(score.lyricist, MAX_HEADER_TEXT);
     }
 
     MappedPart Run() {

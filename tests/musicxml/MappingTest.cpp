@@ -719,6 +719,33 @@ TEST(MusicXmlHeader, TitleComposerAndLyricist) {
     }
 }
 
+TEST(MusicXmlHeader, HeaderTextsAreOneLine) {
+    const auto head = [](const std::string& title, const std::string& subtitle, const std::string& composer) {
+        return "<work><work-title>" + title + "</work-title></work><identification><creator type=\"composer\">" + composer +
+               "</creator><creator type=\"lyricist\">" + composer + "</creator></identification>"
+               "<credit><credit-type>subtitle</credit-type><credit-words>" + subtitle + "</credit-words></credit>";
+    };
+    const struct {
+        const char* what;
+        std::string head;
+        std::string title, subtitle, composer;
+    } cases[] = {
+        {"line breaks", head("Line one\nline two", "Sub\r\ntitle", "A\r\n  B"), "Line one line two", "Sub title", "A B"},
+        {"tabs and ends", head("\t Tabbed\t\ttitle ", "&#x3000;Sub&#x3000;", " C "), "Tabbed title", "Sub", "C"},
+        {"control characters", head("a&#x85;b", "c&#x9F;&#x9F;d", "e&#x7F;"), "a b", "c d", "e"},
+        // Cut to a hundred characters, and a subtitle that is the title is none.
+        {"long", head(std::string(120, 'T'), std::string(101, 'T'), "长" + std::string(150, 'x')), std::string(100, 'T'), "",
+         "长" + std::string(99, 'x')},
+    };
+    for (const auto& c : cases) {
+        const melody::Header header = ReadXml(Score({Measure(Note("C4", "1"))}, Key(0) + Time(4, 4), c.head)).melody.header;
+        EXPECT_EQ(Utf8(header.title), c.title) << c.what;
+        EXPECT_EQ(Utf8(header.subtitle), c.subtitle) << c.what;
+        EXPECT_EQ(Utf8(header.composer), c.composer) << c.what;
+        EXPECT_EQ(Utf8(header.lyricist), c.composer) << c.what;
+    }
+}
+
 // ---- Which music -----------------------------------------------------------------------------
 
 TEST(MusicXmlSelection, LowestVoiceTopChordNoteAndOneWarningForWhatIsDropped) {

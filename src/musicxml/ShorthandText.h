@@ -1,0 +1,22 @@
+#pragma once
+// Texts of a file as the shorthand can say them, so that a melody read from MusicXML reads
+// back from its shorthand text the same: one line, no invisible characters, within the
+// shorthand's lengths.
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+
+namespace tonvela::musicxml {
+
+// The longest header text (title, composer, ...) the shorthand reads.
+inline constexpr std::size_t MAX_HEADER_TEXT = 100;
+
+// Line breaks, tabs and control characters become single spaces, the ends are trimmed, and
+// the text is cut to `limit` characters (code points).
+std::u16string OneLineText(const QString& text, std::size_t limit);
+// As OneLineText, and a character that would end a quoted text ("＂) becomes '.
+std::u16string QuotableText(const QString& text, std::size_t limit);
+
+}  // namespace tonvela::musicxml
