@@ -38,7 +38,7 @@ void CheckMelody(const jp::Melody& melody) {
         if (note->grace) continue;
         Check(note->octave >= -3 && note->octave <= 3);
         Check(note->degree >= 0 && note->degree <= 7);
-        Check(note->written.num > 0 && note->written.den > 0 && note->dots >= 0 && note->dots <= 4);
+        Check(note->written.num > 0 && note->written.den > 0 && note->dots >= 0 && note->dots <= 3);
         // A tie across a key change joins the same pitch under another degree.
         if (tied != nullptr) Check(note->degree != 0 && !note->unpitched);
         tied = note->tieToNext ? note : nullptr;

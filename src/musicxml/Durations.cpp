@@ -41,7 +41,7 @@ bool WrittenOf(Fraction length, Written& written) {
         (void)name;
         if (Compare(length, value) < 0) continue;
         written = {value, 0};
-        for (int dots = 1; dots <= 3; ++dots) {
+        for (int dots = 1; dots <= MAX_DOTS; ++dots) {
             const Written dotted{value, dots};
             if (Compare(length, LengthOf(dotted)) < 0) break;
             written = dotted;

@@ -13,6 +13,9 @@ namespace tonvela::musicxml {
 
 using melody::Fraction;
 
+// The most augmentation dots a value is written with.
+inline constexpr int MAX_DOTS = 3;
+
 // A written note value: a type (1/4 a quarter) and its augmentation dots.
 struct Written {
     Fraction type{1, 4};

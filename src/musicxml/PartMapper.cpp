@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <numeric>
 
 #include "melody/Fraction.h"
 #include "melody/MelodyRules.h"
@@ -14,6 +15,7 @@
 #include "musicxml/LyricVerses.h"
 #include "musicxml/ReferenceOctave.h"
 #include "musicxml/ShorthandText.h"
+#include "shorthand/Shorthand.h"
 
 namespace tonvela::musicxml {
 
@@ -31,11 +33,14 @@ constexpr double STEP_EPSILON = 1e-6;
 constexpr int NO_ALTER = INT_MIN;
 // The largest figure of a time signature that is printed: 32/4, 3/32.
 constexpr int MAX_TIME_FIGURE = 32;
+// The largest figures of a tuplet, and how deep tuplets nest.
+constexpr int MAX_TUPLET = 32;
+constexpr std::size_t MAX_TUPLET_DEPTH = 4;
 
 // What is left out of the melody, counted for the one warning that says so.
 enum class Dropped : std::uint8_t {
     OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, BadStep, LongSyllable,
-    SameTimeChord, ChordAfterEnd, GraceWithoutNote, ManyGraces, Count
+    SameTimeChord, ChordAfterEnd, GraceWithoutNote, ManyGraces, Tuplet, Verse, Dot, Measure, Count
 };
 
 constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS{{
@@ -54,6 +59,10 @@ constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS
     u"%1 个乐曲结束处没有音符的和弦名",
     u"%1 个小节中没有主音的倚音",
     u"%1 个超出一个音符前后倚音上限的倚音",
+    u"%1 个无法记写的连音括号（音符保留）",
+    u"%1 段超出段数上限的歌词",
+    u"%1 个第三个以后的附点",
+    u"超出乐曲长度上限的最后 %1 个小节",
 }};
 
 // A group of notes sounding together in the melody's voice: one chord, or one note.
@@ -107,20 +116,35 @@ public:
 
     MappedPart Run() {
         const std::vector<XmlMeasure>& measures = part_.measures;
-        for (std::size_t m = 0; m < measures.size(); ++m) {
+        std::size_t mapped = 0;
+        for (; mapped < measures.size(); ++mapped) {
+            const std::size_t m = mapped;
+            const Checkpoint before = Save();
             if (m == 0 && measures[m].left.repeatForward) Emit(melody::Bar{melody::BarKind::RepeatStart});
             if (m > 0) Boundary(measures[m - 1].right, &measures[m].left);
-            if (!measures[m].left.endingStart.isEmpty())
-                Emit(melody::VoltaStart{measures[m].left.endingStart.toStdU16String()});
+            if (!measures[m].left.endingStart.isEmpty()) {
+                // Endings do not nest: one that starts closes the one before.
+                if (voltaOpen_) Emit(melody::VoltaEnd{});
+                Emit(melody::VoltaStart{EndingLabel(measures[m].left.endingStart)});
+                voltaOpen_ = true;
+            }
             Measure(measures[m]);
+            // A song of more events than the shorthand holds ends with the last measure that
+            // fits, with room for its closing bar line and ending.
+            if (melody_.events.size() + 2 > shorthand::MAX_EVENTS) {
+                Restore(before);
+                break;
+            }
         }
-        if (!measures.empty()) Boundary(measures.back().right, nullptr);
+        Drop(Dropped::Measure, int(measures.size() - mapped));
+        if (mapped > 0) Boundary(measures[mapped - 1].right, nullptr);
         Drop(Dropped::ChordAfterEnd, int(chords_.size()));
 
         SetOctaves();
         KeepMatchingTies();
         BalanceSlurs();
         Lyrics();
+        SayableTuplets();
         return {std::move(melody_), Warnings()};
     }
 
@@ -136,10 +160,28 @@ private:
 
     void Drop(Dropped what, int count = 1) { dropped_[std::size_t(what)] += count; }
 
+    // What a measure adds to, to take it back.
+    struct Checkpoint {
+        std::size_t events;
+        std::size_t steps;
+        std::array<int, std::size_t(Dropped::Count)> dropped;
+        bool voltaOpen;
+    };
+    Checkpoint Save() const { return {melody_.events.size(), steps_.size(), dropped_, voltaOpen_}; }
+    void Restore(const Checkpoint& checkpoint) {
+        melody_.events.resize(checkpoint.events);
+        pitchKeys_.resize(checkpoint.events);
+        steps_.resize(checkpoint.steps);
+        lyricsOf_.erase(lyricsOf_.lower_bound(checkpoint.events), lyricsOf_.end());
+        dropped_ = checkpoint.dropped;
+        voltaOpen_ = checkpoint.voltaOpen;
+    }
+
     void Boundary(const XmlBarline& right, const XmlBarline* nextLeft) {
         CloseTuplets();
         Emit(melody::Bar{BoundaryBar(right, nextLeft)});
-        if (right.endingStop) Emit(melody::VoltaEnd{});
+        if (right.endingStop && voltaOpen_) Emit(melody::VoltaEnd{});
+        if (right.endingStop) voltaOpen_ = false;
     }
 
     // ---- One measure ------------------------------------------------------------------
@@ -205,8 +247,10 @@ private:
         // Grace notes lead to the next main note or rest; those after the measure's last one,
         // and those right after a note that take their time from it (steal-time-previous),
         // follow the note before them. At most MAX_GRACES lead to or follow one note.
+        // Those that lead wait for their note: changes up to its time come before them.
         bool following = false;
         int graces = 0;
+        std::vector<const Group*> leading;
         for (std::size_t i = 0; i < groups.size(); ++i) {
             const Group& group = groups[i];
             const auto pitched = std::count_if(group.notes.begin(), group.notes.end(),
@@ -215,6 +259,8 @@ private:
             const XmlNote& top = group.Top();
             if (!isGrace(group)) {
                 FlushMarks(top.start);
+                for (const Group* grace : leading) Sounding(*grace, grace->Top(), false);
+                leading.clear();
                 Sounding(group, top, false);
                 following = true;
                 graces = 0;
@@ -226,8 +272,10 @@ private:
                 Drop(Dropped::ManyGraces);
                 continue;
             }
-            if (!after) FlushMarks(top.start);
-            Sounding(group, top, after);
+            if (after)
+                Sounding(group, top, true);
+            else
+                leading.push_back(&group);
         }
         CloseTuplets();
         PlaceChords();
@@ -330,8 +378,9 @@ private:
         Note& head = NoteAt(first);
         Note& tail = NoteAt(last);
         for (const XmlNote* note : group.notes) {
-            head.fermata = head.fermata || note->fermata;
-            tail.breathAfter = tail.breathAfter || note->breath;
+            // Fermatas and breath marks are main notes' marks.
+            head.fermata = head.fermata || (note->fermata && !top.grace);
+            tail.breathAfter = tail.breathAfter || (note->breath && !top.grace);
             head.slurStart = head.slurStart || !note->slurStarts.empty();
             tail.slurEnd = tail.slurEnd || !note->slurStops.empty();
             for (const XmlLyric& lyric : note->lyrics) {
@@ -366,8 +415,9 @@ private:
     }
 
     // The written value; a note without <type> is measured from its duration.
-    static Written WrittenValue(const XmlNote& note) {
-        Written written{note.type, note.dots};
+    Written WrittenValue(const XmlNote& note) {
+        if (note.dots > MAX_DOTS) Drop(Dropped::Dot, note.dots - MAX_DOTS);
+        Written written{note.type, std::min(note.dots, MAX_DOTS)};
         if (note.type.num > 0) return written;
         const Fraction sounding = FromQuarters(note.duration * note.tupletActual / note.tupletNormal);
         if (sounding.num == 0 || !WrittenOf(sounding, written)) written = {{1, note.grace ? 8 : 4}, 0};
@@ -434,10 +484,20 @@ private:
             note.written = written.type;
             note.dots = written.dots;
         }
-        note.tieToNext = longNote.hasRemainder || source.tieStart;
+        // Dashes have no place in a tuplet: there a long note is tied quarters.
+        const bool tied = openTuplets_ > 0 || implicitTuplet_;
+        note.tieToNext = longNote.hasRemainder || source.tieStart || (tied && longNote.quarters > 1);
         first = AddPitched(note, pitchKey, step);
-        for (int i = 1; i < longNote.quarters; ++i) Emit(melody::Dash{});
         last = first;
+        for (int i = 1; i < longNote.quarters; ++i) {
+            if (!tied) {
+                Emit(melody::Dash{});
+                continue;
+            }
+            Note held = note;
+            held.tieToNext = longNote.hasRemainder || source.tieStart || i + 1 < longNote.quarters;
+            last = AddPitched(held, pitchKey, step);
+        }
         if (longNote.hasRemainder) {
             // What the dots add below a quarter is written out as a tied note.
             Note rest = note;
@@ -446,7 +506,9 @@ private:
             rest.tieToNext = source.tieStart;
             last = AddPitched(rest, pitchKey, step);
         }
-        headerOpen_ = false;
+        // Grace notes before the first note leave the song's key, time and tempo open, as
+        // the shorthand reads them.
+        if (!note.grace) headerOpen_ = false;
     }
 
     std::size_t AddPitched(Note note, int pitchKey, int step) {
@@ -623,7 +685,52 @@ private:
                 Drop(Dropped::Lyric, int(lyrics->size()));
             }
         }
-        melody_.verses = VersesOf(takers);
+        Verses verses = VersesOf(takers);
+        melody_.verses = std::move(verses.verses);
+        Drop(Dropped::Verse, verses.leftOut);
+    }
+
+    // Tuplet brackets as they can be written: figures 2 to MAX_TUPLET (a larger ratio in its
+    // lowest terms), at most MAX_TUPLET_DEPTH deep, each around a note or rest at least;
+    // others are left out, their notes kept.
+    void SayableTuplets() {
+        struct Open {
+            std::size_t start;
+            bool kept;
+            int notes;
+        };
+        std::vector<Open> open;
+        std::vector<bool> remove(melody_.events.size(), false);
+        std::size_t depth = 0;
+        for (std::size_t i = 0; i < melody_.events.size(); ++i) {
+            melody::Event& event = melody_.events[i];
+            if (auto* start = std::get_if<melody::TupletStart>(&event)) {
+                if (start->number > MAX_TUPLET || start->inSpaceOf > MAX_TUPLET) {
+                    const int g = std::gcd(start->number, start->inSpaceOf);
+                    start->number /= g;
+                    start->inSpaceOf /= g;
+                }
+                const bool kept = start->number >= 2 && start->number <= MAX_TUPLET && start->inSpaceOf >= 1 &&
+                                  start->inSpaceOf <= MAX_TUPLET && depth < MAX_TUPLET_DEPTH;
+                if (!kept) Drop(Dropped::Tuplet);
+                depth += kept;
+                open.push_back({i, kept, 0});
+            } else if (std::holds_alternative<melody::TupletEnd>(event) && !open.empty()) {
+                const Open tuplet = open.back();
+                open.pop_back();
+                depth -= tuplet.kept;
+                if (!tuplet.kept || tuplet.notes == 0) remove[tuplet.start] = remove[i] = true;
+            } else if (const Note* note = std::get_if<Note>(&event); note != nullptr && !note->grace) {
+                for (Open& tuplet : open) ++tuplet.notes;
+            }
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < melody_.events.size(); ++i) {
+            if (remove[i]) continue;
+            if (kept != i) melody_.events[kept] = std::move(melody_.events[i]);
+            ++kept;
+        }
+        melody_.events.resize(kept);
     }
 
     QStringList Warnings() const {
@@ -657,6 +764,7 @@ private:
     const XmlMeasure* measure_ = nullptr;   // the measure being mapped
     int tempo_ = 0;
     bool headerOpen_ = true;
+    bool voltaOpen_ = false;
     int openTuplets_ = 0;
     bool implicitTuplet_ = false;
     Fraction implicitLeft_;

@@ -1,21 +1,37 @@
 #include "musicxml/ShorthandText.h"
 
+#include <array>
+#include <utility>
+
 #include "melody/CharClass.h"
 
 namespace tonvela::musicxml {
 
 namespace {
 
-std::u16string Cleaned(const QString& text, std::size_t limit, bool quoted) {
+enum class Kind { OneLine, Quotable, Folded };
+
+// Double quotes end a quoted text: each becomes its single twin.
+constexpr std::array<std::pair<char32_t, char32_t>, 4> SINGLE_QUOTES{{
+    {U'"', U'\''}, {U'\uFF02', U'\uFF07'}, {U'\u201C', U'\u2018'}, {U'\u201D', U'\u2019'},
+}};
+
+char32_t SingleQuote(char32_t c) {
+    for (const auto& [quote, single] : SINGLE_QUOTES)
+        if (c == quote) return single;
+    return U'\'';
+}
+
+std::u16string Cleaned(const QString& text, std::size_t limit, Kind kind) {
     QString plain;
     plain.reserve(text.size());
-    for (const char32_t c : text.toStdU32String()) {
+    for (char32_t c : text.toStdU32String()) {
+        if (kind == Kind::Folded) c = melody::FoldToAscii(c);
         if (melody::IsControl(c))
-            plain += u' ';
-        else if (quoted && melody::FoldToAscii(c) == U'"')
-            plain += u'\'';
-        else
-            plain += QString::fromUcs4(&c, 1);
+            c = U' ';
+        else if (kind != Kind::OneLine && melody::FoldToAscii(c) == U'"')
+            c = SingleQuote(c);
+        plain += QString::fromUcs4(&c, 1);
     }
     std::u32string points = plain.simplified().toStdU32String();
     if (points.size() > limit) points.resize(limit);
@@ -25,8 +41,10 @@ std::u16string Cleaned(const QString& text, std::size_t limit, bool quoted) {
 
 }  // namespace
 
-std::u16string OneLineText(const QString& text, std::size_t limit) { return Cleaned(text, limit, false); }
+std::u16string OneLineText(const QString& text, std::size_t limit) { return Cleaned(text, limit, Kind::OneLine); }
 
-std::u16string QuotableText(const QString& text, std::size_t limit) { return Cleaned(text, limit, true); }
+std::u16string QuotableText(const QString& text, std::size_t limit) { return Cleaned(text, limit, Kind::Quotable); }
+
+std::u16string EndingLabel(const QString& label) { return Cleaned(label, MAX_ENDING_LABEL, Kind::Folded); }
 
 }  // namespace tonvela::musicxml

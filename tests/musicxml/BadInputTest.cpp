@@ -247,8 +247,8 @@ TEST(MusicXmlBadInput, LengthsSaturateAndNeverWrap) {
         {"divisions near zero", "<attributes><divisions>1e-300</divisions></attributes>" + note(c4, "24", ""), {15, 1}},
         // Too short to measure: a quarter.
         {"vanishing note", note(c4, "1e-300", ""), {1, 4}},
-        // The longest written value there is: a maxima with four dots, 62 beats.
-        {"dotted maxima", note(c4, "744", "maxima", 4), {31, 2}},
+        // The longest written value there is: a maxima with three dots (a fourth is left out).
+        {"dotted maxima", note(c4, "744", "maxima", 4), {15, 1}},
         // A tuplet counted in dotted maximas, 32 of them, with a 16th in it.
         {"tuplet of maximas", note(c4, "1", "maxima", 3) + "<note>" + c4 +
                                   "<duration>1</duration><voice>1</voice><type>16th</type><time-modification>"

@@ -678,9 +678,11 @@ TEST(MusicXmlChords, NamesAreOnesTheShorthandQuotes) {
         std::string harmony;
         std::string name;
     } cases[] = {
-        // A quote would end the quoted name; a line break would end the line.
+        // A double quote would end the quoted name: its single twin stands for it. A line
+        // break would end the line.
         {kindText("7&quot;alt"), "C7'alt"},
-        {kindText("7＂alt"), "C7'alt"},
+        {kindText("7＂alt"), "C7＇alt"},
+        {kindText("“7”"), "C‘7’"},
         {kindText("7&#10;alt&#9;x"), "C7 alt x"},
         // Cut to 64 characters, the root and its sign counted.
         {"<harmony><root><root-step>B</root-step><root-alter>-1</root-alter></root><kind text=\"" + std::string(70, 'x') +
@@ -851,6 +853,114 @@ TEST(MusicXmlSelection, PartsAreFoundPastCommentsCdataAndQuotedMarkup) {
     EXPECT_TRUE(kept(tricky));
     EXPECT_TRUE(kept(plain));
     EXPECT_FALSE(kept(subset));
+}
+
+// ---- Melodies the shorthand says --------------------------------------------------------------
+// What a file may hold that the shorthand has no words for is made into what it says, so
+// that the melody reads back from its text the same (ReadXml checks it for every case).
+
+TEST(MusicXmlSayable, EndingsOpenBeforeTheyCloseAndNeverNest) {
+    const auto left = [](const std::string& number, const std::string& text = "") {
+        return "<barline location=\"left\"><ending number=\"" + number + "\" type=\"start\">" + text + "</ending></barline>";
+    };
+    const std::string stop = "<barline location=\"right\"><ending number=\"1\" type=\"stop\"/></barline>";
+    const struct {
+        const char* what;
+        std::vector<std::string> measures;
+        const char* events;
+    } cases[] = {
+        {"a stop without a start", {Measure(Note("C4", "1") + stop), Measure(Note("D4", "1"))}, "1 - - - | 2 - - - |"},
+        {"a start before the last one stops", {Measure(left("1") + Note("C4", "1")), Measure(left("2") + Note("D4", "1") + stop)},
+         "<1. 1 - - - | > <2. 2 - - - | >"},
+        // Labels are one line, at most 16 characters, their full-width forms as ASCII.
+        {"labels", {Measure(left("1", "Fine\nda capo") + Note("C4", "1") + stop), Measure(left("2", "１．") + Note("D4", "1") + stop),
+                    Measure(left("3", std::string(20, 'x')) + Note("E4", "1"))},
+         "<Fine da capo 1 - - - | > <1. 2 - - - | > <xxxxxxxxxxxxxxxx 3 - - - |"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EventsOf(Score(c.measures)), c.events) << c.what;
+}
+
+TEST(MusicXmlSayable, TupletsWithinTheirFiguresAndDepth) {
+    const auto tuplet = [](const char* pitch, const char* type, int actual, int normal, const std::string& brackets) {
+        return Note(pitch, type,
+                    "<time-modification><actual-notes>" + std::to_string(actual) + "</actual-notes><normal-notes>" +
+                        std::to_string(normal) + "</normal-notes></time-modification><notations>" + brackets + "</notations>");
+    };
+    const std::string start = "<tuplet type=\"start\"/>", stop = "<tuplet type=\"stop\"/>";
+    const struct {
+        const char* what;
+        std::string content;
+        const char* events;
+        const char* warning;
+    } cases[] = {
+        // Figures up to 32: a larger ratio in its lowest terms, else no bracket.
+        {"64:48", tuplet("C4", "16", 64, 48, start) + tuplet("D4", "16", 64, 48, stop), "4:3[ 1// 2// ] |", ""},
+        {"40:1", tuplet("C4", "16", 40, 1, start) + tuplet("D4", "16", 40, 1, stop), "1// 2// |", "已略去1 个无法记写的连音括号（音符保留）。"},
+        {"1:2", tuplet("C4", "8", 1, 2, start) + tuplet("D4", "8", 1, 2, stop), "1/ 2/ |", "已略去1 个无法记写的连音括号（音符保留）。"},
+        // Four deep at most.
+        {"five deep", tuplet("C4", "32", 3, 2, start + start + start + start + start) + tuplet("D4", "32", 3, 2, stop + stop + stop + stop + stop),
+         "3:2[ 3:2[ 3:2[ 3:2[ 1/// 2/// ] ] ] ] |", "已略去1 个无法记写的连音括号（音符保留）。"},
+        // Around no main note: no bracket.
+        {"of grace notes", Note("D4", "16", "<grace/><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+                                               "</time-modification><notations><tuplet type=\"start\"/><tuplet type=\"stop\"/></notations>") +
+                               Note("C4", "1"),
+         "g2// 1 - - - |", ""},
+        // A long note in a tuplet is tied quarters: a tuplet has no dashes.
+        {"a half in a triplet", tuplet("C4", "2", 3, 2, start) + tuplet("D4", "4", 3, 2, stop) + Note("E4", "2"), "3:2[ 1~ 1 2 ] 3 - |", ""},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure(c.content)}));
+        EXPECT_EQ(Events(read.melody), c.events) << c.what;
+        EXPECT_EQ(read.warnings.join(u'|').toStdString(), c.warning) << c.what;
+    }
+}
+
+TEST(MusicXmlSayable, MarksAndValuesTheShorthandWrites) {
+    const std::string verses = [] {
+        std::string lyrics;
+        for (int v = 1; v <= 18; ++v) lyrics += "<lyric number=\"" + std::to_string(v) + "\"><text>v" + std::to_string(v) + "</text></lyric>";
+        return lyrics;
+    }();
+    const struct {
+        const char* what;
+        std::string first;
+        std::string content;
+        const char* header;
+        const char* events;
+        const char* warning;
+    } cases[] = {
+        // Fermatas and breath marks are main notes' marks.
+        {"marks on a grace note", "", Note("D4", "16", "<grace/><notations><fermata/><articulations><breath-mark/></articulations></notations>") + Note("C4", "1"),
+         "1=C free", "g2// 1 - - - |", ""},
+        // Three dots at most.
+        {"four dots", "", Note("C4", "8....") + Note("D4", "4"), "1=C free", "1/... 2 |", "已略去1 个第三个以后的附点。"},
+        // Sixteen verses at most.
+        {"18 verses", "", Note("C4", "1", verses), "1=C free", "1 - - - |", "已略去2 段超出段数上限的歌词。"},
+        // A key that comes between the first grace notes and their note is the song's key,
+        // and spells them.
+        {"key after leading grace notes", "<key><fifths>0</fifths></key>",
+         Note("G4", "16", "<grace/>") + "<forward><duration>24</duration><voice>1</voice></forward><attributes><key><fifths>1</fifths></key></attributes>" +
+             Note("G4", "2."),
+         "1=G free", "g1// 1 - - |", "已略去1 处 <forward> 空位。"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure(c.content)}, c.first));
+        EXPECT_EQ(Header(read.melody.header), c.header) << c.what;
+        EXPECT_EQ(Events(read.melody), c.events) << c.what;
+        EXPECT_EQ(read.warnings.join(u'|').toStdString(), c.warning) << c.what;
+    }
+}
+
+TEST(MusicXmlSayable, ASongEndsWhereTheShorthandsLengthEnds) {
+    // Each measure a maxima with three dots: sixty events and a bar line; past 100,000
+    // events the rest is left out, a whole measure at a time.
+    const std::string measure = Measure("<note><pitch><step>C</step><octave>4</octave></pitch><duration>1440</duration><voice>1</voice>"
+                                        "<type>maxima</type><dot/><dot/><dot/></note>");
+    const std::vector<std::string> measures(1700, measure);
+    const auto read = ReadXml(Score(measures, "<key><fifths>0</fifths></key><time><beats>60</beats><beat-type>4</beat-type></time>"));
+    EXPECT_EQ(read.melody.events.size(), 1639u * 61);
+    EXPECT_TRUE(std::holds_alternative<melody::Bar>(read.melody.events.back()));
+    EXPECT_EQ(read.warnings, QStringList{QStringLiteral("已略去超出乐曲长度上限的最后 61 个小节。")});
 }
 
 TEST(MusicXmlTimewise, ReadLikePartwise) {
