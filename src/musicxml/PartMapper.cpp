@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cmath>
 #include <map>
-#include <numeric>
 
 #include "melody/Fraction.h"
 #include "melody/MelodyRules.h"
 #include "musicxml/BarLines.h"
+#include "musicxml/ChordTimes.h"
 #include "musicxml/Durations.h"
 #include "musicxml/KeySpelling.h"
 #include "musicxml/LyricVerses.h"
 #include "musicxml/ReferenceOctave.h"
 #include "musicxml/ShorthandText.h"
+#include "musicxml/TupletBrackets.h"
 #include "shorthand/Shorthand.h"
 
 namespace tonvela::musicxml {
@@ -27,15 +27,9 @@ using melody::Event;
 using melody::Note;
 
 constexpr double EPSILON = 1e-9;
-constexpr Fraction SHORTEST{1, 1024};
-// How far a time counted in doubles may miss an exact step of SHORTEST.
-constexpr double STEP_EPSILON = 1e-6;
 constexpr int NO_ALTER = INT_MIN;
 // The largest figure of a time signature that is printed: 32/4, 3/32.
 constexpr int MAX_TIME_FIGURE = 32;
-// The largest figures of a tuplet, and how deep tuplets nest.
-constexpr int MAX_TUPLET = 32;
-constexpr std::size_t MAX_TUPLET_DEPTH = 4;
 
 // What is left out of the melody, counted for the one warning that says so.
 enum class Dropped : std::uint8_t {
@@ -85,19 +79,6 @@ int LowestVoice(const XmlPart& part) {
 }
 
 class Mapper {
-    // A chord name waiting for the event at its time.
-    struct PendingChord {
-        double position;     // in this measure; -1 for one the last measure's notes did not reach
-        melody::ChordSymbol symbol;
-    };
-    // What one main note or rest of this measure became, for the chords at its times.
-    struct Span {
-        double start;        // quarter notes from the measure's start
-        double end;
-        Fraction ratio;      // written time per sounding time: 3/2 in a triplet
-        std::vector<std::size_t> events;   // its notes and dashes
-    };
-
 public:
     Mapper(const XmlScore& score, const XmlPart& part) : part_(part), voice_(LowestVoice(part)) {
         melody::Header& header = melody_.header;
@@ -193,7 +174,7 @@ private:
         marks_.erase(marks_.begin(), marks_.begin() + std::ptrdiff_t(nextMark_));
         nextMark_ = 0;
         for (PendingMark& pending : marks_) pending.position = -1;
-        for (PendingChord& pending : chords_) pending.position = -1;
+        for (WaitingChord& pending : chords_) pending.position = -1;
         for (const XmlMark& mark : measure.marks) {
             if (mark.kind == XmlMark::Kind::Harmony)
                 chords_.push_back({mark.position, mark.chord});
@@ -203,7 +184,7 @@ private:
         std::stable_sort(marks_.begin(), marks_.end(),
                          [](const PendingMark& a, const PendingMark& b) { return a.position < b.position; });
         std::stable_sort(chords_.begin(), chords_.end(),
-                         [](const PendingChord& a, const PendingChord& b) { return a.position < b.position; });
+                         [](const WaitingChord& a, const WaitingChord& b) { return a.position < b.position; });
         spans_.clear();
         for (const int voice : measure.forwardVoices)
             if (voice == voice_) Drop(Dropped::Forward);
@@ -331,7 +312,6 @@ private:
                 break;
             case XmlMark::Kind::Harmony:
                 break;   // placed by its time, after the measure's notes
-
             }
         }
     }
@@ -540,7 +520,7 @@ private:
 
     // The notes and dashes from `begin` on are one main note or rest of the measure.
     void AddSpan(double start, double end, Fraction ratio, std::size_t begin) {
-        Span span{start, end, ratio, {}};
+        SoundingSpan span{start, end, ratio, {}};
         for (std::size_t i = begin; i < melody_.events.size(); ++i)
             if (std::holds_alternative<melody::Dash>(melody_.events[i]) ||
                 (std::holds_alternative<Note>(melody_.events[i]) && !NoteAt(i).grace))
@@ -548,71 +528,10 @@ private:
         if (!span.events.empty()) spans_.push_back(std::move(span));
     }
 
-    // Each chord name goes to the note, rest or dash sounding at its time, at its offset
-    // from that event's start; one in a gap or before the first note goes to the next
-    // note's start, one after the last note waits for the next measure.
     void PlaceChords() {
-        std::vector<PendingChord> waiting;
-        for (const PendingChord& chord : chords_) {
-            const Span* at = nullptr;
-            for (const Span& span : spans_)
-                if (span.start <= chord.position + EPSILON && (at == nullptr || span.start >= at->start)) at = &span;
-            if (at != nullptr && (chord.position < at->end - EPSILON || chord.position <= at->start + EPSILON)) {
-                PlaceInSpan(*at, chord);
-                continue;
-            }
-            const Span* next = nullptr;
-            for (const Span& span : spans_)
-                if (span.start > chord.position + EPSILON && (next == nullptr || span.start < next->start)) next = &span;
-            if (next != nullptr)
-                AddChord(next->events.front(), {chord.symbol, {0, 1}});
-            else
-                waiting.push_back(chord);
-        }
-        chords_ = std::move(waiting);
-    }
-
-    void PlaceInSpan(const Span& span, const PendingChord& chord) {
-        // Written time from the span's start, in whole notes: a triplet's is 3/2 of its
-        // sounding time. Positions are the file's numbers, so this is counted in doubles.
-        double time = std::max(0.0, chord.position - span.start) / 4 * melody::ToDouble(span.ratio);
-        for (std::size_t i = 0; i < span.events.size(); ++i) {
-            const double length = melody::ToDouble(EventLength(span.events[i]));
-            if (time < length - STEP_EPSILON || i + 1 == span.events.size()) {
-                AddChord(span.events[i], {chord.symbol, OffsetWithin(time, length)});
-                return;
-            }
-            time -= length;
-        }
-    }
-
-    Fraction EventLength(std::size_t index) const {
-        if (const Note* note = std::get_if<Note>(&melody_.events[index])) return melody::DottedLength(*note).value_or(SHORTEST);
-        return melody::DASH_LENGTH;
-    }
-
-    // In steps of the shortest value, inside the event: finer than any printed note, and
-    // short figures for the shorthand's "@1/8".
-    static Fraction OffsetWithin(double time, double length) {
-        const double steps = std::floor(time * double(SHORTEST.den) + STEP_EPSILON);
-        const double last = std::ceil(length * double(SHORTEST.den) - STEP_EPSILON) - 1;
-        const std::int64_t step = std::int64_t(std::clamp(steps, 0.0, std::max(last, 0.0)));
-        return melody::MakeFraction(step, SHORTEST.den).value_or(Fraction{0, 1});
-    }
-
-    // Into the event's chords in time order; of two at one time the later stays.
-    void AddChord(std::size_t index, melody::TimedChord chord) {
-        melody::Event& event = melody_.events[index];
-        std::vector<melody::TimedChord>& chords =
-            std::holds_alternative<Note>(event) ? std::get<Note>(event).chords : std::get<melody::Dash>(event).chords;
-        const auto at = std::find_if(chords.begin(), chords.end(),
-                                     [&](const melody::TimedChord& c) { return Compare(c.offset, chord.offset) >= 0; });
-        if (at != chords.end() && at->offset == chord.offset) {
-            *at = std::move(chord);
-            Drop(Dropped::SameTimeChord);
-            return;
-        }
-        chords.insert(at, std::move(chord));
+        PlacedChords placed = musicxml::PlaceChords(chords_, spans_, melody_.events);
+        chords_ = std::move(placed.waiting);
+        Drop(Dropped::SameTimeChord, placed.replaced);
     }
 
     // ---- After all measures -------------------------------------------------------------
@@ -690,48 +609,8 @@ private:
         Drop(Dropped::Verse, verses.leftOut);
     }
 
-    // Tuplet brackets as they can be written: figures 2 to MAX_TUPLET (a larger ratio in its
-    // lowest terms), at most MAX_TUPLET_DEPTH deep, each around a note or rest at least;
-    // others are left out, their notes kept.
-    void SayableTuplets() {
-        struct Open {
-            std::size_t start;
-            bool kept;
-            int notes;
-        };
-        std::vector<Open> open;
-        std::vector<bool> remove(melody_.events.size(), false);
-        std::size_t depth = 0;
-        for (std::size_t i = 0; i < melody_.events.size(); ++i) {
-            melody::Event& event = melody_.events[i];
-            if (auto* start = std::get_if<melody::TupletStart>(&event)) {
-                if (start->number > MAX_TUPLET || start->inSpaceOf > MAX_TUPLET) {
-                    const int g = std::gcd(start->number, start->inSpaceOf);
-                    start->number /= g;
-                    start->inSpaceOf /= g;
-                }
-                const bool kept = start->number >= 2 && start->number <= MAX_TUPLET && start->inSpaceOf >= 1 &&
-                                  start->inSpaceOf <= MAX_TUPLET && depth < MAX_TUPLET_DEPTH;
-                if (!kept) Drop(Dropped::Tuplet);
-                depth += kept;
-                open.push_back({i, kept, 0});
-            } else if (std::holds_alternative<melody::TupletEnd>(event) && !open.empty()) {
-                const Open tuplet = open.back();
-                open.pop_back();
-                depth -= tuplet.kept;
-                if (!tuplet.kept || tuplet.notes == 0) remove[tuplet.start] = remove[i] = true;
-            } else if (const Note* note = std::get_if<Note>(&event); note != nullptr && !note->grace) {
-                for (Open& tuplet : open) ++tuplet.notes;
-            }
-        }
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < melody_.events.size(); ++i) {
-            if (remove[i]) continue;
-            if (kept != i) melody_.events[kept] = std::move(melody_.events[i]);
-            ++kept;
-        }
-        melody_.events.resize(kept);
-    }
+    // Tuplet brackets as the shorthand writes them; the notes of others stay.
+    void SayableTuplets() { Drop(Dropped::Tuplet, KeepWritableTuplets(melody_.events)); }
 
     QStringList Warnings() const {
         QStringList parts;
@@ -755,8 +634,8 @@ private:
     };
     std::vector<PendingMark> marks_;
     std::size_t nextMark_ = 0;
-    std::vector<PendingChord> chords_;
-    std::vector<Span> spans_;
+    std::vector<WaitingChord> chords_;    // chord names waiting for the event at their time
+    std::vector<SoundingSpan> spans_;     // this measure's main notes and rests, for the chords
     melody::Key key_;
     int fifths_ = 0;
     int firstTonicStep_ = 0;

@@ -1,6 +1,6 @@
 // Real MusicXML files, kept as fixtures (fixtures/README.md says whose they are): each reads
 // without an error, with its parts, and its melody carries every note of the part's melody
-// voice, counted here from the file itself.
+// voice, counted here from the file itself, and reads back the same from its shorthand text.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "ShorthandCheck.h"
 #include "musicxml/MusicXmlReader.h"
 #include "musicxml/MxlContainer.h"
 
@@ -113,6 +114,7 @@ TEST(MusicXmlFixtures, RealFilesReadWithEveryNote) {
             const MelodyRead read = MelodyOf(loaded, part);
             ASSERT_EQ(read.error, ReadError::None) << fixture.file << " part " << part;
             EXPECT_EQ(CountInMelody(read.melody), CountInFile(xml, part)) << fixture.file << " part " << part;
+            test::ExpectSameFromShorthand(read.melody, std::string(fixture.file) + " part " + std::to_string(part));
         }
     }
 }
