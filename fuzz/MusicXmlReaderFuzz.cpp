@@ -1,9 +1,9 @@
 // Coverage-guided fuzzing of the MusicXML reader, plain and compressed (a zip is told by
 // its first bytes). Besides crashes, sanitizer reports, leaks and runaway memory, it checks
-// that every melody it maps is one the typesetter can take: tuplets and slurs balanced,
-// octaves within three dots, ties only from a pitched note to a pitched note,
-// lengths that are real fractions, and the one warning; and that the melody, written as
-// shorthand and read again, is the same melody.
+// that every melody it maps is one the typesetter can take: tuplets and slurs (also on
+// grace notes) balanced, octaves within three dots, ties only from a pitched note to a
+// pitched note, lengths that are real fractions, and the one warning; and that the
+// melody, written as shorthand and read again, is the same melody.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,12 +31,14 @@ void CheckMelody(const jp::Melody& melody) {
         if (std::holds_alternative<jp::TupletEnd>(event)) Check(--tuplets >= 0);
         if (std::holds_alternative<jp::Bar>(event)) Check(tuplets == 0);
         const auto* note = std::get_if<jp::Note>(&event);
-        if (note == nullptr || note->grace) continue;
-        Check(note->octave >= -3 && note->octave <= 3);
-        Check(note->degree >= 0 && note->degree <= 7);
-        Check(note->written.num > 0 && note->written.den > 0 && note->dots >= 0 && note->dots <= 4);
+        if (note == nullptr) continue;
+        // Slurs join grace notes and main notes alike.
         if (note->slurEnd) Check(--slurs >= 0);
         if (note->slurStart) ++slurs;
+        if (note->grace) continue;
+        Check(note->octave >= -3 && note->octave <= 3);
+        Check(note->degree >= 0 && note->degree <= 7);
+        Check(note->written.num > 0 && note->written.den > 0 && note->dots >= 0 && note->dots <= 3);
         // A tie across a key change joins the same pitch under another degree.
         if (tied != nullptr) Check(note->degree != 0 && !note->unpitched);
         tied = note->tieToNext ? note : nullptr;

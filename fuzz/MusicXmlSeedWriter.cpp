@@ -47,6 +47,25 @@ const char* const SCORES[] = {
 <note><pitch><step>G</step><alter>2</alter><octave>8</octave></pitch><duration>1</duration><type>half</type><dot/><dot/></note></part></measure>
 </score-timewise>
 )",
+    // Free time, chords at their times and Roman numerals, grace notes after their note with
+    // slurs, a long note in a tuplet, header texts over several lines, endings.
+    R"(<score-partwise><work><work-title>Two
+lines</work-title></work><part-list><score-part id="P1"/></part-list>
+<part id="P1"><measure><attributes><divisions>24</divisions><time print-object="no"><beats>4</beats><beat-type>4</beat-type></time></attributes>
+<harmony><numeral><numeral-root>7</numeral-root><numeral-alter>-1</numeral-alter></numeral><kind>major</kind></harmony>
+<note><pitch><step>C</step><octave>4</octave></pitch><duration>96</duration><voice>1</voice><type>whole</type><notations><slur type="start"/></notations></note>
+<harmony><function>ii</function><kind>minor-seventh</kind><offset>-60</offset></harmony>
+<harmony><root><root-step>G</root-step></root><kind text="7&quot;">dominant</kind><offset>-12</offset></harmony>
+<note><grace steal-time-previous="50"/><pitch><step>D</step><octave>4</octave></pitch><voice>1</voice><type>16th</type><notations><slur type="stop"/></notations></note>
+<note><grace/><pitch><step>E</step><octave>4</octave></pitch><voice>1</voice><type>eighth</type></note></measure>
+<measure><attributes><time><senza-misura/></time></attributes><barline location="left"><ending number="1" type="start">Fine
+x</ending></barline>
+<note><pitch><step>C</step><octave>5</octave></pitch><duration>32</duration><voice>1</voice><type>half</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><tuplet type="start"/></notations></note>
+<note><pitch><step>D</step><octave>5</octave></pitch><duration>16</duration><voice>1</voice><type>quarter</type><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification><notations><tuplet type="stop"/></notations></note>
+<barline location="right"><ending number="1" type="stop"/></barline></measure>
+<measure><attributes><time><beats>2</beats><beat-type>64</beat-type></time></attributes><note><rest measure="yes"/><voice>1</voice></note></measure></part>
+</score-partwise>
+)",
 };
 
 // Notes for the long seeds, taken in turn: a tied pair, a chord, a grace note, a triplet of

@@ -17,6 +17,15 @@ inline constexpr std::size_t MAX_VERSES = 16;
 // a line.
 inline constexpr std::size_t MAX_GRACES = 8;
 
+// What a melody may hold, written once for every reader and writer of melodies: beyond these
+// a text is refused and a file is cut with a warning. Far beyond any song, they keep a
+// runaway input from costing unbounded time and memory.
+inline constexpr std::size_t MAX_EVENTS = 100000;        // notes, bar lines and marks
+inline constexpr std::size_t MAX_HEADER_TEXT = 100;      // characters of a title, composer, ...
+inline constexpr std::size_t MAX_ENDING_LABEL = 16;      // characters of an ending's label
+inline constexpr int MAX_TUPLET = 32;                    // a tuplet's figures, 2 (1) to this
+inline constexpr std::size_t MAX_TUPLET_DEPTH = 4;       // tuplets inside tuplets
+
 // The longest syllable on one note, in UTF-16 code units: more than two lines of a page
 // hold, a bound only against a text that puts a book under one note.
 inline constexpr std::size_t MAX_SYLLABLE_TEXT = 256;

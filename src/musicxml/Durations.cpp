@@ -2,12 +2,16 @@
 
 #include <array>
 #include <cmath>
-#include <numeric>
 #include <utility>
+
+#include "melody/Fraction.h"
+#include "melody/MelodyRules.h"
 
 namespace tonvela::musicxml {
 
 namespace {
+
+using melody::Compare;
 
 constexpr std::array<std::pair<const char16_t*, Fraction>, 14> TYPES{{
     {u"maxima", {8, 1}}, {u"long", {4, 1}}, {u"breve", {2, 1}}, {u"whole", {1, 1}},
@@ -22,17 +26,6 @@ constexpr std::int64_t MOST_WHOLES = 64;
 
 }  // namespace
 
-Fraction Reduced(std::int64_t num, std::int64_t den) {
-    if (den == 0) return {0, 1};
-    if (den < 0) num = -num, den = -den;
-    const std::int64_t g = std::gcd(num, den);
-    return g > 1 ? Fraction{num / g, den / g} : Fraction{num, den};
-}
-
-Fraction Plus(Fraction a, Fraction b) { return Reduced(a.num * b.den + b.num * a.den, a.den * b.den); }
-Fraction Minus(Fraction a, Fraction b) { return Reduced(a.num * b.den - b.num * a.den, a.den * b.den); }
-bool Less(Fraction a, Fraction b) { return a.num * b.den < b.num * a.den; }
-
 Fraction TypeValue(QStringView name) {
     for (const auto& [typeName, value] : TYPES)
         if (name == QStringView(typeName)) return value;
@@ -40,19 +33,17 @@ Fraction TypeValue(QStringView name) {
 }
 
 Fraction LengthOf(Written written) {
-    // Each dot adds half of what the last one added: t * (2 - 1/2^dots).
-    const std::int64_t scale = std::int64_t{1} << written.dots;
-    return Reduced(written.type.num * (2 * scale - 1), written.type.den * scale);
+    return melody::DottedLength(written.type, written.dots).value_or(Fraction{0, 1});
 }
 
 bool WrittenOf(Fraction length, Written& written) {
     for (const auto& [name, value] : TYPES) {
         (void)name;
-        if (Less(length, value)) continue;
+        if (Compare(length, value) < 0) continue;
         written = {value, 0};
-        for (int dots = 1; dots <= 3; ++dots) {
+        for (int dots = 1; dots <= MAX_DOTS; ++dots) {
             const Written dotted{value, dots};
-            if (Less(length, LengthOf(dotted))) break;
+            if (Compare(length, LengthOf(dotted)) < 0) break;
             written = dotted;
         }
         return true;
@@ -66,8 +57,10 @@ Fraction FromQuarters(double quarters) {
     // Exact when the length is a whole number of the shortest value (a 128th, a dotted
     // 256th); else, as divisions that do not divide evenly give it, the nearest 1/64.
     const double shortest = wholes * double(SHORTEST.den);
-    if (shortest >= 1 && std::abs(shortest - std::round(shortest)) < 1e-6) return Reduced(std::llround(shortest), SHORTEST.den);
-    return Reduced(std::llround(wholes * 64), 64);
+    const bool exact = shortest >= 1 && std::abs(shortest - std::round(shortest)) < 1e-6;
+    const std::optional<Fraction> length =
+        exact ? melody::MakeFraction(std::llround(shortest), SHORTEST.den) : melody::MakeFraction(std::llround(wholes * 64), 64);
+    return length.value_or(Fraction{0, 1});
 }
 
 Written BeatOf(melody::TimeSignature time) {
@@ -80,20 +73,27 @@ std::vector<Written> RestPieces(Fraction length, const Written* written, melody:
     std::vector<Written> pieces;
     const Written beat = BeatOf(time);
     const Fraction beatLength = LengthOf(beat);
-    if (!Less(beatLength, length) && written != nullptr) {
+    if (Compare(length, beatLength) <= 0 && written != nullptr) {
         pieces.push_back(*written);
         return pieces;
     }
-    while (!Less(length, beatLength) && length.num > 0) {
+    // Each piece is subtracted from what is left; a length that cannot be taken apart
+    // exactly ends the rest there.
+    const auto take = [&length](Fraction piece) {
+        const std::optional<Fraction> left = melody::Subtract(length, piece);
+        length = left.value_or(Fraction{0, 1});
+        return left.has_value();
+    };
+    while (Compare(length, beatLength) >= 0 && beatLength.num > 0) {
         pieces.push_back(beat);
-        length = Minus(length, beatLength);
+        if (!take(beatLength)) return pieces;
     }
     // What is left is shorter than a beat: the fewest values, longest first.
     Written piece;
-    while (!Less(length, SHORTEST) && length.num > 0 && WrittenOf(length, piece)) {
+    while (Compare(length, SHORTEST) >= 0 && WrittenOf(length, piece)) {
         piece.dots = std::min(piece.dots, 1);
         pieces.push_back(piece);
-        length = Minus(length, LengthOf(piece));
+        if (!take(LengthOf(piece))) break;
     }
     return pieces;
 }
@@ -104,16 +104,16 @@ LongNote LongNoteOf(Written written) {
     Fraction whole{0, 1};
     int dotsLeft = written.dots;
     // The type and each dot's value in turn: those of a quarter or more become beats.
-    while (!Less(term, QUARTER)) {
-        whole = Plus(whole, term);
+    while (Compare(term, QUARTER) >= 0) {
+        whole = melody::Add(whole, term).value_or(whole);
         if (dotsLeft == 0) {
             term = {0, 1};
             break;
         }
         --dotsLeft;
-        term = Reduced(term.num, term.den * 2);
+        term = melody::Multiply(term, Fraction{1, 2}).value_or(Fraction{0, 1});
     }
-    note.quarters = int(whole.num * 4 / whole.den);
+    note.quarters = int(melody::FloorDivide(whole, QUARTER).value_or(1));
     if (term.num > 0) {
         note.hasRemainder = true;
         note.remainder = {term, dotsLeft};

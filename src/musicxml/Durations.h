@@ -1,6 +1,7 @@
 #pragma once
 // Written lengths as jianpu prints them: note types, the beat of a meter, long notes as a
-// quarter with dashes, rests as beat-rests. Fractions of a whole note throughout.
+// quarter with dashes, rests as beat-rests. Fractions of a whole note throughout, with the
+// melody's overflow-checked arithmetic (melody/Fraction.h).
 
 #include <QStringView>
 
@@ -12,6 +13,9 @@ namespace tonvela::musicxml {
 
 using melody::Fraction;
 
+// The most augmentation dots a value is written with.
+inline constexpr int MAX_DOTS = 3;
+
 // A written note value: a type (1/4 a quarter) and its augmentation dots.
 struct Written {
     Fraction type{1, 4};
@@ -19,14 +23,10 @@ struct Written {
     friend bool operator==(const Written&, const Written&) = default;
 };
 
-Fraction Reduced(std::int64_t num, std::int64_t den);
-Fraction Plus(Fraction a, Fraction b);
-Fraction Minus(Fraction a, Fraction b);
-bool Less(Fraction a, Fraction b);
-
 // The value of a MusicXML <type> ("quarter" 1/4, "breve" 2/1); num 0 for an unknown name.
 Fraction TypeValue(QStringView name);
-// The length of a written value: a dotted quarter is 3/8.
+// The length of a written value: a dotted quarter is 3/8. Every value of a MusicXML type
+// with up to four dots has one; a zero length stands for none.
 Fraction LengthOf(Written written);
 // The written value of `length` when one type with up to three dots gives it exactly,
 // else the longest that fits; false when even the shortest type is too long.

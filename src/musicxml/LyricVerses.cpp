@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "melody/MelodyRules.h"
+#include "musicxml/ShorthandText.h"
+
 namespace tonvela::musicxml {
 
 namespace {
@@ -26,8 +29,8 @@ std::vector<QString> VerseOrder(const std::vector<const std::vector<XmlLyric>*>&
 
 }  // namespace
 
-std::vector<melody::Verse> VersesOf(const std::vector<const std::vector<XmlLyric>*>& notes) {
-    std::vector<melody::Verse> verses;
+Verses VersesOf(const std::vector<const std::vector<XmlLyric>*>& notes) {
+    Verses verses;
     for (const QString& number : VerseOrder(notes)) {
         melody::Verse verse;
         for (const auto* lyrics : notes) {
@@ -35,13 +38,21 @@ std::vector<melody::Verse> VersesOf(const std::vector<const std::vector<XmlLyric
             if (lyrics != nullptr) {
                 const auto found = std::find_if(lyrics->begin(), lyrics->end(),
                                                 [&](const XmlLyric& lyric) { return lyric.number == number; });
-                if (found != lyrics->end()) syllable = {found->text.toStdU16String(), found->hyphenAfter};
+                if (found != lyrics->end()) {
+                    syllable.text = QuotableText(found->text, melody::MAX_SYLLABLE_TEXT);
+                    // A word goes on from a syllable, not from a skipped note.
+                    syllable.hyphenAfter = found->hyphenAfter && !syllable.text.empty();
+                }
             }
             verse.syllables.push_back(std::move(syllable));
         }
         // Skipped notes after the verse's last syllable say nothing.
         while (!verse.syllables.empty() && verse.syllables.back().text.empty()) verse.syllables.pop_back();
-        if (!verse.syllables.empty()) verses.push_back(std::move(verse));
+        if (verse.syllables.empty()) continue;
+        if (verses.verses.size() < melody::MAX_VERSES)
+            verses.verses.push_back(std::move(verse));
+        else
+            ++verses.leftOut;
     }
     return verses;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Verses from the lyrics on notes: every <lyric number> becomes one verse, in number order
 // (verse 1 first, printed nearest the notes), with one syllable for each note that takes
-// lyrics; a note without a syllable of that verse gets an empty one (it is skipped).
+// lyrics; a note without a syllable of that verse gets an empty one (it is skipped). A
+// syllable is one line of text, as the shorthand says it; at most MAX_VERSES verses are kept.
 
 #include <vector>
 
@@ -10,7 +11,12 @@
 
 namespace tonvela::musicxml {
 
+struct Verses {
+    std::vector<melody::Verse> verses;
+    int leftOut = 0;     // verses past MAX_VERSES
+};
+
 // `notes` holds, for each note that takes lyrics in order, its lyrics (null for none).
-std::vector<melody::Verse> VersesOf(const std::vector<const std::vector<XmlLyric>*>& notes);
+Verses VersesOf(const std::vector<const std::vector<XmlLyric>*>& notes);
 
 }  // namespace tonvela::musicxml

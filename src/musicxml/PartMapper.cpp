@@ -5,17 +5,23 @@
 #include <climits>
 #include <map>
 
+#include "melody/Fraction.h"
+#include "melody/MelodyRules.h"
 #include "musicxml/BarLines.h"
+#include "musicxml/ChordTimes.h"
 #include "musicxml/Durations.h"
 #include "musicxml/KeySpelling.h"
 #include "musicxml/LyricVerses.h"
 #include "musicxml/ReferenceOctave.h"
+#include "musicxml/ShorthandText.h"
+#include "musicxml/TupletBrackets.h"
 
 namespace tonvela::musicxml {
 
 namespace {
 
 using melody::Accidental;
+using melody::Compare;
 using melody::Event;
 using melody::Note;
 
@@ -23,7 +29,10 @@ constexpr double EPSILON = 1e-9;
 constexpr int NO_ALTER = INT_MIN;
 
 // What is left out of the melody, counted for the one warning that says so.
-enum class Dropped : std::uint8_t { OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, BadStep, LongSyllable, Count };
+enum class Dropped : std::uint8_t {
+    OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, BadStep, LongSyllable,
+    SameTimeChord, ChordAfterEnd, GraceWithoutNote, ManyGraces, Tuplet, Verse, Dot, Measure, Count
+};
 
 constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS{{
     u"其他声部的 %1 个音符",
@@ -37,6 +46,14 @@ constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS
     u"%1 个超出三个八度点的音（记为三点）",
     u"%1 个音名无效的音符",
     u"%1 个歌词音节过长的部分",
+    u"%1 个同一时刻的重复和弦名",
+    u"%1 个乐曲结束处没有音符的和弦名",
+    u"%1 个小节中没有主音的倚音",
+    u"%1 个超出一个音符前后倚音上限的倚音",
+    u"%1 个无法记写的连音括号（音符保留）",
+    u"%1 段超出段数上限的歌词",
+    u"%1 个第三个以后的附点",
+    u"超出乐曲长度上限的最后 %1 个小节",
 }};
 
 // A group of notes sounding together in the melody's voice: one chord, or one note.
@@ -62,30 +79,50 @@ class Mapper {
 public:
     Mapper(const XmlScore& score, const XmlPart& part) : part_(part), voice_(LowestVoice(part)) {
         melody::Header& header = melody_.header;
+        // Until a time signature says otherwise, bars are as long as they are written.
+        header.time = time_;
         const QString& title = !score.workTitle.isEmpty()       ? score.workTitle
                                : !score.movementTitle.isEmpty() ? score.movementTitle
                                                                 : score.creditTitle;
-        header.title = title.toStdU16String();
-        if (score.creditSubtitle != title) header.subtitle = score.creditSubtitle.toStdU16String();
-        header.composer = score.composer.toStdU16String();
-        header.lyricist = score.lyricist.toStdU16String();
+        // The shorthand's header texts are one line each.
+        header.title = OneLineText(title, melody::MAX_HEADER_TEXT);
+        header.subtitle = OneLineText(score.creditSubtitle, melody::MAX_HEADER_TEXT);
+        if (header.subtitle == header.title) header.subtitle.clear();
+        header.composer = OneLineText(score.composer, melody::MAX_HEADER_TEXT);
+        header.lyricist = OneLineText(score.lyricist, melody::MAX_HEADER_TEXT);
     }
 
     MappedPart Run() {
         const std::vector<XmlMeasure>& measures = part_.measures;
-        for (std::size_t m = 0; m < measures.size(); ++m) {
+        std::size_t mapped = 0;
+        for (; mapped < measures.size(); ++mapped) {
+            const std::size_t m = mapped;
+            const Checkpoint before = Save();
             if (m == 0 && measures[m].left.repeatForward) Emit(melody::Bar{melody::BarKind::RepeatStart});
             if (m > 0) Boundary(measures[m - 1].right, &measures[m].left);
-            if (!measures[m].left.endingStart.isEmpty())
-                Emit(melody::VoltaStart{measures[m].left.endingStart.toStdU16String()});
+            if (!measures[m].left.endingStart.isEmpty()) {
+                // Endings do not nest: one that starts closes the one before.
+                if (voltaOpen_) Emit(melody::VoltaEnd{});
+                Emit(melody::VoltaStart{EndingLabel(measures[m].left.endingStart)});
+                voltaOpen_ = true;
+            }
             Measure(measures[m]);
+            // A song of more events than the shorthand holds ends with the last measure that
+            // fits, with room for its closing bar line and ending.
+            if (melody_.events.size() + 2 > melody::MAX_EVENTS) {
+                Restore(before);
+                break;
+            }
         }
-        if (!measures.empty()) Boundary(measures.back().right, nullptr);
+        Drop(Dropped::Measure, int(measures.size() - mapped));
+        if (mapped > 0) Boundary(measures[mapped - 1].right, nullptr);
+        Drop(Dropped::ChordAfterEnd, int(chords_.size()));
 
         SetOctaves();
         KeepMatchingTies();
         BalanceSlurs();
         Lyrics();
+        SayableTuplets();
         return {std::move(melody_), Warnings()};
     }
 
@@ -101,23 +138,51 @@ private:
 
     void Drop(Dropped what, int count = 1) { dropped_[std::size_t(what)] += count; }
 
+    // What a measure adds to, to take it back.
+    struct Checkpoint {
+        std::size_t events;
+        std::size_t steps;
+        std::array<int, std::size_t(Dropped::Count)> dropped;
+        bool voltaOpen;
+    };
+    Checkpoint Save() const { return {melody_.events.size(), steps_.size(), dropped_, voltaOpen_}; }
+    void Restore(const Checkpoint& checkpoint) {
+        melody_.events.resize(checkpoint.events);
+        pitchKeys_.resize(checkpoint.events);
+        steps_.resize(checkpoint.steps);
+        lyricsOf_.erase(lyricsOf_.lower_bound(checkpoint.events), lyricsOf_.end());
+        dropped_ = checkpoint.dropped;
+        voltaOpen_ = checkpoint.voltaOpen;
+    }
+
     void Boundary(const XmlBarline& right, const XmlBarline* nextLeft) {
         CloseTuplets();
         Emit(melody::Bar{BoundaryBar(right, nextLeft)});
-        if (right.endingStop) Emit(melody::VoltaEnd{});
+        if (right.endingStop && voltaOpen_) Emit(melody::VoltaEnd{});
+        if (right.endingStop) voltaOpen_ = false;
     }
 
     // ---- One measure ------------------------------------------------------------------
 
     void Measure(const XmlMeasure& measure) {
+        measure_ = &measure;
         std::fill(barAlters_.begin(), barAlters_.end(), NO_ALTER);
         // Marks the last measure's notes did not reach come first, then this measure's.
         marks_.erase(marks_.begin(), marks_.begin() + std::ptrdiff_t(nextMark_));
         nextMark_ = 0;
         for (PendingMark& pending : marks_) pending.position = -1;
-        for (const XmlMark& mark : measure.marks) marks_.push_back({mark.position, &mark});
+        for (WaitingChord& pending : chords_) pending.position = -1;
+        for (const XmlMark& mark : measure.marks) {
+            if (mark.kind == XmlMark::Kind::Harmony)
+                chords_.push_back({mark.position, mark.chord});
+            else
+                marks_.push_back({mark.position, &mark});
+        }
         std::stable_sort(marks_.begin(), marks_.end(),
                          [](const PendingMark& a, const PendingMark& b) { return a.position < b.position; });
+        std::stable_sort(chords_.begin(), chords_.end(),
+                         [](const WaitingChord& a, const WaitingChord& b) { return a.position < b.position; });
+        spans_.clear();
         for (const int voice : measure.forwardVoices)
             if (voice == voice_) Drop(Dropped::Forward);
 
@@ -141,25 +206,77 @@ private:
                 joinable = true;
             }
         }
+        // Grace notes need a main note or rest of their measure to lead to or follow.
+        const auto isGrace = [](const Group& group) { return group.notes.front()->grace; };
+        const auto lastMain = std::find_if_not(groups.rbegin(), groups.rend(), isGrace);
+        if (lastMain == groups.rend()) {
+            for (const Group& group : groups) Drop(Dropped::GraceWithoutNote, int(group.notes.size()));
+            groups.clear();
+        }
+        const std::size_t lastMainIndex = groups.empty() ? 0 : std::size_t(groups.rend() - lastMain) - 1;
         if (groups.empty()) {
             // A measure where the melody's voice is silent is a bar's rest.
             FlushMarks(1e300);
-            Rest(BarLength(), nullptr, nullptr);
+            const std::size_t begin = melody_.events.size();
+            const Fraction bar = BarLength();
+            Rest(bar, nullptr, nullptr);
+            AddSpan(0, melody::ToDouble(bar) * 4, Fraction{1, 1}, begin);
         }
-        for (const Group& group : groups) {
+        // Grace notes lead to the next main note or rest; those after the measure's last one,
+        // and those right after a note that take their time from it (steal-time-previous),
+        // follow the note before them. At most MAX_GRACES lead to or follow one note.
+        // Those that lead wait for their note: changes up to its time come before them.
+        bool following = false;
+        int graces = 0;
+        std::vector<const Group*> leading;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const Group& group = groups[i];
             const auto pitched = std::count_if(group.notes.begin(), group.notes.end(),
                                                [](const XmlNote* n) { return !n->rest; });
             Drop(Dropped::LowerChordNote, std::max(0, int(pitched) - 1));
             const XmlNote& top = group.Top();
-            FlushMarks(top.start);
-            Sounding(group, top);
+            if (!isGrace(group)) {
+                FlushMarks(top.start);
+                for (const Group* grace : leading) Sounding(*grace, grace->Top(), false);
+                leading.clear();
+                Sounding(group, top, false);
+                following = true;
+                graces = 0;
+                continue;
+            }
+            const bool after = following && (top.stealsPrevious || i > lastMainIndex);
+            if (following && !after) following = false, graces = 0;
+            if (!top.rest && ++graces > int(melody::MAX_GRACES)) {
+                Drop(Dropped::ManyGraces);
+                continue;
+            }
+            if (after)
+                Sounding(group, top, true);
+            else
+                leading.push_back(&group);
         }
         CloseTuplets();
+        PlaceChords();
     }
 
-    Fraction BarLength() const { return Reduced(time_.beats, time_.beatType); }
+    // A time signature that cannot be printed prints none: free time.
+    static melody::TimeSignature Printable(melody::TimeSignature time) {
+        return melody::IsValidTime(time) ? time : melody::FREE_TIME;
+    }
 
-    // Marks at or before `position` take effect; a chord name waits for a main note.
+    // The length of a bar: by the time signature, in free time as the measure is written
+    // (its longest voice), at least a beat.
+    Fraction BarLength() const {
+        if (const std::optional<Fraction> bar = melody::BarLength(time_)) return *bar;
+        double end = 0;
+        for (const XmlNote& note : measure_->notes)
+            if (!note.grace) end = std::max(end, note.start + note.duration);
+        const Fraction written = FromQuarters(end);
+        const Fraction beat = LengthOf(BeatOf(time_));
+        return Compare(written, beat) > 0 ? written : beat;
+    }
+
+    // Marks at or before `position` take effect.
     void FlushMarks(double position) {
         while (nextMark_ < marks_.size() && marks_[nextMark_].position <= position + EPSILON) {
             const XmlMark& mark = *marks_[nextMark_++].mark;
@@ -174,13 +291,15 @@ private:
                 fifths_ = mark.fifths;
                 key_ = mark.key;
                 break;
-            case XmlMark::Kind::Time:
+            case XmlMark::Kind::Time: {
+                const melody::TimeSignature time = Printable(mark.time);
                 if (headerOpen_)
-                    melody_.header.time = mark.time;
-                else if (!(mark.time == time_))
-                    Emit(melody::TimeChange{mark.time});
-                time_ = mark.time;
+                    melody_.header.time = time;
+                else if (!(time == time_))
+                    Emit(melody::TimeChange{time});
+                time_ = time;
                 break;
+            }
             case XmlMark::Kind::Tempo:
                 if (headerOpen_)
                     melody_.header.tempo = mark.tempo;
@@ -189,15 +308,15 @@ private:
                 tempo_ = mark.tempo;
                 break;
             case XmlMark::Kind::Harmony:
-                chord_ = melody::TimedChord{mark.chord, {0, 1}};
-                break;
+                break;   // placed by its time, after the measure's notes
             }
         }
     }
 
     // ---- One note, chord or rest --------------------------------------------------------
 
-    void Sounding(const Group& group, const XmlNote& top) {
+    // `after`: a grace note that follows the main note before it.
+    void Sounding(const Group& group, const XmlNote& top, bool after) {
         if (top.grace && top.rest) {
             Drop(Dropped::GraceRest);
             return;
@@ -219,24 +338,26 @@ private:
             // `actual` notes of the normal type.
             Emit(melody::TupletStart{top.tupletActual, top.tupletNormal});
             implicitTuplet_ = true;
-            implicitLeft_ = top.tupletNormalType.num > 0 ? top.tupletNormalType : LengthOf(written);
-            implicitLeft_ = Reduced(implicitLeft_.num * top.tupletActual, implicitLeft_.den);
+            const Fraction normal = top.tupletNormalType.num > 0 ? top.tupletNormalType : LengthOf(written);
+            implicitLeft_ = melody::Multiply(normal, Fraction{top.tupletActual, 1}).value_or(Fraction{0, 1});
         } else if (!inImplicitTuplet && implicitTuplet_ && !top.grace) {
             EndImplicitTuplet();
         }
 
         std::size_t first = 0;
         std::size_t last = 0;
+        const std::size_t begin = melody_.events.size();
         if (top.rest)
             RestNote(top, written, first, last);
         else
-            PitchedNote(top, written, first, last);
+            PitchedNote(top, written, after, first, last);
 
         Note& head = NoteAt(first);
         Note& tail = NoteAt(last);
         for (const XmlNote* note : group.notes) {
-            head.fermata = head.fermata || note->fermata;
-            tail.breathAfter = tail.breathAfter || note->breath;
+            // Fermatas and breath marks are main notes' marks.
+            head.fermata = head.fermata || (note->fermata && !top.grace);
+            tail.breathAfter = tail.breathAfter || (note->breath && !top.grace);
             head.slurStart = head.slurStart || !note->slurStarts.empty();
             tail.slurEnd = tail.slurEnd || !note->slurStops.empty();
             for (const XmlLyric& lyric : note->lyrics) {
@@ -245,13 +366,13 @@ private:
                     lyrics.push_back(lyric);
             }
         }
-        if (!top.grace) {
-            if (chord_) head.chords.push_back(std::move(*chord_));
-            chord_.reset();
-        }
+        if (!top.grace)
+            AddSpan(top.start, top.start + top.duration,
+                    melody::MakeFraction(top.tupletActual, top.tupletNormal).value_or(Fraction{1, 1}), begin);
 
         if (implicitTuplet_ && !top.grace) {
-            implicitLeft_ = Minus(implicitLeft_, LengthOf(written));
+            // A length that cannot be counted down ends the group, as a full one does.
+            implicitLeft_ = melody::Subtract(implicitLeft_, LengthOf(written)).value_or(Fraction{0, 1});
             if (implicitLeft_.num <= 0) EndImplicitTuplet();
         }
         for (int i = 0; i < tupletStops && openTuplets_ > 0; ++i) {
@@ -271,8 +392,9 @@ private:
     }
 
     // The written value; a note without <type> is measured from its duration.
-    static Written WrittenValue(const XmlNote& note) {
-        Written written{note.type, note.dots};
+    Written WrittenValue(const XmlNote& note) {
+        if (note.dots > MAX_DOTS) Drop(Dropped::Dot, note.dots - MAX_DOTS);
+        Written written{note.type, std::min(note.dots, MAX_DOTS)};
         if (note.type.num > 0) return written;
         const Fraction sounding = FromQuarters(note.duration * note.tupletActual / note.tupletNormal);
         if (sounding.num == 0 || !WrittenOf(sounding, written)) written = {{1, note.grace ? 8 : 4}, 0};
@@ -320,16 +442,17 @@ private:
         if (first != nullptr) *first = begin;
     }
 
-    void PitchedNote(const XmlNote& source, Written written, std::size_t& first, std::size_t& last) {
+    void PitchedNote(const XmlNote& source, Written written, bool after, std::size_t& first, std::size_t& last) {
         Note note;
         note.grace = source.grace;
+        note.graceAfter = source.grace && after;
         note.unpitched = source.unpitched;
         if (!source.unpitched) Spell(source, note);
         const int pitchKey = source.unpitched ? NO_ALTER : (source.octave * 7 + StepIndex(source.step)) * 8 + source.alter;
         const int step = source.octave * 7 + StepIndex(source.step) - StepIndex(key_.letter);
 
-        if (note.grace && Less(Fraction{1, 4}, written.type)) written = {{1, 4}, 0};
-        const bool isLong = !note.grace && !Less(written.type, Fraction{1, 2});
+        if (note.grace && Compare(written.type, Fraction{1, 4}) > 0) written = {{1, 4}, 0};
+        const bool isLong = !note.grace && Compare(written.type, Fraction{1, 2}) >= 0;
         const LongNote longNote = isLong ? LongNoteOf(written) : LongNote{};
         if (isLong) {
             note.written = {1, 4};
@@ -338,10 +461,20 @@ private:
             note.written = written.type;
             note.dots = written.dots;
         }
-        note.tieToNext = longNote.hasRemainder || source.tieStart;
+        // Dashes have no place in a tuplet: there a long note is tied quarters.
+        const bool tied = openTuplets_ > 0 || implicitTuplet_;
+        note.tieToNext = longNote.hasRemainder || source.tieStart || (tied && longNote.quarters > 1);
         first = AddPitched(note, pitchKey, step);
-        for (int i = 1; i < longNote.quarters; ++i) Emit(melody::Dash{});
         last = first;
+        for (int i = 1; i < longNote.quarters; ++i) {
+            if (!tied) {
+                Emit(melody::Dash{});
+                continue;
+            }
+            Note held = note;
+            held.tieToNext = longNote.hasRemainder || source.tieStart || i + 1 < longNote.quarters;
+            last = AddPitched(held, pitchKey, step);
+        }
         if (longNote.hasRemainder) {
             // What the dots add below a quarter is written out as a tied note.
             Note rest = note;
@@ -350,7 +483,9 @@ private:
             rest.tieToNext = source.tieStart;
             last = AddPitched(rest, pitchKey, step);
         }
-        headerOpen_ = false;
+        // Grace notes before the first note leave the song's key, time and tempo open, as
+        // the shorthand reads them.
+        if (!note.grace) headerOpen_ = false;
     }
 
     std::size_t AddPitched(Note note, int pitchKey, int step) {
@@ -376,6 +511,24 @@ private:
         }
         if (difference > 1 || difference < -1) Drop(Dropped::WideAlter);
         shown = source.alter;
+    }
+
+    // ---- Chord names at their times ------------------------------------------------------
+
+    // The notes and dashes from `begin` on are one main note or rest of the measure.
+    void AddSpan(double start, double end, Fraction ratio, std::size_t begin) {
+        SoundingSpan span{start, end, ratio, {}};
+        for (std::size_t i = begin; i < melody_.events.size(); ++i)
+            if (std::holds_alternative<melody::Dash>(melody_.events[i]) ||
+                (std::holds_alternative<Note>(melody_.events[i]) && !NoteAt(i).grace))
+                span.events.push_back(i);
+        if (!span.events.empty()) spans_.push_back(std::move(span));
+    }
+
+    void PlaceChords() {
+        PlacedChords placed = musicxml::PlaceChords(chords_, spans_, melody_.events);
+        chords_ = std::move(placed.waiting);
+        Drop(Dropped::SameTimeChord, placed.replaced);
     }
 
     // ---- After all measures -------------------------------------------------------------
@@ -448,8 +601,13 @@ private:
                 Drop(Dropped::Lyric, int(lyrics->size()));
             }
         }
-        melody_.verses = VersesOf(takers);
+        Verses verses = VersesOf(takers);
+        melody_.verses = std::move(verses.verses);
+        Drop(Dropped::Verse, verses.leftOut);
     }
+
+    // Tuplet brackets as the shorthand writes them; the notes of others stay.
+    void SayableTuplets() { Drop(Dropped::Tuplet, KeepWritableTuplets(melody_.events)); }
 
     QStringList Warnings() const {
         QStringList parts;
@@ -473,13 +631,16 @@ private:
     };
     std::vector<PendingMark> marks_;
     std::size_t nextMark_ = 0;
-    std::optional<melody::TimedChord> chord_;
+    std::vector<WaitingChord> chords_;    // chord names waiting for the event at their time
+    std::vector<SoundingSpan> spans_;     // this measure's main notes and rests, for the chords
     melody::Key key_;
     int fifths_ = 0;
     int firstTonicStep_ = 0;
-    melody::TimeSignature time_;
+    melody::TimeSignature time_ = melody::FREE_TIME;
+    const XmlMeasure* measure_ = nullptr;   // the measure being mapped
     int tempo_ = 0;
     bool headerOpen_ = true;
+    bool voltaOpen_ = false;
     int openTuplets_ = 0;
     bool implicitTuplet_ = false;
     Fraction implicitLeft_;

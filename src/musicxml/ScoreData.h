@@ -26,6 +26,7 @@ struct XmlNote {
     bool unpitched = false;
     bool chord = false;          // sounds with the note before it
     bool grace = false;
+    bool stealsPrevious = false; // a grace note that takes its time from the note before it
     bool cue = false;
     bool printed = true;         // print-object="no" clears it
     char step = 'C';             // 'A'..'G'

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "melody/Fraction.h"
 #include "musicxml/ChordSymbols.h"
 #include "musicxml/Durations.h"
 #include "musicxml/KeySpelling.h"
@@ -313,6 +314,7 @@ private:
             const QStringView name = reader_.name();
             if (name == u"grace") {
                 note.grace = true;
+                note.stealsPrevious = !Attribute("steal-time-previous").isEmpty();
                 reader_.skipCurrentElement();
             } else if (name == u"cue") {
                 note.cue = true;
@@ -519,11 +521,16 @@ private:
 
     void ReadTime(XmlMeasure& measure, double position) {
         const QStringView symbol = Attribute("symbol");
+        // A time signature that is not printed, or a measureless one, is free time.
+        bool free = Attribute("print-object") == u"no";
         int beats = 0;
         int beatType = 0;
         while (reader_.readNextStartElement()) {
             const QStringView name = reader_.name();
-            if (name == u"beats" && beats == 0) {
+            if (name == u"senza-misura") {
+                free = true;
+                reader_.skipCurrentElement();
+            } else if (name == u"beats" && beats == 0) {
                 // "3+2" is five beats.
                 for (const QString& figure : Text().split(u'+'))
                     beats = std::min(beats + ClampedInt(NumberOf(figure, 0), 0, melody::MAX_TIME_FIGURE), melody::MAX_TIME_FIGURE);
@@ -537,11 +544,11 @@ private:
             if (symbol == u"common") beats = 4, beatType = 4;
             if (symbol == u"cut") beats = 2, beatType = 2;
         }
-        if (beats <= 0 || !melody::IsValidTime({beats, beatType})) return;
+        if (!free && (beats <= 0 || !melody::IsValidTime({beats, beatType}))) return;
         XmlMark mark;
         mark.kind = XmlMark::Kind::Time;
         mark.position = position;
-        mark.time = {beats, beatType};
+        mark.time = free ? melody::FREE_TIME : melody::TimeSignature{beats, beatType};
         AddMark(measure, std::move(mark));
     }
 
@@ -599,8 +606,7 @@ private:
             }
         }
         if (unit.num == 0) return 0;
-        const Fraction length = LengthOf({unit, dots});
-        return perMinute * 4.0 * double(length.num) / double(length.den);
+        return perMinute * 4.0 * melody::ToDouble(LengthOf({unit, dots}));
     }
 
     void ReadHarmony(XmlMeasure& measure, const PartState& state, double position) {
@@ -611,6 +617,10 @@ private:
             const QStringView name = reader_.name();
             if (name == u"root") {
                 ReadHarmonyNote(harmony.rootStep, harmony.rootAlter, u"root-step", u"root-alter");
+            } else if (name == u"numeral") {
+                ReadNumeral(harmony);
+            } else if (name == u"function") {
+                harmony.function = Text();
             } else if (name == u"bass") {
                 ReadHarmonyNote(harmony.bassStep, harmony.bassAlter, u"bass-step", u"bass-alter");
             } else if (name == u"kind") {
@@ -643,6 +653,17 @@ private:
             } else {
                 reader_.skipCurrentElement();
             }
+        }
+    }
+
+    void ReadNumeral(Harmony& harmony) {
+        while (reader_.readNextStartElement()) {
+            if (reader_.name() == u"numeral-root")
+                harmony.numeral = ClampedInt(NumberOf(Text(), 0), 0, 8);
+            else if (reader_.name() == u"numeral-alter")
+                harmony.numeralAlter = ClampedInt(NumberOf(Text(), 0), -2, 2);
+            else
+                reader_.skipCurrentElement();
         }
     }
 

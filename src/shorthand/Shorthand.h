@@ -22,9 +22,6 @@ namespace tonvela::shorthand {
 
 using namespace melody;
 
-// Beyond these the text is refused with an error: far beyond any song, they keep a
-// runaway paste from costing unbounded time and memory.
-inline constexpr std::size_t MAX_EVENTS = 100000;
 
 struct SourcePosition {
     int line = 1;

@@ -23,11 +23,7 @@ using namespace melody;
 
 namespace {
 
-constexpr std::size_t MAX_HEADER_TEXT = 100;
 constexpr std::size_t MAX_NOTE_TEXT = 40;
-constexpr std::size_t MAX_LABEL = 16;
-constexpr int MAX_TUPLET = 32;
-constexpr std::size_t MAX_TUPLET_DEPTH = 4;
 constexpr int MIN_REFERENCE_OCTAVE = 0;
 constexpr int MAX_REFERENCE_OCTAVE = 9;
 
@@ -396,7 +392,7 @@ std::vector<TimedChord> ShorthandReader::TakeChords() {
 void ShorthandReader::OnEndingOpen(const Token& token, std::u32string_view label) {
     if (ending_) return Error(token.column, u"反复结尾不能嵌套：前一个「[」还没有用「]」结束");
     if (!tuplets_.empty()) return Error(token.column, u"连音括号中不能开始反复结尾「[」");
-    if (label.size() > MAX_LABEL) return Error(token.column, u"反复结尾的标记太长（最多 " + NumberText(MAX_LABEL) + u" 个字符）");
+    if (label.size() > MAX_ENDING_LABEL) return Error(token.column, u"反复结尾的标记太长（最多 " + NumberText(MAX_ENDING_LABEL) + u" 个字符）");
     if (!Push(VoltaStart{ToUtf16(label)}, token.column)) return;
     ending_ = SourcePosition{line_, token.column};
 }

@@ -10,6 +10,8 @@
 
 #include "MusicXmlBuilders.h"
 #include "ShorthandCheck.h"
+#include "melody/Fraction.h"
+#include "melody/MelodyRules.h"
 #include "musicxml/MusicXmlReader.h"
 #include "musicxml/XmlScoreParser.h"
 
@@ -203,9 +205,64 @@ TEST(MusicXmlBadInput, AbsurdNumbersSaturate) {
         "</measure></part></score-partwise>";
     const MusicXmlRead read = ReadMusicXml(View(xml));
     ASSERT_EQ(read.error, ReadError::None) << read.errorText.toStdString();
-    EXPECT_EQ(Header(read.melody.header), "1=#C 4/4");
+    EXPECT_EQ(Header(read.melody.header), "1=#C free");
     EXPECT_FALSE(read.melody.events.empty());
     ExpectSameFromShorthand(read.melody, xml);
+}
+
+// The written length of the melody: its main notes, dashes and rests as printed.
+melody::Fraction WrittenLength(const melody::Melody& melody) {
+    melody::Fraction total{0, 1};
+    for (const melody::Event& event : melody.events) {
+        std::optional<melody::Fraction> length;
+        if (const auto* note = std::get_if<melody::Note>(&event); note != nullptr && !note->grace)
+            length = melody::DottedLength(*note);
+        else if (std::holds_alternative<melody::Dash>(event))
+            length = melody::DASH_LENGTH;
+        if (!length) continue;
+        const std::optional<melody::Fraction> sum = melody::Add(total, *length);
+        EXPECT_TRUE(sum.has_value());
+        total = sum.value_or(total);
+    }
+    return total;
+}
+
+TEST(MusicXmlBadInput, LengthsSaturateAndNeverWrap) {
+    const auto note = [](const std::string& body, const std::string& duration, const std::string& type, int dots = 0) {
+        std::string xml = "<note>" + body + "<duration>" + duration + "</duration><voice>1</voice>";
+        if (!type.empty()) xml += "<type>" + type + "</type>";
+        for (int d = 0; d < dots; ++d) xml += "<dot/>";
+        return xml + "</note>";
+    };
+    const std::string c4 = "<pitch><step>C</step><octave>4</octave></pitch>";
+    const struct {
+        const char* what;
+        std::string content;
+        melody::Fraction length;
+    } cases[] = {
+        // Durations are read up to 64 whole notes: a bar's rest of that many quarters ...
+        {"bar rest", note("<rest measure=\"yes\"/>", "1e308", "") + note(c4, "24", "quarter"), {257, 4}},
+        // ... and a note without a type as the longest value that fits: a maxima, three dots.
+        {"untyped note", note(c4, "1e308", ""), {15, 1}},
+        {"divisions near zero", "<attributes><divisions>1e-300</divisions></attributes>" + note(c4, "24", ""), {15, 1}},
+        // Too short to measure: a quarter.
+        {"vanishing note", note(c4, "1e-300", ""), {1, 4}},
+        // The longest written value there is: a maxima with three dots (a fourth is left out).
+        {"dotted maxima", note(c4, "744", "maxima", 4), {15, 1}},
+        // A tuplet counted in dotted maximas, 32 of them, with a 16th in it.
+        {"tuplet of maximas", note(c4, "1", "maxima", 3) + "<note>" + c4 +
+                                  "<duration>1</duration><voice>1</voice><type>16th</type><time-modification>"
+                                  "<actual-notes>32</actual-notes><normal-notes>1</normal-notes><normal-type>maxima</normal-type>"
+                                  "<normal-dot/><normal-dot/><normal-dot/></time-modification></note>",
+         {241, 16}},
+    };
+    for (const auto& c : cases) {
+        const std::string xml = Score({Measure(c.content)});
+        const MusicXmlRead read = ReadMusicXml(View(xml));
+        ASSERT_EQ(read.error, ReadError::None) << c.what;
+        EXPECT_EQ(WrittenLength(read.melody), c.length) << c.what << "\n" << Events(read.melody);
+        ExpectSameFromShorthand(read.melody, c.what);
+    }
 }
 
 }  // namespace

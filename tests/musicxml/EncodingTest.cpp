@@ -20,17 +20,19 @@ struct Encoding {
     const char* codec;      // how the bytes are written
     bool bom;
     const char* text;       // characters of the encoding beyond ASCII
+    const char* syllable;   // the text as a syllable: double quotes as single ones, as the
+                            // shorthand can quote it; null when the same
 };
 
 constexpr Encoding ENCODINGS[] = {
-    {"ISO-8859-1", "ISO-8859-1", false, "Grüß Gott, Ærø"},
-    {"iso-8859-1", "ISO-8859-1", false, "Été"},
-    {"windows-1252", "windows-1252", false, "“Ça” – 5 €"},
-    {"GBK", "GBK", false, "小河淌水"},
-    {"Shift_JIS", "Shift_JIS", false, "ソプラノ"},   // ソ ends in 0x5C, a backslash
-    {"UTF-16", "UTF-16LE", true, "小河 Grüß"},
-    {"UTF-16", "UTF-16BE", true, "小河 Grüß"},
-    {"UTF-16LE", "UTF-16LE", false, "小河 Grüß"},
+    {"ISO-8859-1", "ISO-8859-1", false, "Grüß Gott, Ærø", nullptr},
+    {"iso-8859-1", "ISO-8859-1", false, "Été", nullptr},
+    {"windows-1252", "windows-1252", false, "“Ça” – 5 €", "‘Ça’ – 5 €"},
+    {"GBK", "GBK", false, "小河淌水", nullptr},
+    {"Shift_JIS", "Shift_JIS", false, "ソプラノ", nullptr},   // ソ ends in 0x5C, a backslash
+    {"UTF-16", "UTF-16LE", true, "小河 Grüß", nullptr},
+    {"UTF-16", "UTF-16BE", true, "小河 Grüß", nullptr},
+    {"UTF-16LE", "UTF-16LE", false, "小河 Grüß", nullptr},
 };
 
 // `xml`, written in UTF-8 and declaring UTF-8 or nothing, in the case's encoding and
@@ -60,7 +62,7 @@ TEST(MusicXmlEncoding, DeclaredEncodingsReadAsUtf8Does) {
         for (const std::string& xml : {onePart, twoParts}) {
             const MusicXmlRead utf8 = ReadMusicXml(View(xml));
             ASSERT_EQ(utf8.error, ReadError::None);
-            ASSERT_EQ(Verses(utf8.melody), "L: " + text + " la\n");
+            ASSERT_EQ(Verses(utf8.melody), "L: " + std::string(encoding.syllable ? encoding.syllable : encoding.text) + " la\n");
             const QByteArray bytes = Encoded(xml, encoding);
             ASSERT_NE(bytes, QByteArray::fromStdString(xml)) << encoding.codec;
             const MusicXmlRead read = ReadMusicXml(bytes);

@@ -238,6 +238,56 @@ TEST(MusicXmlDuration, GraceNotesAreSmallNotesBeforeTheirNote) {
     EXPECT_EQ(EventsOf(xml), "g2// g3/ g1 1 - 0 0 |");
 }
 
+TEST(MusicXmlDuration, GraceNotesAfterTheirNoteFollowIt) {
+    const auto grace = [](const char* pitch, const char* attributes = "") {
+        return Note(pitch, "16", std::string("<grace") + attributes + "/>");
+    };
+    const char* steal = " steal-time-previous=\"50\"";
+    const struct {
+        const char* what;
+        std::vector<std::string> measures;
+        const char* events;
+    } cases[] = {
+        // After the measure's last main note: they follow it, also at the song's end.
+        {"at the measure's end", {Measure(Note("C4", "4") + Note("D4", "2.") + grace("E4") + grace("F4")), Measure(Note("C4", "1") + grace("B3"))},
+         "1 2 - - a3// a4// | 1 - - - a7,// |"},
+        // Taking their time from the note before: they follow it, with a main note after.
+        {"stealing time", {Measure(Note("C4", "2") + grace("D4", steal) + Note("E4", "2"))}, "1 - a2// 3 - |"},
+        // Only the ones right after it: a grace note that leads on ends the following ones.
+        {"following, then leading", {Measure(Note("C4", "2") + grace("D4", steal) + grace("E4") + grace("F4", steal) + Note("G4", "2"))},
+         "1 - a2// g3// g4// 5 - |"},
+        // After a rest as after a note.
+        {"after a rest", {Measure(Note("C4", "2") + Note("r", "2") + grace("D4"))}, "1 - 0 0 a2// |"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EventsOf(Score(c.measures)), c.events) << c.what;
+
+    // With no main note or rest in their measure, grace notes have none to lead to or
+    // follow: left out, and the measure is the voice's silent bar. At most eight lead to a
+    // note or follow it.
+    const struct {
+        const char* what;
+        std::vector<std::string> measures;
+        const char* events;
+        const char* warning;
+    } dropped[] = {
+        {"a measure of grace notes", {Measure(Note("C4", "1")), Measure(grace("D4") + grace("E4"))}, "1 - - - | 0 0 0 0 |",
+         "已略去2 个小节中没有主音的倚音。"},
+        {"a part of grace notes", {Measure(grace("D4") + grace("E4") + grace("F4"))}, "0 0 0 0 |", "已略去3 个小节中没有主音的倚音。"},
+        {"ten before, ten after", {Measure([&] {
+             std::string graces;
+             for (int i = 0; i < 10; ++i) graces += grace(i % 2 == 0 ? "D4" : "E4");
+             return graces + Note("C4", "1") + graces;
+         }())},
+         "g2// g3// g2// g3// g2// g3// g2// g3// 1 - - - a2// a3// a2// a3// a2// a3// a2// a3// |",
+         "已略去4 个超出一个音符前后倚音上限的倚音。"},
+    };
+    for (const auto& c : dropped) {
+        const auto read = ReadXml(Score(c.measures));
+        EXPECT_EQ(Events(read.melody), c.events) << c.what;
+        EXPECT_EQ(read.warnings, QStringList{QString::fromUtf8(c.warning)}) << c.what;
+    }
+}
+
 // ---- Ties, slurs, fermatas, breath marks ---------------------------------------------------
 
 TEST(MusicXmlMarks, TiesSlursFermatasAndBreathMarks) {
@@ -260,6 +310,41 @@ TEST(MusicXmlMarks, TiesToAnotherPitchAndUnmatchedSlursAreDropped) {
         Note("E4", "4", "<notations><slur type=\"start\" number=\"2\"/></notations>") +
         Note("F4", "4", "<notations><slur type=\"stop\" number=\"1\"/><slur type=\"start\" number=\"1\"/></notations>"))});
     EXPECT_EQ(EventsOf(xml), "1 2 3( 4) |");
+}
+
+TEST(MusicXmlMarks, SlursOnGraceNotesAreKeptBalanced) {
+    const auto slur = [](const char* type, int number = 1) {
+        return "<slur type=\"" + std::string(type) + "\" number=\"" + std::to_string(number) + "\"/>";
+    };
+    const auto grace = [](const char* pitch, const std::string& notations) {
+        return Note(pitch, "16", "<grace/><notations>" + notations + "</notations>");
+    };
+    const auto note = [](const char* pitch, const char* type, const std::string& notations) {
+        return Note(pitch, type, "<notations>" + notations + "</notations>");
+    };
+    const struct {
+        const char* what;
+        std::string content;
+        const char* events;
+    } cases[] = {
+        // From a grace note to its note, and from a note to the grace notes after it.
+        {"to its note", grace("D4", slur("start")) + note("C4", "2", slur("stop")) + Note("E4", "2"), "g2//( 1) - 3 - |"},
+        {"to the notes after", note("C4", "2", slur("start")) + Note("E4", "2") + grace("F4", "") + grace("G4", slur("stop")),
+         "1( - 3 - a4// a5//) |"},
+        // Over grace notes, inside a slur of main notes.
+        {"nested", note("C4", "2", slur("start", 1)) + grace("D4", slur("start", 2)) + grace("E4", slur("stop", 2)) +
+                       note("F4", "2", slur("stop", 1)),
+         "1( - g2//( g3//) 4) - |"},
+        // A grace note may end one slur and start the next.
+        {"end and start", grace("D4", slur("start")) + grace("E4", slur("stop") + slur("start")) + note("C4", "1", slur("stop")),
+         "g2//( g3//() 1) - - - |"},
+        // Unmatched: a start without a stop and a stop without a start are dropped, also
+        // when a slur starts and stops on one grace note.
+        {"unmatched", grace("D4", slur("stop")) + Note("C4", "2") + grace("E4", slur("start") + slur("stop")) + Note("F4", "2") +
+                          grace("G4", slur("start")),
+         "g2// 1 - g3// 4 - a5// |"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EventsOf(Score({Measure(c.content)})), c.events) << c.what;
 }
 
 TEST(MusicXmlMarks, SlursOnLongNotesSpanTheirDashes) {
@@ -302,6 +387,44 @@ TEST(MusicXmlTempo, TimeSignatureChangesAndSymbols) {
     const auto read = ReadXml(xml);
     EXPECT_EQ(Header(read.melody.header), "1=C 2/2");
     EXPECT_EQ(Events(read.melody), "1 - 1 - | 3/4 1 - - | 6/8 1. 0. | 4/4 1 - - - |");
+}
+
+TEST(MusicXmlTempo, NoPrintedTimeSignatureIsFreeTime) {
+    const std::string hidden = "<time print-object=\"no\"><beats>4</beats><beat-type>4</beat-type></time>";
+    const std::string bars = "<note><rest measure=\"yes\"/><voice>1</voice></note>";
+    const struct {
+        const char* what;
+        std::string first;
+        std::vector<std::string> measures;
+        const char* header;
+        const char* events;
+    } cases[] = {
+        // No time signature, a hidden one, a measureless one: bars as written, rests in
+        // quarter beats.
+        {"none", Key(0), {Measure(Note("C4", "4") + Note("D4", "4") + Note("E4", "2")), Measure(Note("r", "2") + Note("C4", "4."))},
+         "1=C free", "1 2 3 - | 0 0 1. |"},
+        {"hidden", Key(0) + hidden, {Measure(Note("C4", "4") + Note("r", "2."))}, "1=C free", "1 0 0 0 |"},
+        {"senza misura", Key(0) + "<time><senza-misura>X</senza-misura></time>", {Measure(Note("C4", "2.") + Note("D4", "8"))},
+         "1=C free", "1 - - 2/ |"},
+        // Figures up to 64 over a power of two are printed as written; a lower figure no time
+        // signature has prints none.
+        {"2/64", Key(0) + Time(2, 64), {Measure(Note("C4", "32"))}, "1=C 2/64", "1/// |"},
+        {"48/4", Key(0) + Time(48, 4), {Measure(Note("C4", "1"))}, "1=C 48/4", "1 - - - |"},
+        {"7/3", Key(0) + Time(7, 3), {Measure(Note("C4", "4"))}, "1=C free", "1 |"},
+        // One that comes later is a change, and a hidden one later a change to free time.
+        {"later", Key(0), {Measure(Note("C4", "2")), Measure(Note("C4", "2."), Time(3, 4)), Measure(Note("C4", "4"), hidden)},
+         "1=C free", "1 - | 3/4 1 - - | free 1 |"},
+        // A silent measure, and a bar's rest without its length, last as long as the
+        // measure is written in its other voices, at least a beat.
+        {"silent", Key(0), {Measure(Note("C4", "4")), Measure(Note("C3", "2.", "", 2)), Measure(bars + Note("C3", "2", "", 2)),
+                            Measure(bars)},
+         "1=C free", "1 | 0 0 0 | 0 0 | 0 |"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score(c.measures, c.first));
+        EXPECT_EQ(Header(read.melody.header), c.header) << c.what;
+        EXPECT_EQ(Events(read.melody), c.events) << c.what;
+    }
 }
 
 TEST(MusicXmlTempo, ChangesMidBarComeBeforeTheNoteTheyReach) {
@@ -448,16 +571,131 @@ TEST(MusicXmlChords, ChordNamesFromRootKindAndBass) {
 
 TEST(MusicXmlChords, ChordsLandOnTheNoteAtTheirTime) {
     // The second harmony has an offset to beat 3; the third waits past the grace note; one
-    // without a root and one not printed give nothing.
+    // that names no chord and one not printed give nothing.
     const std::string offset = "<offset>48</offset>";
     const std::string content = Harmony("C", "major") + Harmony("G", "dominant", offset) + Note("C4", "4") +
                                 Note("D4", "4") + Note("E4", "4") + Note("F4", "4");
-    const std::string second = "<harmony><function>V</function><kind>dominant</kind></harmony>" + Harmony("A", "minor") +
+    const std::string second = "<harmony><kind>dominant</kind></harmony>" + Harmony("A", "minor") +
                                Note("B4", "8", "<grace/>") + Note("A4", "2") +
                                "<harmony print-object=\"no\"><root><root-step>D</root-step></root><kind>major</kind></harmony>" +
                                Note("G4", "2");
     EXPECT_EQ(EventsOf(Score({Measure(content), Measure(second)})),
               "\"C\"1 2 \"G7\"3 4 | g7/ \"Am\"6 - 5 - |");
+}
+
+TEST(MusicXmlChords, EveryChordKeepsItsTime) {
+    const auto at = [](int divisions) { return "<offset>" + std::to_string(divisions) + "</offset>"; };
+    const std::string C = Harmony("C", "major"), F = Harmony("F", "major"), G = Harmony("G", "major");
+    const std::string triplet = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>";
+    const auto tripletEighth = [&](const char* pitch) {
+        std::string note = Note(pitch, "8", triplet);
+        return note.replace(note.find("<duration>12"), 12, "<duration>8");
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> measures;
+        const char* events;
+    } cases[] = {
+        // A change on beat 3 of a whole note falls on its second dash; one an eighth into
+        // a beat comes that far after the start of its dash.
+        {"on the dashes", {Measure(C + Note("C4", "1") + Harmony("G", "dominant", at(-48)) + Harmony("F", "major", at(-36)))},
+         "\"C\"1 - \"G7\"\"F\"@{1/8}- - |"},
+        // Two chords on one quarter, the second half-way through it.
+        {"two on one note", {Measure(C + Harmony("G", "major", at(12)) + Note("C4", "4") + Note("D4", "2."))}, "\"C\"\"G\"@{1/8}1 2 - - |"},
+        // Harmonies written between the notes of another voice, by their positions.
+        {"by position", {Measure(Note("C4", "1") + "<backup><duration>96</duration></backup>" + C + Note("E3", "2", "", 2) + F +
+                                 Note("F3", "4", "", 2) + G + Note("G3", "4", "", 2))},
+         "\"C\"1 - \"F\"- \"G\"- |"},
+        // Under rests: on the beat rest at their time; in a bar where the melody's voice is
+        // silent, on the bar's rests.
+        {"on rests", {Measure(C + Note("r", "2") + Harmony("G", "major", at(-12)) + Note("C4", "2")),
+                      Measure(Note("C3", "1", "", 2) + Harmony("F", "major", at(-48)))},
+         "\"C\"0 \"G\"@{1/8}0 1 - | 0 0 \"F\"0 0 |"},
+        // In a triplet the written time is 3/2 of the sounding time.
+        {"in a triplet", {Measure(C + Harmony("G", "major", at(4)) + tripletEighth("C4") + F + tripletEighth("D4") + tripletEighth("E4") +
+                                   Note("C4", "2."))},
+         "3:2[ \"C\"\"G\"@{1/16}1/ \"F\"2/ 3/ ] 1 - - |"},
+        // In a gap the melody's voice leaves, or after the measure's last note: at the next
+        // note's start.
+        {"in a gap", {Measure(Note("C4", "4") + "<forward><duration>24</duration><voice>1</voice></forward>" + Harmony("F", "major", at(-12)) +
+                            Note("D4", "2") + G),
+                      Measure(Note("E4", "1"))},
+         "1 \"F\"2 - | \"G\"3 - - - |"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EventsOf(Score(c.measures)), c.events) << c.what;
+
+    // Two chords at one time: the later stays. A chord after the song's last note has none
+    // to go on. Both are said.
+    const auto read = ReadXml(Score({Measure(C + G + Note("C4", "1") + F)}));
+    EXPECT_EQ(Events(read.melody), "\"G\"1 - - - |");
+    EXPECT_EQ(read.warnings, QStringList{QStringLiteral("已略去1 个同一时刻的重复和弦名、1 个乐曲结束处没有音符的和弦名。")});
+}
+
+TEST(MusicXmlChords, RomanNumeralsAndFunctionsAreTheirText) {
+    const auto numeral = [](int root, int alter, const std::string& kind, const std::string& extra = "") {
+        return "<harmony><numeral><numeral-root text=\"x\">" + std::to_string(root) + "</numeral-root>" +
+               (alter != 0 ? "<numeral-alter>" + std::to_string(alter) + "</numeral-alter>" : "") +
+               "<numeral-key><numeral-fifths>0</numeral-fifths><numeral-mode>major</numeral-mode></numeral-key></numeral><kind>" +
+               kind + "</kind>" + extra + "</harmony>";
+    };
+    const auto function = [](const std::string& text, const std::string& kind) {
+        return "<harmony><function>" + text + "</function><kind>" + kind + "</kind></harmony>";
+    };
+    const struct {
+        std::string harmony;
+        const char* name;
+    } cases[] = {
+        // Capitals for major kinds, small for minor and diminished; the kind's suffix after.
+        {numeral(4, 0, "major"), "IV"},
+        {numeral(7, -1, "major"), "♭VII"},
+        {numeral(4, 1, "dominant"), "♯IV7"},
+        {numeral(2, 0, "minor-seventh"), "ii7"},
+        {numeral(6, 0, "minor"), "vi"},
+        {numeral(7, 0, "diminished"), "vii°"},
+        {numeral(7, 0, "half-diminished"), "viiø7"},
+        {numeral(3, 0, "augmented"), "III+"},
+        {numeral(1, 0, "major", "<degree><degree-value>9</degree-value><degree-alter>0</degree-alter><degree-type>add</degree-type></degree>"),
+         "I(add9)"},
+        // A function as the file writes it, with the kind's suffix.
+        {function("V", "dominant"), "V7"},
+        {function("ii", "minor-seventh"), "ii7"},
+        {function("Tp", "none"), "Tp"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure(c.harmony + Note("C4", "1"))}));
+        EXPECT_EQ(Events(read.melody), std::string(1, '"').append(c.name).append("\"1 - - - |")) << c.harmony;
+        const auto& chord = std::get<melody::Note>(read.melody.events.front()).chords.at(0).symbol;
+        EXPECT_EQ(chord.root, 0) << c.harmony;
+        EXPECT_EQ(Utf8(chord.text), c.name) << c.harmony;
+    }
+    // A numeral out of range names nothing.
+    EXPECT_EQ(EventsOf(Score({Measure(numeral(8, 0, "major") + Note("C4", "1"))})), "1 - - - |");
+}
+
+TEST(MusicXmlChords, NamesAreOnesTheShorthandQuotes) {
+    const auto kindText = [](const std::string& text) {
+        return "<harmony><root><root-step>C</root-step></root><kind text=\"" + text + "\">other</kind></harmony>";
+    };
+    const struct {
+        std::string harmony;
+        std::string name;
+    } cases[] = {
+        // A double quote would end the quoted name: its single twin stands for it. A line
+        // break would end the line.
+        {kindText("7&quot;alt"), "C7'alt"},
+        {kindText("7＂alt"), "C7＇alt"},
+        {kindText("“7”"), "C‘7’"},
+        {kindText("7&#10;alt&#9;x"), "C7 alt x"},
+        // Cut to 64 characters, the root and its sign counted.
+        {"<harmony><root><root-step>B</root-step><root-alter>-1</root-alter></root><kind text=\"" + std::string(70, 'x') +
+             "\">other</kind></harmony>",
+         "B♭" + std::string(62, 'x')},
+        // A function that starts with a letter is read as the shorthand reads it.
+        {"<harmony><function> D  </function><kind>major</kind></harmony>", "D"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EventsOf(Score({Measure(c.harmony + Note("C4", "1"))})), "\"" + c.name + "\"1 - - - |") << c.harmony;
+    }
 }
 
 // ---- Header ----------------------------------------------------------------------------------
@@ -482,6 +720,33 @@ TEST(MusicXmlHeader, TitleComposerAndLyricist) {
         EXPECT_EQ(Utf8(header.subtitle), "Sub");
         EXPECT_EQ(Utf8(header.composer), "作曲者");
         EXPECT_EQ(Utf8(header.lyricist), "Poet");
+    }
+}
+
+TEST(MusicXmlHeader, HeaderTextsAreOneLine) {
+    const auto head = [](const std::string& title, const std::string& subtitle, const std::string& composer) {
+        return "<work><work-title>" + title + "</work-title></work><identification><creator type=\"composer\">" + composer +
+               "</creator><creator type=\"lyricist\">" + composer + "</creator></identification>"
+               "<credit><credit-type>subtitle</credit-type><credit-words>" + subtitle + "</credit-words></credit>";
+    };
+    const struct {
+        const char* what;
+        std::string head;
+        std::string title, subtitle, composer;
+    } cases[] = {
+        {"line breaks", head("Line one\nline two", "Sub\r\ntitle", "A\r\n  B"), "Line one line two", "Sub title", "A B"},
+        {"tabs and ends", head("\t Tabbed\t\ttitle ", "&#x3000;Sub&#x3000;", " C "), "Tabbed title", "Sub", "C"},
+        {"control characters", head("a&#x85;b", "c&#x9F;&#x9F;d", "e&#x7F;"), "a b", "c d", "e"},
+        // Cut to a hundred characters, and a subtitle that is the title is none.
+        {"long", head(std::string(120, 'T'), std::string(101, 'T'), "长" + std::string(150, 'x')), std::string(100, 'T'), "",
+         "长" + std::string(99, 'x')},
+    };
+    for (const auto& c : cases) {
+        const melody::Header header = ReadXml(Score({Measure(Note("C4", "1"))}, Key(0) + Time(4, 4), c.head)).melody.header;
+        EXPECT_EQ(Utf8(header.title), c.title) << c.what;
+        EXPECT_EQ(Utf8(header.subtitle), c.subtitle) << c.what;
+        EXPECT_EQ(Utf8(header.composer), c.composer) << c.what;
+        EXPECT_EQ(Utf8(header.lyricist), c.composer) << c.what;
     }
 }
 
@@ -590,6 +855,114 @@ TEST(MusicXmlSelection, PartsAreFoundPastCommentsCdataAndQuotedMarkup) {
     EXPECT_TRUE(kept(tricky));
     EXPECT_TRUE(kept(plain));
     EXPECT_FALSE(kept(subset));
+}
+
+// ---- Melodies the shorthand says --------------------------------------------------------------
+// What a file may hold that the shorthand has no words for is made into what it says, so
+// that the melody reads back from its text the same (ReadXml checks it for every case).
+
+TEST(MusicXmlSayable, EndingsOpenBeforeTheyCloseAndNeverNest) {
+    const auto left = [](const std::string& number, const std::string& text = "") {
+        return "<barline location=\"left\"><ending number=\"" + number + "\" type=\"start\">" + text + "</ending></barline>";
+    };
+    const std::string stop = "<barline location=\"right\"><ending number=\"1\" type=\"stop\"/></barline>";
+    const struct {
+        const char* what;
+        std::vector<std::string> measures;
+        const char* events;
+    } cases[] = {
+        {"a stop without a start", {Measure(Note("C4", "1") + stop), Measure(Note("D4", "1"))}, "1 - - - | 2 - - - |"},
+        {"a start before the last one stops", {Measure(left("1") + Note("C4", "1")), Measure(left("2") + Note("D4", "1") + stop)},
+         "<1. 1 - - - | > <2. 2 - - - | >"},
+        // Labels are one line, at most 16 characters, their full-width forms as ASCII.
+        {"labels", {Measure(left("1", "Fine\nda capo") + Note("C4", "1") + stop), Measure(left("2", "１．") + Note("D4", "1") + stop),
+                    Measure(left("3", std::string(20, 'x')) + Note("E4", "1"))},
+         "<Fine da capo 1 - - - | > <1. 2 - - - | > <xxxxxxxxxxxxxxxx 3 - - - |"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EventsOf(Score(c.measures)), c.events) << c.what;
+}
+
+TEST(MusicXmlSayable, TupletsWithinTheirFiguresAndDepth) {
+    const auto tuplet = [](const char* pitch, const char* type, int actual, int normal, const std::string& brackets) {
+        return Note(pitch, type,
+                    "<time-modification><actual-notes>" + std::to_string(actual) + "</actual-notes><normal-notes>" +
+                        std::to_string(normal) + "</normal-notes></time-modification><notations>" + brackets + "</notations>");
+    };
+    const std::string start = "<tuplet type=\"start\"/>", stop = "<tuplet type=\"stop\"/>";
+    const struct {
+        const char* what;
+        std::string content;
+        const char* events;
+        const char* warning;
+    } cases[] = {
+        // Figures up to 32: a larger ratio in its lowest terms, else no bracket.
+        {"64:48", tuplet("C4", "16", 64, 48, start) + tuplet("D4", "16", 64, 48, stop), "4:3[ 1// 2// ] |", ""},
+        {"40:1", tuplet("C4", "16", 40, 1, start) + tuplet("D4", "16", 40, 1, stop), "1// 2// |", "已略去1 个无法记写的连音括号（音符保留）。"},
+        {"1:2", tuplet("C4", "8", 1, 2, start) + tuplet("D4", "8", 1, 2, stop), "1/ 2/ |", "已略去1 个无法记写的连音括号（音符保留）。"},
+        // Four deep at most.
+        {"five deep", tuplet("C4", "32", 3, 2, start + start + start + start + start) + tuplet("D4", "32", 3, 2, stop + stop + stop + stop + stop),
+         "3:2[ 3:2[ 3:2[ 3:2[ 1/// 2/// ] ] ] ] |", "已略去1 个无法记写的连音括号（音符保留）。"},
+        // Around no main note: no bracket.
+        {"of grace notes", Note("D4", "16", "<grace/><time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+                                               "</time-modification><notations><tuplet type=\"start\"/><tuplet type=\"stop\"/></notations>") +
+                               Note("C4", "1"),
+         "g2// 1 - - - |", ""},
+        // A long note in a tuplet is tied quarters: a tuplet has no dashes.
+        {"a half in a triplet", tuplet("C4", "2", 3, 2, start) + tuplet("D4", "4", 3, 2, stop) + Note("E4", "2"), "3:2[ 1~ 1 2 ] 3 - |", ""},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure(c.content)}));
+        EXPECT_EQ(Events(read.melody), c.events) << c.what;
+        EXPECT_EQ(read.warnings.join(u'|').toStdString(), c.warning) << c.what;
+    }
+}
+
+TEST(MusicXmlSayable, MarksAndValuesTheShorthandWrites) {
+    const std::string verses = [] {
+        std::string lyrics;
+        for (int v = 1; v <= 18; ++v) lyrics += "<lyric number=\"" + std::to_string(v) + "\"><text>v" + std::to_string(v) + "</text></lyric>";
+        return lyrics;
+    }();
+    const struct {
+        const char* what;
+        std::string first;
+        std::string content;
+        const char* header;
+        const char* events;
+        const char* warning;
+    } cases[] = {
+        // Fermatas and breath marks are main notes' marks.
+        {"marks on a grace note", "", Note("D4", "16", "<grace/><notations><fermata/><articulations><breath-mark/></articulations></notations>") + Note("C4", "1"),
+         "1=C free", "g2// 1 - - - |", ""},
+        // Three dots at most.
+        {"four dots", "", Note("C4", "8....") + Note("D4", "4"), "1=C free", "1/... 2 |", "已略去1 个第三个以后的附点。"},
+        // Sixteen verses at most.
+        {"18 verses", "", Note("C4", "1", verses), "1=C free", "1 - - - |", "已略去2 段超出段数上限的歌词。"},
+        // A key that comes between the first grace notes and their note is the song's key,
+        // and spells them.
+        {"key after leading grace notes", "<key><fifths>0</fifths></key>",
+         Note("G4", "16", "<grace/>") + "<forward><duration>24</duration><voice>1</voice></forward><attributes><key><fifths>1</fifths></key></attributes>" +
+             Note("G4", "2."),
+         "1=G free", "g1// 1 - - |", "已略去1 处 <forward> 空位。"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadXml(Score({Measure(c.content)}, c.first));
+        EXPECT_EQ(Header(read.melody.header), c.header) << c.what;
+        EXPECT_EQ(Events(read.melody), c.events) << c.what;
+        EXPECT_EQ(read.warnings.join(u'|').toStdString(), c.warning) << c.what;
+    }
+}
+
+TEST(MusicXmlSayable, ASongEndsWhereTheShorthandsLengthEnds) {
+    // Each measure a maxima with three dots: sixty events and a bar line; past 100,000
+    // events the rest is left out, a whole measure at a time.
+    const std::string measure = Measure("<note><pitch><step>C</step><octave>4</octave></pitch><duration>1440</duration><voice>1</voice>"
+                                        "<type>maxima</type><dot/><dot/><dot/></note>");
+    const std::vector<std::string> measures(1700, measure);
+    const auto read = ReadXml(Score(measures, "<key><fifths>0</fifths></key><time><beats>60</beats><beat-type>4</beat-type></time>"));
+    EXPECT_EQ(read.melody.events.size(), 1639u * 61);
+    EXPECT_TRUE(std::holds_alternative<melody::Bar>(read.melody.events.back()));
+    EXPECT_EQ(read.warnings, QStringList{QStringLiteral("已略去超出乐曲长度上限的最后 61 个小节。")});
 }
 
 TEST(MusicXmlTimewise, ReadLikePartwise) {

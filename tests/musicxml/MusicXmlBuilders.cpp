@@ -46,10 +46,19 @@ std::string Written(const melody::Note& note) {
     return text.append(std::size_t(note.dots), '.');
 }
 
-std::string NoteText(const melody::Note& note) {
+// "C" at the start of its note or dash, "G"@{1/8} an eighth after it.
+std::string ChordsText(const std::vector<melody::TimedChord>& chords) {
     std::string text;
-    for (const melody::TimedChord& chord : note.chords) text += Cat({"\"", Utf8(melody::ChordText(chord.symbol)), "\""});
-    if (note.grace) text += "g";
+    for (const melody::TimedChord& chord : chords) {
+        text += Cat({"\"", Utf8(melody::ChordText(chord.symbol)), "\""});
+        if (chord.offset.num != 0) text += Cat({"@{", Fraction(chord.offset), "}"});
+    }
+    return text;
+}
+
+std::string NoteText(const melody::Note& note) {
+    std::string text = ChordsText(note.chords);
+    if (note.grace) text += note.graceAfter ? "a" : "g";
     static const char* const SIGNS[] = {"", "#", "b", "n"};
     text += SIGNS[int(note.accidental)];
     text += note.unpitched ? "x" : std::to_string(note.degree);
@@ -74,18 +83,20 @@ std::string BarText(melody::BarKind kind) {
     return BARS[int(kind)];
 }
 
+std::string TimeText(melody::TimeSignature time) {
+    return melody::IsFreeTime(time) ? "free" : std::to_string(time.beats) + "/" + std::to_string(time.beatType);
+}
+
 struct EventText {
     std::string operator()(const melody::Note& n) const { return NoteText(n); }
-    std::string operator()(const melody::Dash&) const { return "-"; }
+    std::string operator()(const melody::Dash& d) const { return ChordsText(d.chords) + "-"; }
     std::string operator()(const melody::Bar& b) const { return BarText(b.kind); }
     std::string operator()(const melody::TupletStart& t) const {
         return std::to_string(t.number) + ":" + std::to_string(t.inSpaceOf) + "[";
     }
     std::string operator()(const melody::TupletEnd&) const { return "]"; }
     std::string operator()(const melody::KeyChange& k) const { return KeyText(k.key); }
-    std::string operator()(const melody::TimeChange& t) const {
-        return std::to_string(t.time.beats) + "/" + std::to_string(t.time.beatType);
-    }
+    std::string operator()(const melody::TimeChange& t) const { return TimeText(t.time); }
     std::string operator()(const melody::TempoChange& t) const { return Cat({"4=", std::to_string(t.tempo)}); }
     std::string operator()(const melody::VoltaStart& v) const { return Cat({"<", Utf8(v.label)}); }
     std::string operator()(const melody::VoltaEnd&) const { return ">"; }
@@ -183,8 +194,7 @@ std::string Events(const melody::Melody& melody) {
 }
 
 std::string Header(const melody::Header& header) {
-    std::string text = KeyText(header.key) + " " + std::to_string(header.time.beats) + "/" +
-                       std::to_string(header.time.beatType);
+    std::string text = KeyText(header.key) + " " + TimeText(header.time);
     if (header.tempo != 0) text += Cat({" 4=", std::to_string(header.tempo)});
     return text;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Small MusicXML documents for the reader's tests, written as the notation editors write
 // them (24 divisions to the quarter), and a compact text of a melody's events to compare
-// with: "1=G 3/4 | 1 #4' q5. - |" style, every field of every event shown.
+// with: "1=G 3/4 | 1 #4' q5. - |" style, every field of every event shown ("G7"@{1/8} a
+// chord an eighth into its note or dash, g a grace note before its note, a one after).
 
 #include <QString>
 

@@ -43,7 +43,7 @@ TEST_F(ShellMusicXmlTest, ThePartChosenBecomesANewUntitledScore) {
     EXPECT_GT(doc.objects.size(), 0u);
     // The panel gets the melody as shorthand, what was left out as a comment line first.
     ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened[0][0].toString(), QStringLiteral("% song.musicxml：已略去和弦中较低的 1 个音。\n1=G2 4/4 5 - - - |\n"));
+    EXPECT_EQ(opened[0][0].toString(), QStringLiteral("% song.musicxml：已略去和弦中较低的 1 个音。\n1=G2 free 5 - - - |\n"));
     EXPECT_EQ(Frame().findChild<JianpuPanel*>()->Text(), opened[0][0].toString());
 
     // Saving asks for a score file name; the MusicXML file is left as it was.
