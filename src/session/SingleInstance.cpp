@@ -6,14 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QTimer>
+#include <QThread>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "session/ListeningSocket.h"
 #include "session/OpenRequest.h"
 
 namespace tonvela {
@@ -24,11 +26,13 @@ constexpr int CONNECT_TIMEOUT_MS = 1000;
 // A running editor answers from its event loop, which a long piece of work (printing a
 // large score) may hold up for a while.
 constexpr int ANSWER_TIMEOUT_MS = 10000;
-// How long a start keeps trying when an editor holds the lock but does not listen yet.
-constexpr int START_TIMEOUT_MS = 5000;
-constexpr int LOCK_POLL_MS = 100;
-// A connection that has not delivered a whole request by then is dropped.
-constexpr int REQUEST_TIMEOUT_MS = 5000;
+// How long a start keeps trying when an editor holds the lock but cannot be reached: it
+// may not listen yet, or it may be pausing after a burst of connections.
+constexpr int START_RETRY_MS = 2000;
+// The pause between two tries, spent waiting for the lock to come free.
+constexpr int RETRY_PAUSE_MS = 250;
+// Unread input held for one connection: a few pieces of the largest request.
+constexpr qint64 CONNECTION_BUFFER_BYTES = 64 * 1024;
 
 // A folder only `uid` can reach: a real folder, not a link, owned by the user, with no
 // access for group or others.
@@ -96,11 +100,13 @@ std::optional<QStringList> FilesToHandOver(const QStringList& arguments, const Q
     return files;
 }
 
+int HandOverSpareDescriptors() { return 16 + std::max(1, QThread::idealThreadCount()); }
+
 SingleInstance::SingleInstance(InstanceEndpoint endpoint) : endpoint_(std::move(endpoint)) {}
 
-// The server closes (and removes its socket) before the lock is let go.
+// The listener closes (and removes its socket) before the lock is let go.
 SingleInstance::~SingleInstance() {
-    server_.reset();
+    listener_.reset();
     lock_.reset();
 }
 
@@ -113,7 +119,7 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files) {
     // A running editor may hold its lock for days; only a lock whose process is gone is stale.
     lock_->setStaleLockTime(0);
     const QByteArray request = EncodeOpenRequest(files);
-    const QDeadlineTimer deadline(START_TIMEOUT_MS);
+    const QDeadlineTimer deadline(START_RETRY_MS);
     for (;;) {
         switch (Deliver(request)) {
         case Delivery::Accepted:
@@ -125,10 +131,11 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files) {
         case Delivery::NoAnswer:
             problem_ = QStringLiteral("the running editor did not answer");
             return Outcome::NotAnswered;
-        case Delivery::NoEditor:
+        case Delivery::Unreached:
             break;
         }
-        if (lock_->tryLock(LOCK_POLL_MS)) return Listen() ? Outcome::Running : Outcome::Alone;
+        // Free at once when no editor holds it; otherwise a pause before the next try.
+        if (lock_->tryLock(RETRY_PAUSE_MS)) return Listen() ? Outcome::Running : Outcome::Alone;
         if (lock_->error() != QLockFile::LockFailedError || deadline.hasExpired()) {
             problem_ = QStringLiteral("cannot reach the running editor through %1").arg(endpoint_.socketPath);
             return Outcome::Alone;
@@ -139,55 +146,53 @@ SingleInstance::Outcome SingleInstance::Start(const QStringList& files) {
 SingleInstance::Delivery SingleInstance::Deliver(const QByteArray& request) const {
     QLocalSocket socket;
     socket.connectToServer(endpoint_.socketPath);
-    if (!socket.waitForConnected(CONNECT_TIMEOUT_MS)) return Delivery::NoEditor;
+    if (!socket.waitForConnected(CONNECT_TIMEOUT_MS)) return Delivery::Unreached;
     if (request.isEmpty()) return Delivery::Refused;  // nothing that could be sent
     socket.write(request);
     const QDeadlineTimer deadline(ANSWER_TIMEOUT_MS);
-    while (socket.bytesAvailable() < 1)
-        if (deadline.hasExpired() || !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-            return Delivery::NoAnswer;
+    while (socket.bytesAvailable() < 1) {
+        if (deadline.hasExpired()) return Delivery::NoAnswer;
+        // The editor answers before it opens anything: a connection that ends unanswered
+        // was dropped with its request untaken, and may be tried again.
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())) && socket.bytesAvailable() < 1)
+            return socket.state() == QLocalSocket::UnconnectedState ? Delivery::Unreached : Delivery::NoAnswer;
+    }
     char answer = 0;
     socket.getChar(&answer);
     return answer == OPEN_REQUEST_ACCEPTED ? Delivery::Accepted : Delivery::Refused;
 }
 
 bool SingleInstance::Listen() {
+    listener_ = std::make_unique<ListeningSocket>(
+        ConnectionLimits{HAND_OVER_CONNECTION_MS, HAND_OVER_MAX_CONNECTIONS, CONNECTION_BUFFER_BYTES,
+                         HandOverSpareDescriptors()});
     // Holding the lock, this is the only editor here: a socket that is left is a dead one's.
-    QLocalServer::removeServer(endpoint_.socketPath);
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(endpoint_.socketPath)) {
-        problem_ = QStringLiteral("cannot listen at %1: %2").arg(endpoint_.socketPath, server_->errorString());
-        server_.reset();
+    if (!listener_->Listen(endpoint_.socketPath)) {
+        problem_ = listener_->Error();
+        listener_.reset();
         lock_->unlock();
         return false;
     }
-    connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
+    connect(listener_.get(), &ListeningSocket::Connected, this, &SingleInstance::Take);
     return true;
 }
 
 void SingleInstance::StopListening() {
-    if (!server_) return;
-    server_.reset();  // closes and removes the socket
+    if (!listener_) return;
+    listener_.reset();  // closes and removes the socket, drops its connections
     lock_->unlock();
 }
 
 void SingleInstance::ResumeListening() {
-    if (server_ || !lock_ || !endpoint_.error.isEmpty()) return;
+    if (listener_ || !lock_ || !endpoint_.error.isEmpty()) return;
     if (lock_->tryLock(0)) Listen();
 }
 
-void SingleInstance::AcceptConnections() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        auto reader = std::make_shared<OpenRequestReader>();
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] { Serve(*socket, *reader); });
-        QTimer::singleShot(REQUEST_TIMEOUT_MS, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        if (socket->bytesAvailable() > 0) Serve(*socket, *reader);
-    }
+void SingleInstance::Take(QLocalSocket* socket) {
+    auto reader = std::make_shared<OpenRequestReader>();
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] { Serve(*socket, *reader); });
+    if (socket->bytesAvailable() > 0) Serve(*socket, *reader);
 }
 
 void SingleInstance::Serve(QLocalSocket& socket, OpenRequestReader& reader) {

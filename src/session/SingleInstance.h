@@ -10,7 +10,13 @@
 // platform and the display, so other users and other displays never meet. A lock file
 // beside it, held for the editor's whole life, settles which start becomes the running
 // editor; a lock whose editor has died (killed, crashed) is taken over, and the socket it
-// left behind is removed before the new one listens.
+// left behind is replaced when the new one listens.
+//
+// The running editor keeps listening through anything its connections do: running out of
+// file descriptors (a burst of connections, or files open elsewhere) only pauses accepting
+// for a moment, a connection that does not deliver its request in time is dropped, and a
+// start that finds the editor's lock held but cannot reach it tries again for a moment
+// before it runs on its own.
 
 #include <QObject>
 #include <QString>
@@ -21,13 +27,23 @@
 
 #include <sys/types.h>
 
-class QLocalServer;
 class QLocalSocket;
 class QLockFile;
 
 namespace tonvela {
 
+class ListeningSocket;
 class OpenRequestReader;
+
+// A connection that has not delivered its whole request this long after it was accepted
+// is dropped.
+inline constexpr int HAND_OVER_CONNECTION_MS = 3000;
+// Connections served at once; beyond them the oldest is dropped.
+inline constexpr int HAND_OVER_MAX_CONNECTIONS = 32;
+// File descriptors a connection is never taken with, left to the rest of the editor: the
+// files a save opens, and one for each thread the toolkit may start at once (as many as
+// there are processors, each with an event loop that needs one).
+int HandOverSpareDescriptors();
 
 // What tells one user's session on one display from another.
 struct SessionIdentity {
@@ -87,16 +103,17 @@ signals:
     void OpenRequested(const QStringList& files);
 
 private:
-    enum class Delivery { NoEditor, Accepted, Refused, NoAnswer };
+    // Unreached: no connection, or one dropped before an answer (the request was not taken).
+    enum class Delivery { Unreached, Accepted, Refused, NoAnswer };
     Delivery Deliver(const QByteArray& request) const;
     bool Listen();
-    void AcceptConnections();
+    void Take(QLocalSocket* socket);
     void Serve(QLocalSocket& socket, OpenRequestReader& reader);
 
     InstanceEndpoint endpoint_;
     QString problem_;
     std::unique_ptr<QLockFile> lock_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<ListeningSocket> listener_;
 };
 
 }  // namespace tonvela

@@ -1,16 +1,25 @@
 // Real tonvela processes on the offscreen platform: a second start hands its files to the
 // running editor and ends; a killed editor's socket does not block the next start; other
-// users and other displays have editors of their own. The editors report what their
+// users and other displays have editors of their own; a burst of connections that uses up
+// the editor's file descriptors leaves it listening. The editors report what their
 // windows show through TONVELA_TRACE_WINDOWS: "main title<TAB>score window<TAB>...".
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
+
+#include <sys/resource.h>
+
+#include "session/HandOverStress.h"
+#include "session/SingleInstance.h"
 
 // Readable failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -59,6 +68,7 @@ public:
     }
     const QStringList& Seen() const { return seen_; }
     bool Running() const { return process_.state() == QProcess::Running; }
+    pid_t Pid() const { return static_cast<pid_t>(process_.processId()); }
     void Kill() {
         process_.kill();
         process_.waitForFinished();
@@ -117,15 +127,22 @@ protected:
         process.setWorkingDirectory(dir_.path());
         process.start(QStringLiteral(TONVELA_EXE), arguments);
         Finished result;
-        if (!process.waitForFinished(START_MS)) {
+        const bool ended = process.waitForFinished(START_MS);
+        if (!ended) {  // what it said is kept, to tell why it did not end
             process.kill();
             process.waitForFinished();
-            return result;
         }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.exitCode = ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         result.out = process.readAllStandardOutput();
         result.err = process.readAllStandardError();
         return result;
+    }
+
+    // The socket of the editor running in the first runtime folder, or "" when there is none.
+    QString SocketPath() const {
+        const QDir runtime(env_.value(QStringLiteral("XDG_RUNTIME_DIR")));
+        const QStringList sockets = runtime.entryList({QStringLiteral("*.socket")}, QDir::System | QDir::Files);
+        return sockets.size() == 1 ? runtime.filePath(sockets.front()) : QString();
     }
 
     QTemporaryDir dir_;
@@ -190,6 +207,45 @@ TEST_F(EditorHandOver, OtherUsersAndOtherDisplaysHaveEditorsOfTheirOwn) {
     ASSERT_TRUE(mine->Shows(Line({"Cordano - B.QR604", "A.QR604", "B.QR604"})));
     EXPECT_EQ(mine->Seen(), QStringList({QStringLiteral("Cordano"), Line({"Cordano - A.QR604", "A.QR604"}),
                                          Line({"Cordano - B.QR604", "A.QR604", "B.QR604"})}));
+}
+
+// A burst of connections beyond the editor's open-file limit (lowered, for the burst, to a
+// few more than it has open): the editor takes connections until only its spare
+// descriptors are left, then takes no more while the rest of the burst waits, and never
+// runs out (its toolkit would abort when it next starts a thread). It goes on listening at
+// the same socket, and once the burst is over the next start hands its file over rather
+// than start a second editor on the same files.
+TEST_F(EditorHandOver, ABurstBeyondTheOpenFileLimitLeavesTheEditorListening) {
+    auto editor = Start({QStringLiteral("A.QR604")});
+    ASSERT_TRUE(editor->Shows(Line({"Cordano - A.QR604", "A.QR604"}))) << editor->Seen().join(u'\n').toStdString();
+    const QString socket = SocketPath();
+    ASSERT_NE(socket, QString());
+    const pid_t pid = editor->Pid();
+    rlimit usual {};
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &usual), 0);
+    rlimit low = usual;
+    low.rlim_cur = testing::LimitWithRoomFor(HandOverSpareDescriptors() + 8, testing::OpenDescriptors(pid));
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &low, nullptr), 0);
+    {
+        const testing::RawConnections burst(socket, 100);
+        ASSERT_EQ(burst.Count(), 100);
+        // It takes connections up to its spare descriptors (it may use some of those itself)...
+        const rlim_t busiest = low.rlim_cur - HandOverSpareDescriptors();
+        const auto taken = [&] { return testing::Below(low.rlim_cur, testing::OpenDescriptors(pid)); };
+        EXPECT_TRUE(testing::WaitUntil([&] { return taken() >= busiest; }, 20000)) << taken() << " of " << low.rlim_cur;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // and tries again and again meanwhile,
+        EXPECT_LT(taken(), low.rlim_cur) << "never taking the last descriptors";
+        EXPECT_TRUE(QFileInfo::exists(socket)) << "the socket is still in place";
+        EXPECT_TRUE(editor->Running());
+    }
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &usual, nullptr), 0);
+
+    const Finished handed = Run({QStringLiteral("B.QR604")});
+    EXPECT_EQ(handed.exitCode, 0) << handed.err.toStdString();
+    EXPECT_EQ(handed.out, QByteArray()) << "it showed no window of its own";
+    EXPECT_TRUE(editor->Shows(Line({"Cordano - B.QR604", "A.QR604", "B.QR604"})))
+        << editor->Seen().join(u'\n').toStdString();
+    EXPECT_EQ(SocketPath(), socket);
 }
 
 // An editor that has begun to close (here it waits on its question whether to save a
