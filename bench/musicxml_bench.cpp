@@ -1,6 +1,8 @@
 // Reading a 300-measure, four-part MusicXML score as a notation editor exports it (lyrics,
 // chord symbols, chords in the lower parts, two voices) into the melody of its first part.
 // Target: at most 50 ms for reading and setting it.
+// And one measure of 100,000 notes, more than a melody holds: read to the melody's cap and
+// set, at most 1 s (the whole conversion of such a file stays under 2 s and 500 MB).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -87,6 +89,32 @@ void BM_ReadAndSetFourPartScore(benchmark::State& state) {
     state.counters["objects"] = double(objects);
 }
 BENCHMARK(BM_ReadAndSetFourPartScore)->Unit(benchmark::kMillisecond);
+
+std::string OneLongMeasure(int notes) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\"><part-list>"
+                      "<score-part id=\"P1\"><part-name>Melody</part-name></score-part></part-list><part id=\"P1\"><measure>"
+                      "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>\n";
+    static const char* const STEPS[] = {"C", "D", "E", "F", "G", "A", "B"};
+    for (int i = 0; i < notes; ++i)
+        xml += NoteXml(STEPS[i % 7], 4, "quarter", 1, 1, "");
+    return xml + "</measure></part></score-partwise>\n";
+}
+
+void BM_ReadAndSetOneMeasureOf100000Notes(benchmark::State& state) {
+    const std::string xml = OneLongMeasure(100000);
+    std::size_t events = 0;
+    for (auto _ : state) {
+        const auto read = tonvela::musicxml::ReadMusicXml(QByteArrayView(xml.data(), qsizetype(xml.size())));
+        if (read.error != tonvela::musicxml::ReadError::None || read.warnings.isEmpty())
+            state.SkipWithError("the measure was not read to the cap");
+        events = read.melody.events.size();
+        const tonvela::typeset::SetSong song = tonvela::typeset::SetMelody(read.melody, {});
+        benchmark::DoNotOptimize(song);
+    }
+    state.counters["bytes"] = double(xml.size());
+    state.counters["events"] = double(events);
+}
+BENCHMARK(BM_ReadAndSetOneMeasureOf100000Notes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 
 #include <zip.h>
 
+#include "musicxml/AttributeCount.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -94,6 +96,8 @@ public:
         const std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive_.get(), zip_uint64_t(index), 0));
         if (!file) return ReadError::DamagedZip;
         bytes.clear();
+        // A claimed size within the budget is room made once, not grown into.
+        if ((stat.valid & ZIP_STAT_SIZE) != 0) bytes.reserve(qsizetype(stat.size));
         std::array<char, 64 * 1024> chunk;
         for (;;) {
             const zip_int64_t got = zip_fread(file.get(), chunk.data(), chunk.size());
@@ -113,6 +117,7 @@ private:
 
 // The score's path from the container file; empty when it names none.
 ReadError RootFilePath(const QByteArray& container, QByteArray& path) {
+    if (!AttributesWithin(container)) return ReadError::TooManyAttributes;
     QXmlStreamReader reader(container);
     reader.setEntityExpansionLimit(0);
     while (!reader.atEnd()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <map>
 
 #include "melody/Fraction.h"
@@ -31,7 +32,7 @@ constexpr int NO_ALTER = INT_MIN;
 // What is left out of the melody, counted for the one warning that says so.
 enum class Dropped : std::uint8_t {
     OtherVoice, LowerChordNote, Hidden, Cue, Forward, GraceRest, Lyric, WideAlter, FarOctave, BadStep, LongSyllable,
-    SameTimeChord, ChordAfterEnd, GraceWithoutNote, ManyGraces, Tuplet, Verse, Dot, Measure, Count
+    SameTimeChord, ChordAfterEnd, GraceWithoutNote, ManyGraces, Tuplet, Verse, Dot, Measure, CutNote, PastCap, Count
 };
 
 constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS{{
@@ -54,7 +55,25 @@ constexpr std::array<const char16_t*, std::size_t(Dropped::Count)> DROPPED_TEXTS
     u"%1 段超出段数上限的歌词",
     u"%1 个第三个以后的附点",
     u"超出乐曲长度上限的最后 %1 个小节",
+    u"超出乐曲长度上限的小节中最后 %1 个音符",
+    u"声部中第 %1 个音符以后的部分（一段旋律至多有这么多音符）",
 }};
+
+// Where the mapping of a part ends: the measure that reaches the melody's cap keeps only its
+// first `notes` notes, and nothing after it is mapped.
+struct Cut {
+    std::size_t measure = SIZE_MAX;
+    std::size_t notes = 0;
+};
+
+// How a mapping ended: `overflow` when the measure at `measure` would have taken the melody
+// past its cap, with `room` events left before it and `wanted` events it would have added.
+struct Overflow {
+    bool overflow = false;
+    std::size_t measure = 0;
+    std::size_t room = 0;
+    std::size_t wanted = 0;
+};
 
 // A group of notes sounding together in the melody's voice: one chord, or one note.
 struct Group {
@@ -77,7 +96,7 @@ int LowestVoice(const XmlPart& part) {
 
 class Mapper {
 public:
-    Mapper(const XmlScore& score, const XmlPart& part) : part_(part), voice_(LowestVoice(part)) {
+    Mapper(const XmlScore& score, const XmlPart& part, Cut cut) : part_(part), voice_(LowestVoice(part)), cut_(cut) {
         melody::Header& header = melody_.header;
         // Until a time signature says otherwise, bars are as long as they are written.
         header.time = time_;
@@ -94,8 +113,9 @@ public:
 
     MappedPart Run() {
         const std::vector<XmlMeasure>& measures = part_.measures;
+        const std::size_t end = std::min(measures.size(), cut_.measure == SIZE_MAX ? SIZE_MAX : cut_.measure + 1);
         std::size_t mapped = 0;
-        for (; mapped < measures.size(); ++mapped) {
+        for (; mapped < end; ++mapped) {
             const std::size_t m = mapped;
             const Checkpoint before = Save();
             if (m == 0 && measures[m].left.repeatForward) Emit(melody::Bar{melody::BarKind::RepeatStart});
@@ -106,15 +126,23 @@ public:
                 Emit(melody::VoltaStart{EndingLabel(measures[m].left.endingStart)});
                 voltaOpen_ = true;
             }
-            Measure(measures[m]);
+            if (m == cut_.measure) {
+                cutMeasure_ = measures[m];
+                cutMeasure_.notes.resize(std::min(cut_.notes, cutMeasure_.notes.size()));
+                Drop(Dropped::CutNote, int(measures[m].notes.size() - cutMeasure_.notes.size()));
+            }
+            Measure(m == cut_.measure ? cutMeasure_ : measures[m]);
             // A song of more events than the shorthand holds ends with the last measure that
             // fits, with room for its closing bar line and ending.
             if (melody_.events.size() + 2 > melody::MAX_EVENTS) {
+                overflow_ = {true, m, melody::MAX_EVENTS - 2 - std::min(before.events, melody::MAX_EVENTS - 2),
+                             melody_.events.size() - before.events};
                 Restore(before);
                 break;
             }
         }
         Drop(Dropped::Measure, int(measures.size() - mapped));
+        if (part_.cut) Drop(Dropped::PastCap, int(melody::MAX_EVENTS));
         if (mapped > 0) Boundary(measures[mapped - 1].right, nullptr);
         Drop(Dropped::ChordAfterEnd, int(chords_.size()));
 
@@ -617,8 +645,15 @@ private:
         return {QStringLiteral("已略去") + parts.join(QStringLiteral("、")) + QStringLiteral("。")};
     }
 
+public:
+    const Overflow& Overflowed() const { return overflow_; }
+
+private:
     const XmlPart& part_;
     const int voice_;
+    const Cut cut_;
+    XmlMeasure cutMeasure_;   // the measure at the cut, with the notes it keeps
+    Overflow overflow_;
     melody::Melody melody_;
     std::vector<int> pitchKeys_;                        // per event: the written pitch of a note
     std::vector<std::pair<std::size_t, int>> steps_;    // pitched notes: event, steps above the tonic
@@ -648,6 +683,24 @@ private:
 
 }  // namespace
 
-MappedPart MapPart(const XmlScore& score, const XmlPart& part) { return Mapper(score, part).Run(); }
+MappedPart MapPart(const XmlScore& score, const XmlPart& part) {
+    Mapper whole(score, part, {});
+    MappedPart mapped = whole.Run();
+    // A song ends with the last measure that fits. When not even the first one does, it keeps
+    // the notes that fit: as many as there is room for events, fewer while its notes take
+    // more events each (dashes, rests by the beat).
+    const Overflow over = whole.Overflowed();
+    if (!over.overflow || over.measure > 0) return mapped;
+    std::size_t notes = std::min(over.room, part.measures[over.measure].notes.size());
+    for (int tries = 0; notes > 0 && tries < 16; ++tries) {
+        Mapper cut(score, part, {over.measure, notes});
+        MappedPart shorter = cut.Run();
+        const Overflow again = cut.Overflowed();
+        if (!again.overflow) return shorter;
+        notes = std::min(notes - 1, notes * again.room / std::max<std::size_t>(again.wanted, 1));
+        if (tries >= 8) notes /= 2;
+    }
+    return mapped;
+}
 
 }  // namespace tonvela::musicxml

@@ -1,26 +1,12 @@
 #include "musicxml/PartSlicer.h"
 
+#include "musicxml/XmlMarkup.h"
+
 namespace tonvela::musicxml {
 
 namespace {
 
-constexpr qsizetype NOT_FOUND = -1;
-
 bool IsNameEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/'; }
-
-// Past the markup that starts at `at` ('<' there) and is not an element tag: a comment,
-// CDATA section or processing instruction. `at` itself when the markup is a tag.
-qsizetype PastSpecial(QByteArrayView xml, qsizetype at) {
-    const QByteArrayView rest = xml.sliced(at);
-    const auto past = [&](const char* end, qsizetype endLength) {
-        const qsizetype found = xml.indexOf(QByteArrayView(end, endLength), at);
-        return found == NOT_FOUND ? NOT_FOUND : found + endLength;
-    };
-    if (rest.startsWith("<!--")) return past("-->", 3);
-    if (rest.startsWith("<![CDATA[")) return past("]]>", 3);
-    if (rest.startsWith("<?")) return past("?>", 2);
-    return at;
-}
 
 // Past the '>' of the tag starting at `at`, over quoted attribute values; `selfClosing`
 // tells whether it ended with "/>".

@@ -7,7 +7,7 @@ namespace tonvela::musicxml {
 
 namespace {
 
-constexpr std::array<std::pair<ReadError, const char16_t*>, 10> MESSAGES{{
+constexpr std::array<std::pair<ReadError, const char16_t*>, 11> MESSAGES{{
     {ReadError::TooLarge, u"文件超过 100 MB，不予读取。"},
     {ReadError::NotXml, u"文件不是有效的 XML，无法作为 MusicXML 乐谱读取。"},
     {ReadError::UnknownEncoding, u"文件的字符编码%1无法识别，不予读取。"},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<ReadError, const char16_t*>, 10> MESSAGES{{
     {ReadError::InflateTooLarge, u"压缩的 MusicXML 文件（.mxl）解压后超过 100 MB 或其大小的 100 倍，不予读取。"},
     {ReadError::NoNotes, u"乐谱中没有音符。"},
     {ReadError::TooManyItems, u"乐谱过大：音符、小节和记号超过一百万个，不予读取。"},
+    {ReadError::TooManyAttributes, u"文件中有元素带有超过 1000 个属性，不予读取。"},
 }};
 
 }  // namespace

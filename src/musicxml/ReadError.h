@@ -19,6 +19,7 @@ enum class ReadError : std::uint8_t {
     InflateTooLarge,   // a compressed file that would inflate past the limits
     NoNotes,           // no part (or not the chosen part) has a note
     TooManyItems,      // more notes, measures and marks than any real score holds
+    TooManyAttributes, // an element with more attributes than MAX_ATTRIBUTES
 };
 
 // The most bytes of a MusicXML file, and of all that a compressed one inflates to.

@@ -90,6 +90,8 @@ struct XmlPart {
     // A part not parsed yet: its <part> element's bytes, and the line they start on.
     QByteArray source;
     qint64 sourceLine = 1;
+    // Notes past the most a melody holds (melody::MAX_EVENTS) were left out, and all after them.
+    bool cut = false;
     bool HasNotes() const;       // a pitched or unpitched note that is not a rest
 };
 

@@ -1,11 +1,13 @@
 #include "musicxml/XmlScoreParser.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
 
 #include "melody/Fraction.h"
+#include "musicxml/AttributeCount.h"
 #include "musicxml/ChordSymbols.h"
 #include "musicxml/Durations.h"
 #include "musicxml/KeySpelling.h"
@@ -38,14 +40,23 @@ double LeadingNumber(QStringView text, double fallback) {
     return NumberOf(text.mid(begin, end - begin), fallback);
 }
 
-// What one measure's content shares with the next: the divisions of a quarter note.
+// What one measure's content shares with the next: the divisions of a quarter note, and
+// the notes kept so far.
 struct PartState {
     double divisions = 1;
+    std::size_t notes = 0;
 };
 
 class Parser {
 public:
-    Parser(QByteArrayView xml, XmlScore& score, int itemLimit) : reader_(QByteArray::fromRawData(xml.data(), xml.size())), score_(score), itemsLeft_(itemLimit) {}
+    // The reader takes the bytes through a device, which it decodes a buffer at a time: given
+    // the bytes themselves it would decode them whole, twice their size as UTF-16, although a
+    // part is read only up to the melody's cap.
+    Parser(QByteArrayView xml, XmlScore& score, int itemLimit)
+        : bytes_(QByteArray::fromRawData(xml.data(), xml.size())), score_(score), itemsLeft_(itemLimit) {
+        device_.open(QIODevice::ReadOnly);
+        reader_.setDevice(&device_);
+    }
 
     XmlParseResult Run() {
         const ReadError error = ReadRoot();
@@ -154,6 +165,8 @@ private:
 
     void ReadPartMeasures(XmlPart& part, PartState& state) {
         while (reader_.readNextStartElement()) {
+            // A part read on its own ends where the melody's cap does: nothing after could be kept.
+            if (part.cut && partOnly_) return;
             if (reader_.name() == u"measure")
                 ReadMeasure(part, state);
             else
@@ -175,8 +188,10 @@ public:
     // One <part> element on its own.
     XmlParseResult RunPart(XmlPart& part) {
         PartState state;
+        partOnly_ = true;
         if (reader_.readNextStartElement() && reader_.name() == u"part") ReadPartMeasures(part, state);
-        while (!reader_.atEnd()) reader_.readNext();
+        if (!part.cut)
+            while (!reader_.atEnd()) reader_.readNext();
         if (overLimit_) return {ReadError::TooManyItems, 0, 0, {}};
         if (reader_.hasError()) return {ReadError::NotXml, reader_.lineNumber(), reader_.columnNumber(), {}};
         return {};
@@ -259,6 +274,12 @@ private:
     }
 
     void ReadMeasure(XmlPart& part, PartState& state) {
+        // Past the notes a melody can hold, a part's measures are passed over, not kept.
+        if (state.notes == melody::MAX_EVENTS) part.cut = true;
+        if (part.cut) {
+            reader_.skipCurrentElement();
+            return;
+        }
         if (!Take()) return;
         part.measures.emplace_back();
         // Elements are read into the part's last measure; a reference would not survive
@@ -268,8 +289,14 @@ private:
         while (reader_.readNextStartElement()) {
             XmlMeasure& measure = part.measures.back();
             const QStringView name = reader_.name();
-            if (name == u"note") {
+            if (name == u"note" && state.notes == melody::MAX_EVENTS) part.cut = true;
+            if (part.cut) {
+                // The rest of the measure is past the cap as well.
+                if (partOnly_) return;
+                reader_.skipCurrentElement();
+            } else if (name == u"note") {
                 if (!Take()) return;
+                ++state.notes;
                 XmlNote note = ReadNote(state);
                 note.start = note.chord ? lastStart : position;
                 lastStart = note.start;
@@ -727,6 +754,8 @@ private:
         barline.endingStart = label.isEmpty() ? QStringLiteral("1.") : label;
     }
 
+    QByteArray bytes_;
+    QBuffer device_{&bytes_};
     QXmlStreamReader reader_;
     XmlScore& score_;
     std::vector<PartState> states_;
@@ -734,7 +763,19 @@ private:
     int itemsLeft_;
     bool overLimit_ = false;
     bool sawRoot_ = false;
+    bool partOnly_ = false;   // reading one <part> on its own (RunPart)
 };
+
+// The id of the part whose bytes are `slice`, from its start tag. Read through a device, as
+// the parser reads, so that only the first buffer of a long part is decoded.
+QString PartId(QByteArrayView slice) {
+    QByteArray bytes = QByteArray::fromRawData(slice.data(), slice.size());
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader startTag(&device);
+    while (!startTag.atEnd() && !startTag.isStartElement()) startTag.readNext();
+    return startTag.attributes().value(QLatin1String("id")).toString();
+}
 
 }  // namespace
 
@@ -754,9 +795,12 @@ XmlParseResult ParseScoreXml(QByteArrayView xml, XmlScore& score, int itemLimit)
     case Utf8Document::Outcome::AsIs: break;
     case Utf8Document::Outcome::Converted: xml = utf8.bytes; break;
     case Utf8Document::Outcome::UnknownEncoding: return {ReadError::UnknownEncoding, 0, 0, utf8.encoding};
-    // The parser decodes the same way and says where the bytes are.
-    case Utf8Document::Outcome::BadBytes: return Parser(xml, score, itemLimit).Run();
+    case Utf8Document::Outcome::BadBytes: break;
     }
+    // Before any parser sees the bytes: Qt's reader takes time quadratic in an element's attributes.
+    if (!AttributesWithin(xml)) return {ReadError::TooManyAttributes, 0, 0, {}};
+    // The parser decodes bad bytes the same way and says where they are.
+    if (utf8.outcome == Utf8Document::Outcome::BadBytes) return Parser(xml, score, itemLimit).Run();
     PartSlices slices;
     if (!SlicePartwise(xml, slices)) return Parser(xml, score, itemLimit).Run();
 
@@ -777,9 +821,7 @@ XmlParseResult ParseScoreXml(QByteArrayView xml, XmlScore& score, int itemLimit)
         const qsizetype start = slice.data() - xml.data();
         line += xml.sliced(counted, start - counted).count('\n');
         counted = start;
-        QXmlStreamReader startTag(QByteArray::fromRawData(slice.data(), slice.size()));
-        while (!startTag.atEnd() && !startTag.isStartElement()) startTag.readNext();
-        XmlPart& part = header.PartOf(startTag.attributes().value(QLatin1String("id")).toString());
+        XmlPart& part = header.PartOf(PartId(slice));
         part.source = slice.toByteArray();
         part.sourceLine = line;
     }

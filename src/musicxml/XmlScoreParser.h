@@ -2,7 +2,9 @@
 // Reads the XML of a MusicXML score (score-partwise or score-timewise) into an XmlScore.
 // No DTD is read and nothing is fetched; a document that declares entities is refused, so
 // that no entity can expand. The work is bounded by the input: at most ITEM_LIMIT notes,
-// measures and marks are kept.
+// measures and marks are kept, and of each part no more than the notes a melody holds
+// (melody::MAX_EVENTS): a part is cut there (XmlPart::cut), and one parsed on its own
+// (ParsePartXml) is read no further.
 
 #include <QByteArrayView>
 #include <QString>

@@ -8,10 +8,15 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <variant>
+
 #include "MusicXmlBuilders.h"
 #include "ShorthandCheck.h"
 #include "melody/Fraction.h"
 #include "melody/MelodyRules.h"
+#include "musicxml/AttributeCount.h"
 #include "musicxml/MusicXmlReader.h"
 #include "musicxml/XmlScoreParser.h"
 
@@ -184,6 +189,140 @@ TEST(MusicXmlBadInput, SizeLimits) {
     part = score.parts.at(0);
     EXPECT_EQ(ParsePartXml(part, 7).error, ReadError::None);
     EXPECT_EQ(part.measures.size(), 2u);
+}
+
+// The notes of one measure in a row, `count` of them, each `type` long.
+std::string Notes(std::size_t count, const char* type) {
+    std::string notes;
+    const std::string note = Note("E4", type);
+    notes.reserve(count * note.size());
+    for (std::size_t i = 0; i < count; ++i) notes += note;
+    return notes;
+}
+
+std::size_t NoteCount(const melody::Melody& melody) {
+    return std::size_t(std::count_if(melody.events.begin(), melody.events.end(),
+                                     [](const melody::Event& e) { return std::holds_alternative<melody::Note>(e); }));
+}
+
+TEST(MusicXmlBounds, AMeasurePastTheCapKeepsTheNotesThatFit) {
+    // One measure holding more than a melody can: the parser keeps the melody's cap of notes,
+    // and the mapper the first of them that fit with the bar line closing them. Quarters are
+    // an event each, halves two (the note and its dash).
+    const struct {
+        const char* type;
+        std::size_t notes;
+        std::size_t eventsPerNote;
+    } cases[] = {{"4", melody::MAX_EVENTS, 1}, {"4", melody::MAX_EVENTS + 5000, 1}, {"2", melody::MAX_EVENTS, 2}};
+    for (const auto& c : cases) {
+        const std::string xml = Score({Measure(Notes(c.notes, c.type))});
+        const MusicXmlRead read = ReadMusicXml(View(xml));
+        ASSERT_EQ(read.error, ReadError::None) << c.notes;
+        EXPECT_LE(read.melody.events.size(), melody::MAX_EVENTS) << c.notes;
+        EXPECT_GE(NoteCount(read.melody) * c.eventsPerNote, melody::MAX_EVENTS - 2 * c.eventsPerNote - 2) << c.notes;
+        ASSERT_EQ(read.warnings.size(), 1) << c.notes;
+        EXPECT_TRUE(read.warnings[0].contains(u"超出乐曲长度上限的小节中最后")) << read.warnings[0].toStdString();
+        EXPECT_EQ(read.warnings[0].contains(u"声部中第 100000 个音符以后的部分"), c.notes > melody::MAX_EVENTS)
+            << read.warnings[0].toStdString();
+        EXPECT_TRUE(std::holds_alternative<melody::Bar>(read.melody.events.back()));
+    }
+}
+
+TEST(MusicXmlBounds, APartStopsBeingKeptAtTheCap) {
+    // Measures of four quarters: the melody ends with the last whole measure that fits, and the
+    // parser keeps no more notes than the cap, nor any measure after the one that reaches it.
+    const std::size_t measures = melody::MAX_EVENTS / 4 + 1000;
+    std::vector<std::string> body(measures, Measure(Notes(4, "4")));
+    const std::string xml = Score(body);
+    LoadedScore loaded = LoadMusicXml(View(xml));
+    ASSERT_EQ(loaded.error, ReadError::None);
+    XmlPart part = loaded.score.parts.at(0);
+    ASSERT_EQ(ParsePartXml(part).error, ReadError::None);
+    EXPECT_TRUE(part.cut);
+    EXPECT_EQ(part.measures.size(), melody::MAX_EVENTS / 4);
+    std::size_t kept = 0;
+    for (const XmlMeasure& measure : part.measures) kept += measure.notes.size();
+    EXPECT_EQ(kept, melody::MAX_EVENTS);
+
+    const MelodyRead read = MelodyOf(loaded);
+    ASSERT_EQ(read.error, ReadError::None);
+    EXPECT_LE(read.melody.events.size(), melody::MAX_EVENTS);
+    EXPECT_EQ(NoteCount(read.melody) % 4, 0u);
+    EXPECT_GT(NoteCount(read.melody), melody::MAX_EVENTS * 3 / 4);
+    ASSERT_EQ(read.warnings.size(), 1);
+    EXPECT_TRUE(read.warnings[0].contains(u"超出乐曲长度上限的最后")) << read.warnings[0].toStdString();
+    EXPECT_TRUE(read.warnings[0].contains(u"声部中第 100000 个音符以后的部分")) << read.warnings[0].toStdString();
+    // The same part, under the cap, is whole.
+    body.resize(100);
+    const MusicXmlRead small = ReadMusicXml(View(Score(body)));
+    EXPECT_EQ(NoteCount(small.melody), 400u);
+    EXPECT_TRUE(small.warnings.isEmpty());
+}
+
+// A note whose start tag holds `count` attributes, with `extra` put inside the tag.
+std::string NoteWithAttributes(int count, const std::string& extra = "") {
+    std::string tag = "<note" + extra;
+    for (int i = 0; i < count; ++i) tag += " a" + std::to_string(i) + "=\"1\"";
+    return tag + "><pitch><step>C</step><octave>4</octave></pitch><duration>24</duration><type>quarter</type></note>";
+}
+
+TEST(MusicXmlBounds, AttributesPerElementAreBounded) {
+    const std::string many = std::string(5000, '=');
+    const struct {
+        const char* what;
+        std::string measure;
+        ReadError error;
+    } cases[] = {
+        {"a thousand", Measure(NoteWithAttributes(MAX_ATTRIBUTES)), ReadError::None},
+        {"one more", Measure(NoteWithAttributes(MAX_ATTRIBUTES + 1)), ReadError::TooManyAttributes},
+        {"a bomb", Measure(NoteWithAttributes(200000)), ReadError::TooManyAttributes},
+        // Only the attributes of one tag count, and '=' is an attribute only outside quotes,
+        // comments, CDATA sections, processing instructions and text.
+        {"two full tags", Measure(NoteWithAttributes(MAX_ATTRIBUTES) + NoteWithAttributes(MAX_ATTRIBUTES)), ReadError::None},
+        {"= in values", Measure(NoteWithAttributes(MAX_ATTRIBUTES - 2, " v=\"" + many + "\" w='" + many + "'")), ReadError::None},
+        {"= in a comment", Measure("<!-- <a " + many + "> -->" + Note("C4", "4")), ReadError::None},
+        {"= in CDATA", Measure("<words><![CDATA[<a " + many + ">]]></words>" + Note("C4", "4")), ReadError::None},
+        {"= in an instruction", Measure("<?pi <a " + many + "?>" + Note("C4", "4")), ReadError::None},
+        {"= in text", Measure("<words>" + many + "</words>" + Note("C4", "4")), ReadError::None},
+        {"> in a value", Measure(NoteWithAttributes(MAX_ATTRIBUTES, " v=\">\"")), ReadError::TooManyAttributes},
+    };
+    for (const auto& c : cases) {
+        const MusicXmlRead read = ReadMusicXml(View(Score({c.measure})));
+        EXPECT_EQ(read.error, c.error) << c.what;
+        if (c.error == ReadError::TooManyAttributes) {
+            EXPECT_EQ(read.errorText.toStdString(), "文件中有元素带有超过 1000 个属性，不予读取。") << c.what;
+        }
+    }
+    // The container of a compressed file is read by the same parser: bounded the same way.
+    std::string rootfile = "<rootfile full-path=\"score/song.musicxml\"";
+    for (int i = 0; i < 200000; ++i) rootfile += " a" + std::to_string(i) + "=\"1\"";
+    EXPECT_EQ(ErrorOf(Zip({{"META-INF/container.xml", Container(rootfile + "/>")}, {"score/song.musicxml", SONG}})),
+              ReadError::TooManyAttributes);
+}
+
+TEST(MusicXmlBounds, AnMxlInflatingToTensOfMegabytesReadsToTheCap) {
+    // Thirty megabytes of measures with lyrics that do not repeat (so that they deflate less
+    // than a hundred times): the score is read, its part only up to the melody's cap.
+    std::vector<std::string> body;
+    std::size_t size = 0;
+    std::uint64_t seed = 12345;
+    while (size < 30u * 1024 * 1024) {
+        std::string notes;
+        for (int i = 0; i < 4; ++i) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            notes += Note("E4", "4", "<lyric><text>" + std::to_string(seed >> 20) + "</text></lyric>");
+        }
+        body.push_back(Measure(notes));
+        size += body.back().size();
+    }
+    const QByteArray mxl = Zip({{"META-INF/container.xml", CONTAINER}, {"score/song.musicxml", Score(body)}});
+    ASSERT_GT(mxl.size() * MAX_INFLATE_RATIO, qint64(size));
+    const MusicXmlRead read = ReadMusicXml(mxl);
+    ASSERT_EQ(read.error, ReadError::None) << read.errorText.toStdString();
+    EXPECT_LE(read.melody.events.size(), melody::MAX_EVENTS);
+    EXPECT_GT(NoteCount(read.melody), melody::MAX_EVENTS * 3 / 4);
+    ASSERT_EQ(read.warnings.size(), 1);
+    EXPECT_TRUE(read.warnings[0].contains(u"声部中第 100000 个音符以后的部分")) << read.warnings[0].toStdString();
 }
 
 TEST(MusicXmlBadInput, AnErrorInAPartIsPlacedInTheFile) {
