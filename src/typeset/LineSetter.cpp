@@ -193,7 +193,7 @@ private:
             if (starts) volta.x1 = std::max(left_, X(span.first - line_.first) - INK_GAP);
             if (ends) {
                 const std::size_t k = span.last - line_.first;
-                volta.x2 = std::min(right_, X(k) + DigitAndDotsRight(ColumnAt(k)) + INK_GAP);
+                volta.x2 = std::min(right_, X(k) + SoundingInkRight(t_, ColumnAt(k)) + INK_GAP);
                 volta.emitAfter = k;
             }
             volta.x2 = std::max(volta.x2, volta.x1 + RULE_MIN_W);
@@ -237,13 +237,14 @@ private:
         for (std::size_t k = 0; k < line_.x.size(); ++k) {
             const Column& c = ColumnAt(k);
             chord = chord || !c.chord.empty();   // a chord may change over a dash
-            if (c.kind != ColumnKind::Note) continue;
-            const Band band = NoteBand(t_, c);
+            if (c.kind == ColumnKind::Bar) continue;
+            const Band band = NoteBand(t_, c);   // a dash may carry grace notes after its note
             frame_.bandTop = std::min(frame_.bandTop, band.top);
+            bottom = std::max(bottom, band.bottom);
+            if (c.kind != ColumnKind::Note) continue;
             fermata = fermata || c.fermata;
             above = above || !AboveText(c).empty();
             below = below || c.textBelow != nullptr;
-            bottom = std::max(bottom, band.bottom);
         }
         frame_.arcBase = frame_.bandTop - ARC_GAP;
         double top = frame_.bandTop;

@@ -74,13 +74,7 @@ public:
 
 private:
     void On(const Note& note) {
-        if (note.grace) {
-            if (pendingGraces_.size() >= MAX_GRACES) return;
-            const Fraction written = WrittenOf(note);
-            pendingGraces_.push_back({GlyphOf(note), std::clamp(note.octave, -3, 3), note.accidental,
-                                      std::max(1, LevelsOf(written))});
-            return;
-        }
+        if (note.grace) return OnGrace(note);
         const bool rest = IsRest(note);
         const Fraction written = WrittenOf(note);
         Column column;
@@ -88,7 +82,6 @@ private:
         column.octave = rest || note.unpitched ? 0 : std::clamp(note.octave, -3, 3);
         column.accidental = rest || note.unpitched ? Accidental::None : note.accidental;
         column.fermata = note.fermata;
-        column.breath = note.breathAfter;
         column.chord = ChordsText(note.chords);
         if (!note.textAbove.empty()) column.textAbove = &note.textAbove;
         if (!note.textBelow.empty()) column.textBelow = &note.textBelow;
@@ -118,11 +111,16 @@ private:
         timeline_.columns.push_back(std::move(column));
         lastWasRest_ = rest;
         for (int i = 0; i < extraBeats; ++i) AddBeat(rest);
+        timeline_.columns.back().breath = note.breathAfter;   // after the note's last beat
     }
 
     void On(const Dash& dash) {
+        // The breath mark follows the note's last beat.
+        const bool breath = !timeline_.columns.empty() && std::exchange(timeline_.columns.back().breath, false);
         AddBeat(lastWasRest_);
-        timeline_.columns.back().chord = ChordsText(dash.chords);
+        Column& column = timeline_.columns.back();
+        column.chord = ChordsText(dash.chords);
+        column.breath = breath;
     }
 
     void On(const Bar& bar) {
@@ -208,6 +206,30 @@ private:
         if (!beat || !lastGroupKey_ || *lastGroupKey_ != *beat) ++groupCount_;
         column.group = groupCount_;
         lastGroupKey_ = beat ? *beat : -1 - groupCount_;
+    }
+
+    // A grace note before the next main note waits for it; one after a note joins the
+    // note's last column (its last dash), past any bar lines written since. With no note
+    // before it, it leads to the next note instead of being lost.
+    void OnGrace(const Note& note) {
+        const GraceMark mark{GlyphOf(note), std::clamp(note.octave, -3, 3), note.accidental,
+                             std::max(1, LevelsOf(WrittenOf(note)))};
+        Column* followed = note.graceAfter ? LastSounding() : nullptr;
+        if (followed == nullptr) {
+            if (pendingGraces_.size() < MAX_GRACES) pendingGraces_.push_back(mark);
+            return;
+        }
+        if (followed->afterCount >= MAX_GRACES) return;
+        if (followed->afterCount == 0) followed->afterFirst = static_cast<std::uint32_t>(timeline_.graces.size());
+        timeline_.graces.push_back(mark);
+        ++followed->afterCount;
+    }
+
+    // The last note, rest or dash column, before the bar lines that follow it.
+    Column* LastSounding() {
+        for (auto it = timeline_.columns.rbegin(); it != timeline_.columns.rend(); ++it)
+            if (it->kind != ColumnKind::Bar) return &*it;
+        return nullptr;
     }
 
     void AttachGraces(Column& column) {

@@ -36,13 +36,16 @@ struct Column {
     double slotQuarters = 1;     // the written length the slot is spaced by, in quarters
     int group = -1;              // underline group; -1 without underlines
     bool fermata = false;
-    bool breath = false;
+    bool breath = false;         // after the note's last column and its after-graces
     std::u16string chord;        // the chord names over the column, as printed; empty when none
     const std::u16string* textAbove = nullptr;
     const std::u16string* textBelow = nullptr;
     std::u16string label;        // key, time and tempo changes printed above the column
+    // Grace notes before the digit and after it (after its dots): Timeline::graces entries.
     std::uint32_t graceFirst = 0;
     std::uint32_t graceCount = 0;
+    std::uint32_t afterFirst = 0;
+    std::uint32_t afterCount = 0;
     std::int64_t lyricFirst = -1;   // index into Timeline::lyrics, verseCount entries; -1 none
     // Bar line.
     BarKind bar = BarKind::Single;

@@ -108,6 +108,16 @@ inline std::vector<const CMuChar*> Digits(const ObjectView& objects) {
     return digits;
 }
 
+// The small digits: grace notes and tuplet figures, in the order they are set.
+inline std::vector<const CMuChar*> SmallDigits(const ObjectView& objects) {
+    std::vector<const CMuChar*> digits;
+    for (const CMuObj* object : objects)
+        if (const CMuChar* c = AsPlainChar(*object);
+            c != nullptr && c->cy == metrics::SMALL_DIGIT_H && c->cx == metrics::SMALL_DIGIT_W)
+            digits.push_back(c);
+    return digits;
+}
+
 template <class T = CMuObj>
 std::vector<const T*> OfClass(const ObjectView& objects, std::string_view name) {
     std::vector<const T*> found;

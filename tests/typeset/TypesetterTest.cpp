@@ -216,6 +216,114 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_LT(ones[0]->y, d[0]->y);
                  }}));
 
+// Grace notes after a note: small, raised, right of the digit and its dots (or its dash),
+// with their own accidentals, octave dots and underlines, before what follows the note.
+INSTANTIATE_TEST_SUITE_P(
+    AfterGraces, MarkTable,
+    ::testing::Values(
+        MarkCase{"3 a[12]", {{"CMuChar", 3}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     ASSERT_EQ(d.size(), 1u);
+                     const auto small = SmallDigits(all);
+                     ASSERT_EQ(small.size(), 2u);
+                     EXPECT_EQ(small[0]->glyph, u'1');
+                     EXPECT_EQ(small[1]->glyph, u'2');
+                     EXPECT_GT(small[0]->x, Right(*d[0]));
+                     EXPECT_LE(Right(*small[0]), small[1]->x + EPS);
+                     EXPECT_LT(small[0]->y, d[0]->y);
+                     // Their two 16th lines under them only, above where the note's own would be.
+                     for (const CMuObj* line : Of(all, "CMuLine")) {
+                         EXPECT_GE(line->x, small[0]->x - EPS);
+                         EXPECT_LE(Right(*line), Right(*small[1]) + EPS);
+                         EXPECT_GT(CentreY(*line), small[0]->y + m::SMALL_INK_BOTTOM);
+                         EXPECT_LT(CentreY(*line), d[0]->y + m::INK_BOTTOM);
+                     }
+                 }},
+        // After the augmentation dot: the grace's sharp, its digit and its octave dot; the
+        // next note right of them, the note's underline running on under them.
+        MarkCase{"q3. a[#1'] q4", {{"CMuChar", 4}, {"CMuDot", 2}, {"CMuLine", 3}},
+                 [](const ObjectView& all, const auto& d) {
+                     ASSERT_EQ(d.size(), 2u);
+                     const auto small = SmallDigits(all);
+                     ASSERT_EQ(small.size(), 1u);
+                     const auto dots = Of(all, "CMuDot");
+                     const CMuObj* aug = dots[0]->cx == m::DOT_BOX ? dots[0] : dots[1];
+                     const CMuObj* octave = aug == dots[0] ? dots[1] : dots[0];
+                     const CMuChar* sharp = CharsOf(all, u'\u266F').at(0);
+                     EXPECT_GT(sharp->x, CentreX(*aug) + m::DOT_RADIUS);
+                     EXPECT_LE(Right(*sharp), small[0]->x + EPS);
+                     EXPECT_LT(sharp->cy, m::ACC_H);
+                     EXPECT_NEAR(CentreX(*octave), small[0]->x + m::SMALL_INK_CENTRE, EPS);
+                     EXPECT_LT(CentreY(*octave), small[0]->y + m::SMALL_INK_TOP);
+                     EXPECT_GE(d[1]->x, Right(*small[0]) + m::INK_GAP - EPS);
+                     const auto lines = Of(all, "CMuLine");
+                     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                             [&](const CMuObj* l) { return l->x < d[0]->x + m::UNDERLINE_INSET + EPS &&
+                                                                           Right(*l) > d[1]->x; }),
+                               1);
+                 }},
+        // After a held note the graces follow its dash, before the bar line; a dot below.
+        MarkCase{"1 - a[2,] |", {{"CMuChar", 2}, {"CMuHoldline", 1}, {"CMuLine", 2}, {"CMuDot", 1}, {"CMuBar", 1}},
+                 [](const ObjectView& all, const auto&) {
+                     const auto small = SmallDigits(all);
+                     ASSERT_EQ(small.size(), 1u);
+                     const CMuObj& dash = *Of(all, "CMuHoldline")[0];
+                     const CMuObj& bar = *Of(all, "CMuBar")[0];
+                     const CMuObj& dot = *Of(all, "CMuDot")[0];
+                     EXPECT_GT(small[0]->x, Right(dash));
+                     EXPECT_LT(Right(*small[0]), bar.x);
+                     EXPECT_NEAR(CentreX(dot), small[0]->x + m::SMALL_INK_CENTRE, EPS);
+                     for (const CMuObj* line : Of(all, "CMuLine")) EXPECT_GT(CentreY(dot), CentreY(*line));
+                 }},
+        // The last notes of a song, with no main note after them.
+        MarkCase{"1 2 a[3]", {{"CMuChar", 3}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto small = SmallDigits(all);
+                     ASSERT_EQ(small.size(), 1u);
+                     EXPECT_EQ(small[0]->glyph, u'3');
+                     EXPECT_GT(small[0]->x, Right(*d[1]));
+                 }},
+        MarkCase{"3 a[1] | 4", {{"CMuChar", 3}, {"CMuLine", 2}, {"CMuBar", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto small = SmallDigits(all);
+                     ASSERT_EQ(small.size(), 1u);
+                     EXPECT_GT(small[0]->x, Right(*d[0]));
+                     EXPECT_LT(Right(*small[0]), Of(all, "CMuBar")[0]->x);
+                 }},
+        MarkCase{"g[5] 3 a[1]", {{"CMuChar", 3}, {"CMuLine", 4}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto small = SmallDigits(all);
+                     ASSERT_EQ(small.size(), 2u);
+                     EXPECT_EQ(small[0]->glyph, u'5');
+                     EXPECT_LT(Right(*small[0]), d[0]->x);
+                     EXPECT_GT(small[1]->x, Right(*d[0]));
+                 }},
+        // The breath mark after the graces; after a held note, after its dash.
+        MarkCase{"3 a[1] \\breath 4", {{"CMuChar", 3}, {"CMuLine", 2}, {"CMuBreath", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& breath = *Of(all, "CMuBreath")[0];
+                     EXPECT_GE(breath.x, Right(*SmallDigits(all).at(0)));
+                     EXPECT_LE(Right(breath), d[1]->x);
+                 }},
+        MarkCase{"1 - \\breath 2", {{"CMuChar", 2}, {"CMuHoldline", 1}, {"CMuBreath", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& breath = *Of(all, "CMuBreath")[0];
+                     EXPECT_GE(breath.x, Right(*Of(all, "CMuHoldline")[0]));
+                     EXPECT_LE(Right(breath), d[1]->x);
+                 }},
+        // A tie over a note with high after-graces arches over their dots.
+        MarkCase{"1~ 1 a[2'']", {{"CMuChar", 3}, {"CMuLegato", 1}, {"CMuDot", 2}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto&) {
+                     const CMuObj& arc = *Of(all, "CMuLegato")[0];
+                     for (const CMuObj* dot : Of(all, "CMuDot")) EXPECT_LT(Bottom(arc), CentreY(*dot) - m::SMALL_DOT_RADIUS);
+                 }},
+        // Grace notes after a note take no syllable.
+        MarkCase{"1 a[2] 3\nL: 你 好", {{"CMuChar", 5}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     EXPECT_NEAR(CentreX(*CharsOf(all, u'你').at(0)), DigitCentre(*d[0]), EPS);
+                     EXPECT_NEAR(CentreX(*CharsOf(all, u'好').at(0)), DigitCentre(*d[1]), EPS);
+                 }}));
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, MarkTable,
     ::testing::Values(
@@ -311,6 +419,87 @@ TEST(Typesetter, A128thGraceNoteHasFiveSmallUnderlines) {
     for (const CMuObj* line : lines) {
         EXPECT_LT(Right(*line), digits[0]->x);
         EXPECT_LT(CentreY(*line), digits[0]->y + m::INK_BOTTOM);
+    }
+}
+
+Note GraceNote(int degree, bool after) {
+    Note grace;
+    grace.degree = degree;
+    grace.grace = true;
+    grace.graceAfter = after;
+    grace.written = {1, 16};
+    return grace;
+}
+
+// At most MAX_GRACES after one note (a melody from elsewhere may hold more), all before
+// the bar line that follows them.
+TEST(Typesetter, AtMostMaxGracesFollowANote) {
+    Melody melody;
+    melody.events.push_back(Note{});
+    for (int i = 0; i < 10; ++i) melody.events.push_back(GraceNote(1 + i % 7, true));
+    melody.events.push_back(Bar{});
+    melody.events.push_back(Note{});
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    ASSERT_EQ(digits.size(), 2u);
+    const auto small = SmallDigits(music);
+    ASSERT_EQ(small.size(), MAX_GRACES);
+    for (std::size_t g = 0; g < small.size(); ++g) EXPECT_EQ(small[g]->glyph, u'1' + static_cast<char16_t>(g % 7));
+    EXPECT_GT(small.front()->x, Right(*digits[0]));
+    const auto bars = OfClass(music, "CMuBar");
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_LT(Right(*small.back()), bars[0]->x);
+}
+
+// Grace notes marked as following a note, with no note before them, lead to the next one.
+TEST(Typesetter, GracesAfterNothingStandBeforeTheNextNote) {
+    Melody melody;
+    melody.events = {Bar{}, GraceNote(5, true), Note{}};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    const auto small = SmallDigits(music);
+    ASSERT_EQ(digits.size(), 1u);
+    ASSERT_EQ(small.size(), 1u);
+    EXPECT_LT(Right(*small[0]), digits[0]->x);
+}
+
+// An ending that closes on a note covers the grace notes after it.
+TEST(Typesetter, AnEndingCoversTheGraceNotesAfterItsLastNote) {
+    Melody melody;
+    melody.events = {Note{}, VoltaStart{u"1."}, Note{}, GraceNote(2, true), GraceNote(3, true), VoltaEnd{}, Note{}};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto brackets = OfClass(music, "CMuParal");
+    ASSERT_EQ(brackets.size(), 1u);
+    const auto small = SmallDigits(music);
+    ASSERT_EQ(small.size(), 2u);
+    EXPECT_GE(Right(*brackets[0]), Right(*small[1]));
+    EXPECT_LT(Right(*brackets[0]), Digits(music).at(2)->x);
+}
+
+// The lowest dots of grace notes before and after a note, under five small underlines,
+// stay above the text below the note and the lyrics.
+TEST(Typesetter, TextBelowAndLyricsStandBelowTheDotsOfLowGraceNotes) {
+    for (const bool after : {false, true}) {
+        Note grace = GraceNote(1, after);
+        grace.written = {1, 128};
+        grace.octave = -3;
+        Note note;
+        note.textBelow = u"慢";
+        Melody melody;
+        melody.events = after ? std::vector<Event>{note, grace} : std::vector<Event>{grace, note};
+        melody.verses = {Verse{u"", {Syllable{u"啊"}}}};
+        const SetSong song = SetMelody(melody, {});
+        const ObjectView music = Music(song);
+        const auto dots = OfClass(music, "CMuDot");
+        ASSERT_EQ(dots.size(), 3u);
+        for (const char16_t below : {u'慢', u'啊'}) {
+            const auto found = CharsOf(music, below);
+            ASSERT_EQ(found.size(), 1u);
+            for (const CMuObj* dot : dots) EXPECT_GE(found[0]->y, Bottom(*dot)) << (after ? "after" : "before");
+        }
     }
 }
 
