@@ -140,9 +140,9 @@ private:
             const bool starts = InLine(span.first), ends = InLine(span.last);
             if (!starts && !ends) continue;
             Arc arc{span.kind, ArcPart::Whole, left_, LineRight(), 0, 0, line_.x.size()};
-            if (starts) arc.x1 = X(span.first - line_.first) + DIGIT_CENTRE;
+            if (starts) arc.x1 = X(span.first - line_.first) + ArcEndX(t_, t_.columns[span.first], span.firstGrace);
             if (ends) {
-                arc.x2 = X(span.last - line_.first) + DIGIT_CENTRE;
+                arc.x2 = X(span.last - line_.first) + ArcEndX(t_, t_.columns[span.last], span.lastGrace);
                 arc.emitAfter = span.last - line_.first;
             }
             arc.part = starts && ends ? ArcPart::Whole : (starts ? ArcPart::Left : ArcPart::Right);

@@ -270,6 +270,16 @@ Band NoteBand(const Timeline& timeline, const Column& column) {
     return band;
 }
 
+double ArcEndX(const Timeline& timeline, const Column& column, std::int64_t grace) {
+    if (grace < 0) return DIGIT_CENTRE;
+    const auto g = static_cast<std::size_t>(grace);
+    const bool before = g >= column.graceFirst && g < column.graceFirst + column.graceCount;
+    const GraceRun run = before ? BeforeRun(timeline, column) : AfterRun(timeline, column);
+    if (run.count == 0) return DIGIT_CENTRE;
+    const std::size_t at = g - (before ? column.graceFirst : column.afterFirst);
+    return run.lefts[std::min(at, run.count - 1)] + SMALL_INK_CENTRE;
+}
+
 double SoundingInkRight(const Timeline& timeline, const Column& column) {
     const GraceRun after = AfterRun(timeline, column);
     return after.count > 0 ? RunRight(after) : SoundingRight(column);

@@ -46,6 +46,10 @@ struct Band {
 };
 Band NoteBand(const Timeline& timeline, const Column& column);
 
+// Where an arc (tie, slur, tuplet) ends over a column: over its digit's ink (`grace` -1)
+// or over the small ink of one of its grace notes (a Timeline::graces index).
+double ArcEndX(const Timeline& timeline, const Column& column, std::int64_t grace);
+
 double GlyphWidth(const Column& column);
 // Right edge of the digit and the ink of its augmentation dots, for underlines.
 double DigitAndDotsRight(const Column& column);

@@ -55,6 +55,15 @@ struct OpenTuplet {
     std::optional<std::int64_t> beat;   // the beat its first underlined note falls in
 };
 
+// Where a slur starts or ends: a column's digit (grace -1) or one of its grace notes (a
+// Timeline::graces index); a grace note before a note not yet reached is `pending`, `grace`
+// its index among the waiting ones.
+struct SlurEnd {
+    std::size_t column = 0;
+    std::int64_t grace = -1;
+    bool pending = false;
+};
+
 class TimelineBuilder {
 public:
     explicit TimelineBuilder(const Melody& melody) : melody_(melody) {
@@ -105,7 +114,7 @@ private:
 
         const std::size_t index = timeline_.columns.size();
         AssignGroup(column, length);
-        AttachGraces(column);
+        AttachGraces(column, index);
         DealSyllables(column, index, note);
         JoinSpans(note, index);
         timeline_.columns.push_back(std::move(column));
@@ -210,33 +219,65 @@ private:
 
     // A grace note before the next main note waits for it; one after a note joins the
     // note's last column (its last dash), past any bar lines written since. With no note
-    // before it, it leads to the next note instead of being lost.
+    // before it, it leads to the next note instead of being lost. Past MAX_GRACES in a run
+    // a grace note is left out, and its slur marks go to the last one kept.
     void OnGrace(const Note& note) {
         const GraceMark mark{GlyphOf(note), std::clamp(note.octave, -3, 3), note.accidental,
                              std::max(1, LevelsOf(WrittenOf(note)))};
-        Column* followed = note.graceAfter ? LastSounding() : nullptr;
-        if (followed == nullptr) {
+        const std::optional<std::size_t> followed = note.graceAfter ? LastSounding() : std::nullopt;
+        if (!followed) {
             if (pendingGraces_.size() < MAX_GRACES) pendingGraces_.push_back(mark);
-            return;
+            return JoinSlurs(note, SlurEnd{0, static_cast<std::int64_t>(pendingGraces_.size()) - 1, true});
         }
-        if (followed->afterCount >= MAX_GRACES) return;
-        if (followed->afterCount == 0) followed->afterFirst = static_cast<std::uint32_t>(timeline_.graces.size());
-        timeline_.graces.push_back(mark);
-        ++followed->afterCount;
+        Column& column = timeline_.columns[*followed];
+        if (column.afterCount < MAX_GRACES) {
+            if (column.afterCount == 0) column.afterFirst = static_cast<std::uint32_t>(timeline_.graces.size());
+            timeline_.graces.push_back(mark);
+            ++column.afterCount;
+        }
+        JoinSlurs(note, SlurEnd{*followed, static_cast<std::int64_t>(column.afterFirst + column.afterCount) - 1, false});
     }
 
     // The last note, rest or dash column, before the bar lines that follow it.
-    Column* LastSounding() {
-        for (auto it = timeline_.columns.rbegin(); it != timeline_.columns.rend(); ++it)
-            if (it->kind != ColumnKind::Bar) return &*it;
-        return nullptr;
+    std::optional<std::size_t> LastSounding() const {
+        for (std::size_t i = timeline_.columns.size(); i-- > 0;)
+            if (timeline_.columns[i].kind != ColumnKind::Bar) return i;
+        return std::nullopt;
     }
 
-    void AttachGraces(Column& column) {
+    void AttachGraces(Column& column, std::size_t index) {
         column.graceFirst = static_cast<std::uint32_t>(timeline_.graces.size());
         column.graceCount = static_cast<std::uint32_t>(pendingGraces_.size());
-        timeline_.graces.insert(timeline_.graces.end(), pendingGraces_.begin(), pendingGraces_.end());
+        ResolvePendingGraces(index, column.graceFirst, column.graceCount);
+    }
+
+    // Grace notes before a note that never comes follow the last note instead.
+    void AttachLeftoverGraces() {
+        const std::optional<std::size_t> followed = LastSounding();
+        if (pendingGraces_.empty() || !followed) return;
+        Column& column = timeline_.columns[*followed];
+        if (column.afterCount == 0) column.afterFirst = static_cast<std::uint32_t>(timeline_.graces.size());
+        const auto count = static_cast<std::uint32_t>(std::min(pendingGraces_.size(), MAX_GRACES - column.afterCount));
+        column.afterCount += count;
+        ResolvePendingGraces(*followed, column.afterFirst + column.afterCount - count, count);
+    }
+
+    // The waiting grace notes become `count` graces from `first` on, of column `index`:
+    // the slurs that start or end on them now know where.
+    void ResolvePendingGraces(std::size_t index, std::uint32_t first, std::uint32_t count) {
+        timeline_.graces.insert(timeline_.graces.end(), pendingGraces_.begin(), pendingGraces_.begin() + count);
         pendingGraces_.clear();
+        const auto resolve = [&](SlurEnd& end) {
+            if (!end.pending) return;
+            end = SlurEnd{index, first + std::min<std::int64_t>(end.grace, static_cast<std::int64_t>(count) - 1), false};
+        };
+        for (SlurEnd& open : openSlurs_) resolve(open);
+        for (auto& [from, to] : waitingSlurs_) {
+            resolve(from);
+            resolve(to);
+            AddSlur(from, to);
+        }
+        waitingSlurs_.clear();
     }
 
     void DealSyllables(Column& column, std::size_t index, const Note& note) {
@@ -266,18 +307,33 @@ private:
         if (tieFrom_) timeline_.spans.push_back({SpanKind::Tie, *tieFrom_, index, 0, nullptr});
         tieFrom_.reset();
         if (note.tieToNext && !IsRest(note)) tieFrom_ = index;
-        if (note.slurEnd && !openSlurs_.empty()) {
-            if (openSlurs_.back() != index) timeline_.spans.push_back({SpanKind::Slur, openSlurs_.back(), index, 0, nullptr});
-            openSlurs_.pop_back();
-        }
-        if (note.slurStart) openSlurs_.push_back(index);
+        JoinSlurs(note, SlurEnd{index, -1, false});
         for (OpenTuplet& t : tuplets_) {
             if (!t.first) t.first = index;
             t.last = index;
         }
     }
 
+    // Slurs nest: an end closes the innermost open slur.
+    void JoinSlurs(const Note& note, const SlurEnd& at) {
+        if (note.slurEnd && !openSlurs_.empty()) {
+            const SlurEnd from = openSlurs_.back();
+            openSlurs_.pop_back();
+            if (at.pending)
+                waitingSlurs_.emplace_back(from, at);
+            else
+                AddSlur(from, at);
+        }
+        if (note.slurStart) openSlurs_.push_back(at);
+    }
+
+    void AddSlur(const SlurEnd& from, const SlurEnd& to) {
+        if (from.pending || to.pending || (from.column == to.column && from.grace == to.grace)) return;
+        timeline_.spans.push_back({SpanKind::Slur, from.column, to.column, 0, nullptr, from.grace, to.grace});
+    }
+
     void CloseOpenSpans() {
+        AttachLeftoverGraces();
         while (!tuplets_.empty()) On(TupletEnd{});
         On(VoltaEnd{});
     }
@@ -292,7 +348,8 @@ private:
     std::vector<GraceMark> pendingGraces_;
     std::u16string pendingLabel_;
     std::optional<std::size_t> tieFrom_;
-    std::vector<std::size_t> openSlurs_;
+    std::vector<SlurEnd> openSlurs_;
+    std::vector<std::pair<SlurEnd, SlurEnd>> waitingSlurs_;   // slurs ending on a pending grace note
     std::optional<std::size_t> volta_;
     const std::u16string* voltaLabel_ = nullptr;
     std::vector<std::size_t> verseCursor_;

@@ -1,7 +1,7 @@
 #pragma once
 // The melody as the typesetter lays it out: a row of columns (a note or rest with what
 // hangs on it, a dash, a bar line), plus the spans that join columns (ties, slurs, tuplets,
-// endings). Long notes become a note and dashes, long rests one "0" per beat; each verse's
+// endings); a slur may end on a grace note. Long notes become a note and dashes, long rests one "0" per beat; each verse's
 // syllables are dealt to the notes that take them; notes are put in underline groups by
 // beat.
 
@@ -60,6 +60,9 @@ struct Span {
     std::size_t last = 0;
     int number = 0;              // a tuplet's figure
     const std::u16string* label = nullptr;   // an ending's label
+    // A slur's ends on grace notes of those columns: Timeline::graces indices; -1 the digit.
+    std::int64_t firstGrace = -1;
+    std::int64_t lastGrace = -1;
 };
 
 struct Timeline {

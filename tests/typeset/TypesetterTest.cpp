@@ -247,6 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                      const auto small = SmallDigits(all);
                      ASSERT_EQ(small.size(), 1u);
                      const auto dots = Of(all, "CMuDot");
+                     ASSERT_EQ(dots.size(), 2u);
                      const CMuObj* aug = dots[0]->cx == m::DOT_BOX ? dots[0] : dots[1];
                      const CMuObj* octave = aug == dots[0] ? dots[1] : dots[0];
                      const CMuChar* sharp = CharsOf(all, u'\u266F').at(0);
@@ -267,9 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const ObjectView& all, const auto&) {
                      const auto small = SmallDigits(all);
                      ASSERT_EQ(small.size(), 1u);
-                     const CMuObj& dash = *Of(all, "CMuHoldline")[0];
-                     const CMuObj& bar = *Of(all, "CMuBar")[0];
-                     const CMuObj& dot = *Of(all, "CMuDot")[0];
+                     const CMuObj& dash = *Of(all, "CMuHoldline").at(0);
+                     const CMuObj& bar = *Of(all, "CMuBar").at(0);
+                     const CMuObj& dot = *Of(all, "CMuDot").at(0);
                      EXPECT_GT(small[0]->x, Right(dash));
                      EXPECT_LT(Right(*small[0]), bar.x);
                      EXPECT_NEAR(CentreX(dot), small[0]->x + m::SMALL_INK_CENTRE, EPS);
@@ -288,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                      const auto small = SmallDigits(all);
                      ASSERT_EQ(small.size(), 1u);
                      EXPECT_GT(small[0]->x, Right(*d[0]));
-                     EXPECT_LT(Right(*small[0]), Of(all, "CMuBar")[0]->x);
+                     EXPECT_LT(Right(*small[0]), Of(all, "CMuBar").at(0)->x);
                  }},
         MarkCase{"g[5] 3 a[1]", {{"CMuChar", 3}, {"CMuLine", 4}},
                  [](const ObjectView& all, const auto& d) {
@@ -301,20 +302,20 @@ INSTANTIATE_TEST_SUITE_P(
         // The breath mark after the graces; after a held note, after its dash.
         MarkCase{"3 a[1] \\breath 4", {{"CMuChar", 3}, {"CMuLine", 2}, {"CMuBreath", 1}},
                  [](const ObjectView& all, const auto& d) {
-                     const CMuObj& breath = *Of(all, "CMuBreath")[0];
+                     const CMuObj& breath = *Of(all, "CMuBreath").at(0);
                      EXPECT_GE(breath.x, Right(*SmallDigits(all).at(0)));
                      EXPECT_LE(Right(breath), d[1]->x);
                  }},
         MarkCase{"1 - \\breath 2", {{"CMuChar", 2}, {"CMuHoldline", 1}, {"CMuBreath", 1}},
                  [](const ObjectView& all, const auto& d) {
-                     const CMuObj& breath = *Of(all, "CMuBreath")[0];
-                     EXPECT_GE(breath.x, Right(*Of(all, "CMuHoldline")[0]));
+                     const CMuObj& breath = *Of(all, "CMuBreath").at(0);
+                     EXPECT_GE(breath.x, Right(*Of(all, "CMuHoldline").at(0)));
                      EXPECT_LE(Right(breath), d[1]->x);
                  }},
         // A tie over a note with high after-graces arches over their dots.
         MarkCase{"1~ 1 a[2'']", {{"CMuChar", 3}, {"CMuLegato", 1}, {"CMuDot", 2}, {"CMuLine", 2}},
                  [](const ObjectView& all, const auto&) {
-                     const CMuObj& arc = *Of(all, "CMuLegato")[0];
+                     const CMuObj& arc = *Of(all, "CMuLegato").at(0);
                      for (const CMuObj* dot : Of(all, "CMuDot")) EXPECT_LT(Bottom(arc), CentreY(*dot) - m::SMALL_DOT_RADIUS);
                  }},
         // Grace notes after a note take no syllable.
@@ -322,6 +323,61 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const ObjectView& all, const auto& d) {
                      EXPECT_NEAR(CentreX(*CharsOf(all, u'你').at(0)), DigitCentre(*d[0]), EPS);
                      EXPECT_NEAR(CentreX(*CharsOf(all, u'好').at(0)), DigitCentre(*d[1]), EPS);
+                 }}));
+
+// Where an arc ends over a grace note: over its small digit's ink.
+double SmallCentre(const CMuChar& grace) { return grace.x + m::SMALL_INK_CENTRE; }
+
+// Slurs on grace notes arch from the grace digit to the note they reach, above both.
+INSTANTIATE_TEST_SUITE_P(
+    GraceSlurs, MarkTable,
+    ::testing::Values(
+        MarkCase{"g[5(] 3)", {{"CMuChar", 2}, {"CMuLine", 2}, {"CMuLegato", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& arc = *Of(all, "CMuLegato").at(0);
+                     const CMuChar& grace = *SmallDigits(all).at(0);
+                     EXPECT_NEAR(arc.x, SmallCentre(grace), EPS);
+                     EXPECT_NEAR(Right(arc), DigitCentre(*d[0]), EPS);
+                     EXPECT_LT(Bottom(arc), grace.y + m::SMALL_INK_TOP);
+                 }},
+        MarkCase{"3 a[q7(] 1')", {{"CMuChar", 3}, {"CMuLine", 1}, {"CMuDot", 1}, {"CMuLegato", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& arc = *Of(all, "CMuLegato").at(0);
+                     EXPECT_NEAR(arc.x, SmallCentre(*SmallDigits(all).at(0)), EPS);
+                     EXPECT_NEAR(Right(arc), DigitCentre(*d[1]), EPS);
+                     EXPECT_LT(Bottom(arc), CentreY(*Of(all, "CMuDot").at(0)) - m::DOT_RADIUS);
+                 }},
+        MarkCase{"3( a[1)]", {{"CMuChar", 2}, {"CMuLine", 2}, {"CMuLegato", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& arc = *Of(all, "CMuLegato").at(0);
+                     EXPECT_NEAR(arc.x, DigitCentre(*d[0]), EPS);
+                     EXPECT_NEAR(Right(arc), SmallCentre(*SmallDigits(all).at(0)), EPS);
+                 }},
+        MarkCase{"1( g[5)] 3", {{"CMuChar", 3}, {"CMuLine", 2}, {"CMuLegato", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& arc = *Of(all, "CMuLegato").at(0);
+                     EXPECT_NEAR(arc.x, DigitCentre(*d[0]), EPS);
+                     EXPECT_NEAR(Right(arc), SmallCentre(*SmallDigits(all).at(0)), EPS);
+                 }},
+        // Between two grace notes, too close for an arc: widened about their middle.
+        MarkCase{"g[5( 3)] 1", {{"CMuChar", 3}, {"CMuLine", 2}, {"CMuLegato", 1}},
+                 [](const ObjectView& all, const auto&) {
+                     const CMuObj& arc = *Of(all, "CMuLegato").at(0);
+                     const auto small = SmallDigits(all);
+                     EXPECT_NEAR(CentreX(arc), (SmallCentre(*small[0]) + SmallCentre(*small[1])) / 2, EPS);
+                     EXPECT_NEAR(arc.cx, m::ARC_MIN_W, EPS);
+                 }},
+        // Nested: the grace note's short slur inside the long one, which goes above it.
+        MarkCase{"1( g[5(] 3) 2)", {{"CMuChar", 4}, {"CMuLine", 2}, {"CMuLegato", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     auto arcs = Of(all, "CMuLegato");
+                     ASSERT_EQ(arcs.size(), 2u);
+                     std::sort(arcs.begin(), arcs.end(), [](const CMuObj* a, const CMuObj* b) { return a->cx < b->cx; });
+                     EXPECT_NEAR(arcs[0]->x, SmallCentre(*SmallDigits(all).at(0)), EPS);
+                     EXPECT_NEAR(Right(*arcs[0]), DigitCentre(*d[1]), EPS);
+                     EXPECT_NEAR(arcs[1]->x, DigitCentre(*d[0]), EPS);
+                     EXPECT_NEAR(Right(*arcs[1]), DigitCentre(*d[2]), EPS);
+                     EXPECT_LT(Bottom(*arcs[1]), Bottom(*arcs[0]));
                  }}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -501,6 +557,84 @@ TEST(Typesetter, TextBelowAndLyricsStandBelowTheDotsOfLowGraceNotes) {
             for (const CMuObj* dot : dots) EXPECT_GE(found[0]->y, Bottom(*dot)) << (after ? "after" : "before");
         }
     }
+}
+
+// Slurs from and to grace notes across a line break: the half arcs end at the grace digits.
+TEST(Typesetter, AGraceNoteSlurAcrossALineBreakIsSplitAtItsGraceDigit) {
+    struct SplitCase {
+        const char* text;
+        bool toGrace;   // from a note to a grace note, or from a grace note to a note
+    };
+    for (const auto& [text, toGrace] : {SplitCase{"1 2 3 4( | \\break g[5)] 3 2 1", true},
+                                        SplitCase{"1 2 3 4 a[5(] | \\break 3) 2 1", false}}) {
+        const SetSong song = SetText(text);
+        const ObjectView music = Music(song);
+        const auto left = OfClass(music, "CMuLLegato");
+        const auto right = OfClass(music, "CMuRLegato");
+        ASSERT_EQ(left.size(), 1u) << text;
+        ASSERT_EQ(right.size(), 1u) << text;
+        const auto digits = Digits(music);
+        const auto grace = SmallDigits(music);
+        ASSERT_EQ(digits.size(), 7u);
+        ASSERT_EQ(grace.size(), 1u);
+        EXPECT_NEAR(left[0]->x, toGrace ? DigitCentre(*digits[3]) : SmallCentre(*grace[0]), EPS) << text;
+        EXPECT_NEAR(Right(*left[0]), 0.92, EPS) << text;
+        EXPECT_NEAR(right[0]->x, 0.08, EPS) << text;
+        EXPECT_NEAR(Right(*right[0]), toGrace ? SmallCentre(*grace[0]) : DigitCentre(*digits[4]), EPS) << text;
+        EXPECT_GT(right[0]->y, Bottom(*left[0])) << text;
+    }
+}
+
+// A slur mark on a grace note left out (past MAX_GRACES) goes to the last one kept, so that
+// the slurs around it still pair as written.
+TEST(Typesetter, ASlurOnAGraceNoteLeftOutStartsOnTheLastOneKept) {
+    Note first, second, third;
+    first.slurStart = true;
+    second.slurEnd = true;
+    third.slurEnd = true;
+    Melody melody;
+    melody.events.push_back(first);
+    for (std::size_t i = 0; i <= MAX_GRACES; ++i) {
+        Note grace = GraceNote(2, false);
+        grace.slurStart = i == MAX_GRACES;
+        melody.events.push_back(grace);
+    }
+    melody.events.push_back(second);
+    melody.events.push_back(third);
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    const auto graces = SmallDigits(music);
+    ASSERT_EQ(graces.size(), MAX_GRACES);
+    auto arcs = OfClass(music, "CMuLegato");
+    ASSERT_EQ(arcs.size(), 2u);
+    std::sort(arcs.begin(), arcs.end(), [](const CMuObj* a, const CMuObj* b) { return a->cx < b->cx; });
+    EXPECT_NEAR(arcs[0]->x, SmallCentre(*graces.back()), EPS);
+    EXPECT_NEAR(Right(*arcs[0]), DigitCentre(*digits[1]), EPS);
+    EXPECT_NEAR(arcs[1]->x, DigitCentre(*digits[0]), EPS);
+    EXPECT_NEAR(Right(*arcs[1]), DigitCentre(*digits[2]), EPS);
+}
+
+// Grace notes before a note that never comes (a melody from elsewhere) follow the last
+// note, with their slur.
+TEST(Typesetter, GracesBeforeNoNoteFollowTheLastOneWithTheirSlur) {
+    Note note;
+    note.slurStart = true;
+    Note grace = GraceNote(5, false);
+    grace.slurEnd = true;
+    Melody melody;
+    melody.events = {note, grace, Bar{BarKind::Final}};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    const auto graces = SmallDigits(music);
+    ASSERT_EQ(digits.size(), 1u);
+    ASSERT_EQ(graces.size(), 1u);
+    EXPECT_GT(graces[0]->x, Right(*digits[0]));
+    const auto arcs = OfClass(music, "CMuLegato");
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0]->x, DigitCentre(*digits[0]), EPS);
+    EXPECT_NEAR(Right(*arcs[0]), SmallCentre(*graces[0]), EPS);
 }
 
 // A small song with most marks: header, chord, accidentals, dots, underlines, graces, a
