@@ -24,6 +24,37 @@ double Slot(const Column& column) {
 
 double MaxTextWidth(double contentWidth) { return std::max(0.0, contentWidth * TEXT_WIDTH_SHARE); }
 
+double ChordWidth(std::u16string_view text, double maxText) { return std::min(TextWidth(text, CHORD_H), maxText); }
+
+double ChordLeft(double x, double nextX, double share) { return x + share * (nextX - x); }
+
+double LaterChordsDistance(const Timeline& timeline, std::size_t index, double rowEdge, double maxText) {
+    double distance = 0;
+    const ChordMark* before = nullptr;
+    for (const ChordMark& chord : timeline.ChordsAt(timeline.columns[index])) {
+        if (chord.share <= 0) continue;
+        // Its left, share × distance from the anchor, clears the row's edge or the chord
+        // before it (shares grow from chord to chord).
+        const double need = before == nullptr ? rowEdge / chord.share
+                                              : (ChordWidth(before->text, maxText) + CHORD_GAP) / (chord.share - before->share);
+        distance = std::max(distance, need);
+        before = &chord;
+    }
+    if (before != nullptr && index + 1 < timeline.columns.size()) {
+        const auto next = timeline.ChordsAt(timeline.columns[index + 1]);
+        if (!next.empty() && next.front().share <= 0)
+            distance = std::max(distance, (ChordWidth(before->text, maxText) + CHORD_GAP) / (1 - before->share));
+    }
+    return distance;
+}
+
+double LaterChordsReach(const Timeline& timeline, const Column& column, double distance, double maxText) {
+    double reach = 0;
+    for (const ChordMark& chord : timeline.ChordsAt(column))
+        if (chord.share > 0) reach = std::max(reach, chord.share * distance + ChordWidth(chord.text, maxText));
+    return reach;
+}
+
 std::u16string AboveText(const Column& column) {
     std::u16string text = column.label;
     if (column.textAbove != nullptr) {
@@ -48,7 +79,8 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
     const Column& column = timeline.columns[index];
     const Extent ink = DigitRow(timeline, column, barKind, 0, 0, nullptr);
     rows[ROW_INK] = {true, ink.left, ink.right};
-    if (!column.chord.empty()) rows[ROW_CHORD] = {true, 0, std::min(TextWidth(column.chord, CHORD_H), maxText)};
+    if (const auto chords = timeline.ChordsAt(column); !chords.empty() && chords.front().share <= 0)
+        rows[ROW_CHORD] = {true, 0, ChordWidth(chords.front().text, maxText)};
     if (column.kind != ColumnKind::Note) return;
     if (const std::u16string above = AboveText(column); !above.empty())
         rows[ROW_ABOVE] = {true, 0, std::min(TextWidth(above, TEXT_H), maxText)};

@@ -1,6 +1,7 @@
 #pragma once
 // How far each part of a column reaches left and right of its anchor (the left edge of its
-// digit box), row by row: the digit row (its marks' room, see Marks.h), the chord row, the
+// digit box), row by row: the digit row (its marks' room, see Marks.h), the chord row (the
+// chord over the column; those within its time stand between it and the next column), the
 // text rows above and below, and one row per verse. The spacing keeps neighbours apart row
 // by row; the setter draws within these extents.
 
@@ -26,6 +27,23 @@ struct Reach {
 // The widest any one text may be set: longer texts are cut (the shorthand reader refuses
 // them before; a melody from elsewhere may hold anything).
 double MaxTextWidth(double contentWidth);
+
+// A chord name's width as set: cut to the widest text.
+double ChordWidth(std::u16string_view text, double maxText);
+
+// Where a chord within its column's time stands: `share` of the way from the column's
+// anchor `x` to the next column's, `nextX`.
+double ChordLeft(double x, double nextX, double share);
+
+// The least distance from a column's anchor to the next column's that the chords within
+// its time need: each clear of the one before it, the first clear of what the chord row
+// holds before it (its left at least `rowEdge` from the anchor), the last clear of the
+// next column's own chord. 0 when it has none.
+double LaterChordsDistance(const Timeline& timeline, std::size_t index, double rowEdge, double maxText);
+
+// How far the chords within a column's time reach right of its anchor when the next
+// column stands `distance` from it.
+double LaterChordsReach(const Timeline& timeline, const Column& column, double distance, double maxText);
 
 // The text printed above a column: its key, time and tempo changes, then its own text.
 std::u16string AboveText(const Column& column);

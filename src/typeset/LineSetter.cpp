@@ -236,7 +236,7 @@ private:
         double bottom = BAR_TOP + BAR_H;
         for (std::size_t k = 0; k < line_.x.size(); ++k) {
             const Column& c = ColumnAt(k);
-            chord = chord || !c.chord.empty();   // a chord may change over a dash
+            chord = chord || c.chordCount > 0;   // a chord may change over a dash
             if (c.kind == ColumnKind::Bar) continue;
             const Band band = NoteBand(t_, c);   // a dash may carry grace notes after its note
             frame_.bandTop = std::min(frame_.bandTop, band.top);
@@ -272,7 +272,9 @@ private:
         pieces_.clear();
         DigitRow(t_, c, line_.DrawnBar(t_, line_.first + k), x, frame_.fermataY, &pieces_);
         AddPieces(out_, pieces_);
-        if (!c.chord.empty()) AddFitted(c.chord, x, frame_.chordY, CHORD_H, maxText_);
+        const double nextX = k + 1 < line_.x.size() ? X(k + 1) : line_.endX;
+        for (const ChordMark& chord : t_.ChordsAt(c))
+            AddFitted(chord.text, ChordLeft(x, nextX, chord.share), frame_.chordY, CHORD_H, maxText_);
         if (c.kind != ColumnKind::Note) return;
         if (const std::u16string above = AboveText(c); !above.empty()) AddFitted(above, x, frame_.aboveY, TEXT_H, maxText_);
         if (c.textBelow != nullptr) AddFitted(*c.textBelow, x, frame_.belowY, TEXT_H, maxText_);

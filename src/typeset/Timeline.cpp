@@ -25,14 +25,31 @@ char16_t GlyphOf(const Note& note) {
 
 bool IsRest(const Note& note) { return !note.unpitched && note.degree == 0; }
 
-// The chord names of one note or dash, in time order, one line.
-std::u16string ChordsText(const std::vector<TimedChord>& chords) {
-    std::u16string text;
-    for (const TimedChord& chord : chords) {
-        if (!text.empty()) text += u' ';
-        text += ChordText(chord.symbol);
-    }
-    return text;
+// A chord within a column's time stands at least this share and at most this share of the
+// way to the next column, so that the room it asks for stays bounded whatever its offset
+// (one at or past its note's end stands at the latest).
+constexpr double EARLIEST_CHORD_SHARE = 0.125;
+constexpr double LATEST_CHORD_SHARE = 0.875;
+
+// Which of `columns` columns of an event `length` long a chord `offset` into it falls in,
+// and how far through that column's part; nullopt when it is past the end.
+struct ChordTime {
+    std::size_t column = 0;
+    double share = 0;
+};
+std::optional<ChordTime> TimeOfChord(Fraction offset, const std::optional<Fraction>& length, std::size_t columns) {
+    if (!IsWellFormed(offset) || offset.num <= 0 || !length || length->num <= 0) return ChordTime{};
+    const auto count = static_cast<std::int64_t>(columns);
+    // offset × columns / length, exactly when it fits, by doubles when not.
+    double scaled = ToDouble(offset) / ToDouble(*length) * static_cast<double>(count);
+    if (const auto times = Multiply(offset, {count, 1}))
+        if (const auto whole = FloorDivide(*times, *length))
+            if (const auto before = Multiply(*length, {*whole, 1}))
+                if (const auto rest = Subtract(*times, *before))
+                    scaled = static_cast<double>(*whole) + ToDouble(*rest) / ToDouble(*length);
+    if (!(scaled < static_cast<double>(count))) return std::nullopt;
+    const double column = std::floor(scaled);
+    return ChordTime{static_cast<std::size_t>(column), scaled - column};
 }
 
 // The written type, or a quarter when the melody holds something unusable.
@@ -91,7 +108,6 @@ private:
         column.octave = rest || note.unpitched ? 0 : std::clamp(note.octave, -3, 3);
         column.accidental = rest || note.unpitched ? Accidental::None : note.accidental;
         column.fermata = note.fermata;
-        column.chord = ChordsText(note.chords);
         if (!note.textAbove.empty()) column.textAbove = &note.textAbove;
         if (!note.textBelow.empty()) column.textBelow = &note.textBelow;
         column.label = std::move(pendingLabel_);
@@ -121,15 +137,46 @@ private:
         lastWasRest_ = rest;
         for (int i = 0; i < extraBeats; ++i) AddBeat(rest);
         timeline_.columns.back().breath = note.breathAfter;   // after the note's last beat
+        PlaceChords(note.chords, length, index);
     }
 
     void On(const Dash& dash) {
         // The breath mark follows the note's last beat.
         const bool breath = !timeline_.columns.empty() && std::exchange(timeline_.columns.back().breath, false);
         AddBeat(lastWasRest_);
-        Column& column = timeline_.columns.back();
-        column.chord = ChordsText(dash.chords);
-        column.breath = breath;
+        timeline_.columns.back().breath = breath;
+        PlaceChords(dash.chords, DASH_LENGTH, timeline_.columns.size() - 1);
+    }
+
+    // The chords of a note or dash over its columns, from `first` to the last: each over
+    // the column its time falls in, at its share of the way to the next; chords at one
+    // place are printed as one text.
+    void PlaceChords(const std::vector<TimedChord>& chords, const std::optional<Fraction>& length, std::size_t first) {
+        if (chords.empty()) return;
+        const std::size_t columns = timeline_.columns.size() - first;
+        std::vector<std::pair<ChordTime, const TimedChord*>> placed;
+        placed.reserve(chords.size());
+        for (const TimedChord& chord : chords) {
+            ChordTime time = TimeOfChord(chord.offset, length, columns).value_or(ChordTime{columns - 1, 1});
+            if (time.share > 0) time.share = std::clamp(time.share, EARLIEST_CHORD_SHARE, LATEST_CHORD_SHARE);
+            placed.emplace_back(time, &chord);
+        }
+        std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+            return a.first.column != b.first.column ? a.first.column < b.first.column : a.first.share < b.first.share;
+        });
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const auto& [time, chord] = placed[i];
+            Column& column = timeline_.columns[first + time.column];
+            const bool sameAsBefore = i > 0 && placed[i - 1].first.column == time.column && placed[i - 1].first.share == time.share;
+            if (sameAsBefore) {
+                timeline_.chords.back().text += u' ';
+                timeline_.chords.back().text += ChordText(chord->symbol);
+                continue;
+            }
+            if (column.chordCount == 0) column.chordFirst = static_cast<std::uint32_t>(timeline_.chords.size());
+            timeline_.chords.push_back({ChordText(chord->symbol), time.share});
+            ++column.chordCount;
+        }
     }
 
     void On(const Bar& bar) {

@@ -41,6 +41,16 @@ L: 1. Row, row, row your boat, gent-ly down the stream. Mer-ri-ly, mer-ri-ly, me
 L: 2. 划 划 划 小 船
 )";
 
+// Chords that change within notes and dashes, long names among them, some just before a
+// bar line, over four phrases.
+std::string ChordSong() {
+    std::string text = "title=和弦\n1=G 4/4\n";
+    for (int phrase = 0; phrase < 4; ++phrase)
+        text += "\"G\" 1 \"D\"@1/8 2 \"Em\" 3 \"C\"@1/8 4 | \"G\" 5 - \"D7\"@1/8 - \"Bbmaj7#11\"@1/8 5 | "
+                "\"Am7\" 6 \"D7sus4\"@1/16 5 4 \"Gmaj7\"@1/8 3 | 2 - - \"F#m7b5\"@1/8 - ||\n";
+    return text;
+}
+
 // A long song: 120 bars in eight-bar phrases, two verses, over several pages.
 std::string LongSong() {
     const char* const phrase[] = {"q5, q6, 1 q2 q3 5", "3~ 3 - 0", "q6, q1 q2 q3 2. q1", "6,~ 6, - 0",
@@ -222,6 +232,34 @@ TEST(SongLayout, BoatSongInSixEightWithTwoVersesGracesAndABreak) {
     const auto rows = CharsOf(Music(song), u'R');
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NEAR(row[0]->y - rows[0]->y, m::LYRIC_PITCH, EPS);
+}
+
+TEST(SongLayout, ChordsWithinNotesStandBetweenTheirNotesOnEveryLine) {
+    const SetSong song = SetText(ChordSong(), PAGE);
+    CheckSong(song, 0);
+    std::size_t lines = 0, later = 0;
+    for (const SetBlock& block : song.blocks) {
+        if (block.header) continue;
+        ++lines;
+        const ObjectView objects = BlockObjects(song, block);
+        const auto digits = Digits(objects);
+        const auto chords = ChordRuns(objects);
+        for (std::size_t i = 1; i < chords.size(); ++i) {
+            EXPECT_EQ(chords[i].y, chords[0].y);
+            EXPECT_GE(chords[i].left, chords[i - 1].right + m::CHORD_GAP - EPS) << Utf8(chords[i].text);
+        }
+        // A chord over no digit stands after one, within its line.
+        for (const ChordRun& chord : chords) {
+            const bool overDigit = std::any_of(digits.begin(), digits.end(),
+                                               [&](const CMuChar* d) { return std::abs(d->x - chord.left) < EPS; });
+            if (overDigit) continue;
+            ++later;
+            EXPECT_GT(chord.left, digits.front()->x) << Utf8(chord.text);
+        }
+    }
+    EXPECT_GT(lines, 1u);
+    // Within the notes and over the dashes: seven in each phrase.
+    EXPECT_EQ(later, 4u * 7u);
 }
 
 TEST(SongLayout, LongSongRunsOverSeveralPages) {

@@ -325,6 +325,64 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_NEAR(CentreX(*CharsOf(all, u'好').at(0)), DigitCentre(*d[1]), EPS);
                  }}));
 
+// Chords within a note's or dash's time stand on the chord row between its column and the
+// next, at the share of the way that their offset is of its length; the spacing keeps all
+// chord names apart.
+void ExpectChordsApart(const std::vector<ChordRun>& chords) {
+    for (std::size_t i = 1; i < chords.size(); ++i) {
+        EXPECT_EQ(chords[i].y, chords[0].y) << Utf8(chords[i].text);
+        EXPECT_GE(chords[i].left, chords[i - 1].right + m::CHORD_GAP - EPS) << Utf8(chords[i].text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChordTimes, MarkTable,
+    ::testing::Values(
+        MarkCase{"\"Am\" \"E\"@1/8 1 2", {{"CMuChar", 5}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto chords = ChordRuns(all);
+                     ASSERT_EQ(chords.size(), 2u);
+                     EXPECT_EQ(chords[0].text, u"Am");
+                     EXPECT_NEAR(chords[0].left, d[0]->x, EPS);
+                     EXPECT_EQ(chords[1].text, u"E");
+                     EXPECT_NEAR(chords[1].left, (d[0]->x + d[1]->x) / 2, EPS);
+                     ExpectChordsApart(chords);
+                 }},
+        // An eighth into a dotted quarter: a third of the way.
+        MarkCase{"\"C\" \"G\"@1/8 1. q2", {{"CMuChar", 4}, {"CMuDot", 1}, {"CMuLine", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto chords = ChordRuns(all);
+                     ASSERT_EQ(chords.size(), 2u);
+                     EXPECT_NEAR(chords[1].left, d[0]->x + (d[1]->x - d[0]->x) / 3, EPS);
+                 }},
+        // Over a dash: a quarter long, between it and the next note.
+        MarkCase{"\"C\" 1 \"G\"@1/8 - 2", {{"CMuChar", 4}, {"CMuHoldline", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto chords = ChordRuns(all);
+                     ASSERT_EQ(chords.size(), 2u);
+                     const CMuObj& dash = *Of(all, "CMuHoldline").at(0);
+                     const double dashAnchor = CentreX(dash) - m::DIGIT_CENTRE;
+                     EXPECT_NEAR(chords[1].left, (dashAnchor + d[1]->x) / 2, EPS);
+                 }},
+        // Long names a 32nd apart in 16ths: the notes move apart until no name touches the next.
+        MarkCase{"\"Cmaj7\" \"Gmaj7\"@1/32 s1 \"Dm7\" s2", {{"CMuChar", 15}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto chords = ChordRuns(all);
+                     ASSERT_EQ(chords.size(), 3u);
+                     EXPECT_EQ(chords[1].text, u"Gmaj7");
+                     EXPECT_NEAR(chords[1].left, (d[0]->x + d[1]->x) / 2, EPS);
+                     EXPECT_NEAR(chords[2].left, d[1]->x, EPS);
+                     ExpectChordsApart(chords);
+                 }},
+        // The last note's chord stands on the way to where a next note would come.
+        MarkCase{"1 \"G\"@1/8 2", {{"CMuChar", 3}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto chords = ChordRuns(all);
+                     ASSERT_EQ(chords.size(), 1u);
+                     EXPECT_GT(chords[0].left, Right(*d[1]));
+                     EXPECT_LT(chords[0].left, d[1]->x + m::QUARTER_SLOT);
+                 }}));
+
 // Where an arc ends over a grace note: over its small digit's ink.
 double SmallCentre(const CMuChar& grace) { return grace.x + m::SMALL_INK_CENTRE; }
 
@@ -635,6 +693,63 @@ TEST(Typesetter, GracesBeforeNoNoteFollowTheLastOneWithTheirSlur) {
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_NEAR(arcs[0]->x, DigitCentre(*digits[0]), EPS);
     EXPECT_NEAR(Right(*arcs[0]), SmallCentre(*graces[0]), EPS);
+}
+
+TimedChord Chord(const char16_t* name, Fraction offset) { return {ParseChordSymbol(name), offset}; }
+
+// A half note from elsewhere prints as a digit and a dash: a chord a quarter in stands over
+// the dash, one later between the dash and the next note; two at one time are one text.
+TEST(Typesetter, ChordsWithinAHalfNoteStandOverItsDashOrBetween) {
+    Note half;
+    half.written = {1, 2};
+    half.chords = {Chord(u"C", {0, 1}), Chord(u"F", {0, 1}), Chord(u"G", {1, 4}), Chord(u"D", {3, 8})};
+    Melody melody;
+    melody.events = {half, Note{}};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    ASSERT_EQ(digits.size(), 2u);
+    const auto dashes = OfClass(music, "CMuHoldline");
+    ASSERT_EQ(dashes.size(), 1u);
+    const double dashAnchor = CentreX(*dashes[0]) - m::DIGIT_CENTRE;
+    const auto chords = ChordRuns(music);
+    ASSERT_EQ(chords.size(), 3u);
+    EXPECT_EQ(chords[0].text, u"C F");
+    EXPECT_NEAR(chords[0].left, digits[0]->x, EPS);
+    EXPECT_EQ(chords[1].text, u"G");
+    EXPECT_NEAR(chords[1].left, dashAnchor, EPS);
+    EXPECT_EQ(chords[2].text, u"D");
+    EXPECT_NEAR(chords[2].left, (dashAnchor + digits[1]->x) / 2, EPS);
+    ExpectChordsApart(chords);
+}
+
+// Offsets a melody from elsewhere may hold: past the note's end, at its very start, just
+// after it. None is lost; each stands between its note and the next, before the next one's.
+TEST(Typesetter, ChordsAtOddOffsetsStayBetweenTheirNoteAndTheNext) {
+    for (const Fraction offset : {Fraction{1, 4}, Fraction{7, 1}, Fraction{1, 1024}, Fraction{-1, 8}}) {
+        Note first, second;
+        first.chords = {Chord(u"C", {0, 1}), Chord(u"G7", offset)};
+        second.chords = {Chord(u"Am", {0, 1})};
+        Melody melody;
+        melody.events = {first, second};
+        const SetSong song = SetMelody(melody, {});
+        const ObjectView music = Music(song);
+        const auto digits = Digits(music);
+        ASSERT_EQ(digits.size(), 2u);
+        const auto chords = ChordRuns(music);
+        const std::string what = std::to_string(offset.num) + "/" + std::to_string(offset.den);
+        if (offset.num < 0) {
+            ASSERT_EQ(chords.size(), 2u) << what;   // at the note's start, with its chord
+            EXPECT_EQ(chords[0].text, u"C G7") << what;
+            continue;
+        }
+        ASSERT_EQ(chords.size(), 3u) << what;
+        EXPECT_EQ(chords[1].text, u"G7") << what;
+        EXPECT_GT(chords[1].left, digits[0]->x) << what;
+        EXPECT_LT(chords[1].left, digits[1]->x) << what;
+        EXPECT_NEAR(chords[2].left, digits[1]->x, EPS) << what;
+        ExpectChordsApart(chords);
+    }
 }
 
 // A small song with most marks: header, chord, accidentals, dots, underlines, graces, a
