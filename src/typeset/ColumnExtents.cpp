@@ -64,18 +64,21 @@ std::u16string AboveText(const Column& column) {
     return text;
 }
 
-PlacedSyllable PlaceSyllable(std::u16string_view text, double x, double maxText) {
-    const std::u16string_view shown = text.substr(0, FittingPrefix(text, LYRIC_H, maxText * SYLLABLE_WIDTH_SHARE));
-    return {shown, x + DIGIT_CENTRE - CoreWidth(shown, LYRIC_H) / 2};
+PlacedSyllable PlaceSyllable(const Timeline& timeline, std::size_t index, std::size_t verse, double x, double lineWidth) {
+    PlacedSyllable placed;
+    if (timeline.verseFirstColumn[verse] == static_cast<std::int64_t>(index)) placed.label = timeline.verseLabels[verse];
+    const double labelRoom = placed.label.empty() ? 0 : TextWidth(placed.label, LYRIC_H) + VERSE_LABEL_GAP;
+    const std::u16string_view text = timeline.SyllableAt(timeline.columns[index], verse)->text;
+    placed.shown = text.substr(0, FittingPrefix(text, LYRIC_H, std::max(0.0, lineWidth - labelRoom)));
+    placed.left = x + DIGIT_CENTRE - CoreWidth(placed.shown, LYRIC_H) / 2;
+    placed.labelLeft = placed.left - labelRoom;
+    return placed;
 }
 
-double VerseLabelLeft(double syllableLeft, std::u16string_view label) {
-    return syllableLeft - VERSE_LABEL_GAP - TextWidth(label, LYRIC_H);
-}
-
-void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, double maxText,
+void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, double lineWidth,
                  std::vector<Reach>& rows) {
     rows.assign(ROW_FIRST_VERSE + timeline.verseCount, Reach{});
+    const double maxText = MaxTextWidth(lineWidth);
     const Column& column = timeline.columns[index];
     const Extent ink = DigitRow(timeline, column, barKind, 0, 0, nullptr);
     rows[ROW_INK] = {true, ink.left, ink.right};
@@ -86,15 +89,9 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
         rows[ROW_ABOVE] = {true, 0, std::min(TextWidth(above, TEXT_H), maxText)};
     if (column.textBelow != nullptr) rows[ROW_BELOW] = {true, 0, std::min(TextWidth(*column.textBelow, TEXT_H), maxText)};
     for (std::size_t v = 0; v < timeline.verseCount; ++v) {
-        const Syllable* syllable = timeline.SyllableAt(column, v);
-        if (syllable == nullptr) continue;
-        const PlacedSyllable placed = PlaceSyllable(syllable->text, 0, maxText);
-        Reach reach{true, placed.left, placed.left + TextWidth(placed.shown, LYRIC_H)};
-        if (timeline.verseFirstColumn[v] == static_cast<std::int64_t>(index)) {
-            const std::u16string& label = timeline.verseLabels[v];
-            if (!label.empty()) reach.left = VerseLabelLeft(reach.left, label);
-        }
-        rows[ROW_FIRST_VERSE + v] = reach;
+        if (timeline.SyllableAt(column, v) == nullptr) continue;
+        const PlacedSyllable placed = PlaceSyllable(timeline, index, v, 0, lineWidth);
+        rows[ROW_FIRST_VERSE + v] = {true, placed.labelLeft, placed.left + TextWidth(placed.shown, LYRIC_H)};
     }
 }
 

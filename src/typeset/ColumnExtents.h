@@ -24,8 +24,9 @@ struct Reach {
     double right = 0;
 };
 
-// The widest any one text may be set: longer texts are cut (the shorthand reader refuses
-// them before; a melody from elsewhere may hold anything).
+// The widest a chord name or a text above or below a note may be set: longer ones are cut
+// (the shorthand reader refuses them before; a melody from elsewhere may hold anything).
+// A syllable may take the whole line (PlaceSyllable).
 double MaxTextWidth(double contentWidth);
 
 // A chord name's width as set: cut to the widest text.
@@ -48,19 +49,21 @@ double LaterChordsReach(const Timeline& timeline, const Column& column, double d
 // The text printed above a column: its key, time and tempo changes, then its own text.
 std::u16string AboveText(const Column& column);
 
-// A syllable under its note anchored at `x`: the part of it that is set, and its left edge
-// (centred on the digit's ink, trailing punctuation hanging past the centre).
+// A verse's syllable under column `index` anchored at `x`, centred on the digit's ink
+// (trailing punctuation hanging past the centre), with the verse's label before it when it
+// is the verse's first: what of it is set, whole unless it and its label are wider than
+// the line (`lineWidth`), and where it and the label start.
 struct PlacedSyllable {
     std::u16string_view shown;
     double left = 0;
+    std::u16string_view label;   // empty when none stands before it
+    double labelLeft = 0;
 };
-PlacedSyllable PlaceSyllable(std::u16string_view text, double x, double maxText);
-// The left edge of a verse's label, which stands before the syllable starting at `syllableLeft`.
-double VerseLabelLeft(double syllableLeft, std::u16string_view label);
+PlacedSyllable PlaceSyllable(const Timeline& timeline, std::size_t index, std::size_t verse, double x, double lineWidth);
 
 // One column's reach in every row; `rows` gets ROW_FIRST_VERSE + verseCount entries.
-// `barKind` is the bar as drawn (see BarAtLineEnd).
-void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, double maxText,
+// `barKind` is the bar as drawn (see BarAtLineEnd), `lineWidth` the width of a line.
+void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, double lineWidth,
                  std::vector<Reach>& rows);
 
 // The natural distance from one column's anchor to the next one's; `inkRight` is how far

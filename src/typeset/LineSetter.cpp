@@ -128,7 +128,7 @@ private:
         double reach = left_;
         std::vector<Reach> rows;
         const std::size_t k = line_.x.size() - 1;
-        ColumnReach(t_, line_.first + k, line_.DrawnBar(t_, line_.first + k), maxText_, rows);
+        ColumnReach(t_, line_.first + k, line_.DrawnBar(t_, line_.first + k), right_ - left_, rows);
         reach = std::max(reach, X(k) + rows[ROW_INK].right);
         return line_.last ? std::min(right_, reach) : right_;
     }
@@ -290,18 +290,16 @@ private:
             const Syllable* syllable = t_.SyllableAt(c, v);
             if (syllable == nullptr) continue;
             const double y = frame_.lyricTop + static_cast<double>(v) * LYRIC_PITCH;
-            const auto [shown, left] = PlaceSyllable(syllable->text, x, maxText_);
-            if (t_.verseFirstColumn[v] == static_cast<std::int64_t>(line_.first + k) && !t_.verseLabels[v].empty()) {
-                const std::u16string& label = t_.verseLabels[v];
-                AddText(out_, label, VerseLabelLeft(left, label), y, LYRIC_H);
-            }
+            const PlacedSyllable placed = PlaceSyllable(t_, line_.first + k, v, x, right_ - left_);
+            const double left = placed.left;
+            if (!placed.label.empty()) AddText(out_, placed.label, placed.labelLeft, y, LYRIC_H);
             if (const auto& last = lastLyric_[v]; last && last->hyphen) {
                 // A hyphen between the syllables of one word, where there is room for it.
                 const double width = CharWidth(u'-', HYPHEN_H);
                 if (left - last->right >= width + HYPHEN_ROOM)
                     AddGlyph(out_, u'-', (last->right + left - width) / 2, y + HYPHEN_DROP, width, HYPHEN_H);
             }
-            const double right = AddText(out_, shown, left, y, LYRIC_H);
+            const double right = AddText(out_, placed.shown, left, y, LYRIC_H);
             lastLyric_[v] = LastSyllable{right, syllable->hyphenAfter};
         }
     }

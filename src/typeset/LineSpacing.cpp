@@ -66,8 +66,8 @@ public:
         std::size_t chordSpans = 0;
     };
 
-    LinePlacer(const Timeline& timeline, double left, double maxText)
-        : timeline_(timeline), left_(left), maxText_(maxText) {}
+    LinePlacer(const Timeline& timeline, double left, double right)
+        : timeline_(timeline), left_(left), lineWidth_(right - left), maxText_(MaxTextWidth(right - left)) {}
 
     void Start(bool leadRepeat) {
         state_ = State{};
@@ -90,7 +90,7 @@ public:
         } else if (leadRepeat_) {
             x = left_ + BarWidth(BarKind::RepeatStart) + BAR_GAP_AFTER;
         }
-        ColumnReach(timeline_, index, column.bar, maxText_, rows_);
+        ColumnReach(timeline_, index, column.bar, lineWidth_, rows_);
         for (std::size_t r = 0; r < rows_.size(); ++r)
             if (rows_[r].present) x = std::max(x, state_.edges[r] + GapOf(r) - rows_[r].left);
         if (state_.placed > 0 && state_.laterChords) PlaceLaterChords(x);
@@ -160,6 +160,7 @@ private:
 
     const Timeline& timeline_;
     double left_;
+    double lineWidth_;
     double maxText_;
     bool leadRepeat_ = false;
     State state_;
@@ -187,7 +188,7 @@ struct LineReach {
 // proportion to its distance from the line's first anchor, so every gap grows with its
 // natural width and none shrinks; a chord between two anchors moves with them. Only a bar
 // drawn otherwise at the line's end reaches differently now than when it was placed.
-void Justify(const Timeline& timeline, LineLayout& line, const LineReach& reaches, double right, double maxText) {
+void Justify(const Timeline& timeline, LineLayout& line, const LineReach& reaches, double left, double right) {
     if (line.x.size() < 2) return;
     const double x0 = line.x.front();
     const double span = line.x.back() - x0;
@@ -202,7 +203,7 @@ void Justify(const Timeline& timeline, LineLayout& line, const LineReach& reache
         const std::size_t index = line.first + k;
         double furthest = reaches.columns[k];
         if (const BarKind drawn = line.DrawnBar(timeline, index); drawn != timeline.columns[index].bar) {
-            ColumnReach(timeline, index, drawn, maxText, rows);
+            ColumnReach(timeline, index, drawn, right - left, rows);
             furthest = FurthestRight(rows);
         }
         keep(line.x[k], std::max(line.x[k], line.x[k] + furthest));
@@ -225,8 +226,7 @@ std::vector<LineLayout> SpaceLines(const Timeline& timeline, double left, double
     std::vector<LineLayout> lines;
     std::vector<LineReach> reaches;
     const std::size_t n = timeline.columns.size();
-    const double maxText = MaxTextWidth(right - left);
-    LinePlacer placer(timeline, left, maxText);
+    LinePlacer placer(timeline, left, right);
     bool leadRepeat = false;
     std::size_t i = 0;
     while (i < n) {
@@ -268,7 +268,7 @@ std::vector<LineLayout> SpaceLines(const Timeline& timeline, double left, double
         lines.push_back(std::move(line));
     }
     if (!lines.empty()) lines.back().last = true;
-    for (std::size_t l = 0; l + 1 < lines.size(); ++l) Justify(timeline, lines[l], reaches[l], right, maxText);
+    for (std::size_t l = 0; l + 1 < lines.size(); ++l) Justify(timeline, lines[l], reaches[l], left, right);
     return lines;
 }
 

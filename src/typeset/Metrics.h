@@ -119,8 +119,7 @@ inline constexpr double BAR_GAP = 0.012;         // from a note's ink to the bar
 inline constexpr double BAR_GAP_AFTER = 0.013;   // from the bar line to the next note
 inline constexpr double BAR_SLOT_SHARE = 0.6;    // of the last note's slot, before the bar
 inline constexpr double HYPHEN_H = 0.02;
-inline constexpr double TEXT_WIDTH_SHARE = 0.9;  // of the line: the widest any one text is set
-inline constexpr double SYLLABLE_WIDTH_SHARE = 0.5;   // of that: the widest syllable
+inline constexpr double TEXT_WIDTH_SHARE = 0.9;  // of the line: the widest a chord or text is set (a syllable: the line)
 
 // Bounds on the layout settings, whatever is asked.
 inline constexpr double MIN_PAGE_H = 0.2;

@@ -262,6 +262,79 @@ TEST(SongLayout, ChordsWithinNotesStandBetweenTheirNotesOnEveryLine) {
     EXPECT_EQ(later, 4u * 7u);
 }
 
+std::u16string RunText(const std::vector<const CMuChar*>& run) {
+    std::u16string text;
+    for (const CMuChar* c : run) text += c->glyph;
+    return text;
+}
+
+// The lyric syllables of a set song as runs of touching characters, line by line.
+std::vector<std::u16string> SyllableTexts(const SetSong& song) {
+    std::vector<std::u16string> texts;
+    for (const SetBlock& block : song.blocks) {
+        if (block.header) continue;
+        const ObjectView objects = BlockObjects(song, block);
+        for (const auto& run : Syllables(objects, Digits(objects).at(0)->y)) texts.push_back(RunText(run));
+    }
+    return texts;
+}
+
+// A syllable half a line wide and more is set whole, the notes moving apart for it.
+TEST(SongLayout, ALongSyllableIsSetWhole) {
+    const std::string word(40, 'o');
+    const SetSong song = SetText("1 2 3 4 | 5 6 7 1' |\nL: 1. la la " + word + " la la la la la", PAGE);
+    CheckSong(song, 0);
+    const auto texts = SyllableTexts(song);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::u16string(word.begin(), word.end())), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), u"la"), 7);
+}
+
+// Only a syllable wider than the line, with its verse's label, is cut: at a character,
+// never inside a surrogate pair; the rest of its line and verse stays.
+TEST(SongLayout, ASyllableWiderThanTheLineIsCutAndNothingElseIsLost) {
+    const double lineWidth = 1 - PAGE.marginLeft - PAGE.marginRight;
+    struct CutCase {
+        std::u16string syllable;
+        std::size_t unitsPerCharacter;
+    };
+    for (const CutCase& c : {CutCase{std::u16string(100, u'长'), 1}, CutCase{[] {
+                                 std::u16string pairs;
+                                 for (int i = 0; i < 60; ++i) pairs += u"\U00020000";
+                                 return pairs;
+                             }(), 2}}) {
+        Melody melody;
+        for (int i = 0; i < 6; ++i) melody.events.push_back(Note{});
+        melody.events.push_back(Bar{BarKind::Final});
+        melody.verses = {Verse{u"1.", {Syllable{u"一"}, Syllable{u"二"}, Syllable{c.syllable}, Syllable{u"四"},
+                                        Syllable{u"五"}, Syllable{u"六"}}},
+                         Verse{u"2.", {Syllable{c.syllable}, Syllable{u"乙"}}}};
+        const SetSong song = SetMelody(melody, PAGE);
+        const ObjectView music = Music(song);
+        EXPECT_EQ(Digits(music).size(), 6u);
+        for (const CMuObj* o : music) {
+            EXPECT_GE(o->x, PAGE.marginLeft - EPS) << ClassOf(*o);
+            EXPECT_LE(Right(*o), 1 - PAGE.marginRight + EPS) << ClassOf(*o);
+        }
+        const auto texts = SyllableTexts(song);
+        for (const char16_t* kept : {u"一", u"二", u"四", u"五", u"六", u"乙", u"1.", u"2."})
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), kept), 1) << Utf8(kept);
+        // The long one, twice: cut to the line in the first verse, and in the second, where
+        // it is the first syllable, to the line less its label's room.
+        std::vector<std::u16string> cut;
+        for (const std::u16string& text : texts)
+            if (text.size() > 2) cut.push_back(text);
+        ASSERT_EQ(cut.size(), 2u);
+        std::sort(cut.begin(), cut.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+        const double unit = m::LYRIC_H;   // CJK and each surrogate: a square cell
+        const double label = TextWidth(u"2.", m::LYRIC_H) + m::VERSE_LABEL_GAP;
+        const auto fitting = [&](double width) {
+            return static_cast<std::size_t>(width / unit) / c.unitsPerCharacter * c.unitsPerCharacter;
+        };
+        EXPECT_EQ(cut[0], c.syllable.substr(0, fitting(lineWidth))) << Utf8(c.syllable.substr(0, 2));
+        EXPECT_EQ(cut[1], c.syllable.substr(0, fitting(lineWidth - label))) << Utf8(c.syllable.substr(0, 2));
+    }
+}
+
 TEST(SongLayout, LongSongRunsOverSeveralPages) {
     const std::string text = LongSong();
     const SetSong song = SetText(text, PAGE);
