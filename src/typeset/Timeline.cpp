@@ -387,6 +387,8 @@ private:
 
     const Melody& melody_;
     Timeline timeline_;
+    // Only the underline groups follow the time signature (free time: quarter beats); bars
+    // are as long as they are written, none is measured against a full bar.
     TimeSignature time_;
     std::optional<Fraction> onset_ = Fraction{0, 1};   // unknown after an overflow, until the next bar
     int groupCount_ = 0;

@@ -335,6 +335,27 @@ TEST(SongLayout, ASyllableWiderThanTheLineIsCutAndNothingElseIsLost) {
     }
 }
 
+// Free time: no time signature printed, bars as long as written, underlines grouped by
+// quarter beats; a time signature written later prints over its bar.
+TEST(SongLayout, FreeTimeSetsBarsAsWrittenWithNoTimeSignature) {
+    struct FreeCase {
+        const char* text;
+        int firstLevelUnderlines;
+        int slashes;         // in the header and the music
+        int digits;
+    };
+    for (const FreeCase& c : {
+             FreeCase{"1=D free\nq1 q2 q3 q4 q5 | 1 2 3 | q1 q2 q3 | 1 - - - - - 2 | 5 |.", 5, 0, 14},
+             FreeCase{"散板 1 2 3 4 5 6 7 1' 2' 3' 4' 5' 6' 7' 1'' | 3 - - 0 0 |\nL: 一 二 三 四 五 六 七 八 九 十", 0, 0, 18},
+             FreeCase{"6/8 q1 q2 q3 q4 q5 q6 | free q1 q2 q3 q4 q5 q6 q7 | 3/4 q1 q2 q3 q4 q5 q6 |", 2 + 4 + 3, 2, 19},
+         }) {
+        const SetSong song = SetText(c.text, PAGE);
+        CheckSong(song, c.firstLevelUnderlines);
+        EXPECT_EQ(CharsOf(All(song), u'/').size(), static_cast<std::size_t>(c.slashes)) << c.text;
+        EXPECT_EQ(Digits(Music(song)).size(), static_cast<std::size_t>(c.digits)) << c.text;
+    }
+}
+
 TEST(SongLayout, LongSongRunsOverSeveralPages) {
     const std::string text = LongSong();
     const SetSong song = SetText(text, PAGE);
