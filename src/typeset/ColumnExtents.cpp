@@ -64,11 +64,14 @@ std::u16string AboveText(const Column& column) {
     return text;
 }
 
-PlacedSyllable PlaceSyllable(const Timeline& timeline, std::size_t index, std::size_t verse, double x, double lineWidth) {
+std::u16string_view LabelBefore(const Timeline& timeline, std::size_t index, std::size_t verse) {
+    if (timeline.verseFirstColumn[verse] != static_cast<std::int64_t>(index)) return {};
+    return timeline.verseLabels[verse];
+}
+
+PlacedSyllable PlaceSyllable(std::u16string_view text, std::u16string_view label, double x, double lineWidth) {
     PlacedSyllable placed;
-    if (timeline.verseFirstColumn[verse] == static_cast<std::int64_t>(index)) placed.label = timeline.verseLabels[verse];
-    const double labelRoom = placed.label.empty() ? 0 : TextWidth(placed.label, LYRIC_H) + VERSE_LABEL_GAP;
-    const std::u16string_view text = timeline.SyllableAt(timeline.columns[index], verse)->text;
+    const double labelRoom = label.empty() ? 0 : TextWidth(label, LYRIC_H) + VERSE_LABEL_GAP;
     placed.shown = text.substr(0, FittingPrefix(text, LYRIC_H, std::max(0.0, lineWidth - labelRoom)));
     placed.left = x + DIGIT_CENTRE - CoreWidth(placed.shown, LYRIC_H) / 2;
     placed.labelLeft = placed.left - labelRoom;
@@ -89,8 +92,9 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
         rows[ROW_ABOVE] = {true, 0, std::min(TextWidth(above, TEXT_H), maxText)};
     if (column.textBelow != nullptr) rows[ROW_BELOW] = {true, 0, std::min(TextWidth(*column.textBelow, TEXT_H), maxText)};
     for (std::size_t v = 0; v < timeline.verseCount; ++v) {
-        if (timeline.SyllableAt(column, v) == nullptr) continue;
-        const PlacedSyllable placed = PlaceSyllable(timeline, index, v, 0, lineWidth);
+        const Syllable* syllable = timeline.SyllableAt(column, v);
+        if (syllable == nullptr) continue;
+        const PlacedSyllable placed = PlaceSyllable(syllable->text, LabelBefore(timeline, index, v), 0, lineWidth);
         rows[ROW_FIRST_VERSE + v] = {true, placed.labelLeft, placed.left + TextWidth(placed.shown, LYRIC_H)};
     }
 }

@@ -49,17 +49,19 @@ double LaterChordsReach(const Timeline& timeline, const Column& column, double d
 // The text printed above a column: its key, time and tempo changes, then its own text.
 std::u16string AboveText(const Column& column);
 
-// A verse's syllable under column `index` anchored at `x`, centred on the digit's ink
-// (trailing punctuation hanging past the centre), with the verse's label before it when it
-// is the verse's first: what of it is set, whole unless it and its label are wider than
-// the line (`lineWidth`), and where it and the label start.
+// The label of a verse that stands before its syllable under column `index`: the verse's
+// own before its first syllable, else none.
+std::u16string_view LabelBefore(const Timeline& timeline, std::size_t index, std::size_t verse);
+
+// A syllable under its note anchored at `x`, centred on the digit's ink (trailing
+// punctuation hanging past the centre), `label` before it: what of it is set, whole unless
+// it and its label are wider than the line (`lineWidth`), and where it and the label start.
 struct PlacedSyllable {
     std::u16string_view shown;
     double left = 0;
-    std::u16string_view label;   // empty when none stands before it
     double labelLeft = 0;
 };
-PlacedSyllable PlaceSyllable(const Timeline& timeline, std::size_t index, std::size_t verse, double x, double lineWidth);
+PlacedSyllable PlaceSyllable(std::u16string_view text, std::u16string_view label, double x, double lineWidth);
 
 // One column's reach in every row; `rows` gets ROW_FIRST_VERSE + verseCount entries.
 // `barKind` is the bar as drawn (see BarAtLineEnd), `lineWidth` the width of a line.

@@ -290,9 +290,10 @@ private:
             const Syllable* syllable = t_.SyllableAt(c, v);
             if (syllable == nullptr) continue;
             const double y = frame_.lyricTop + static_cast<double>(v) * LYRIC_PITCH;
-            const PlacedSyllable placed = PlaceSyllable(t_, line_.first + k, v, x, right_ - left_);
+            const std::u16string_view label = LabelBefore(t_, line_.first + k, v);
+            const PlacedSyllable placed = PlaceSyllable(syllable->text, label, x, right_ - left_);
             const double left = placed.left;
-            if (!placed.label.empty()) AddText(out_, placed.label, placed.labelLeft, y, LYRIC_H);
+            if (!label.empty()) AddText(out_, label, placed.labelLeft, y, LYRIC_H);
             if (const auto& last = lastLyric_[v]; last && last->hyphen) {
                 // A hyphen between the syllables of one word, where there is room for it.
                 const double width = CharWidth(u'-', HYPHEN_H);

@@ -196,6 +196,8 @@ void WidenBand(const GraceRun& run, Band& band) {
     if (down > 0) band.bottom = std::max(band.bottom, GraceDownDotY(levels, down - 1) + SMALL_DOT_BOX / 2);
 }
 
+bool HasTail(const Column& column) { return column.afterCount > 0 || column.breath; }
+
 // What follows a note's (or dash's) ink: its after-graces, then its breath mark, which
 // follows their ink; its room follows the boxes before it.
 void Tail(const Timeline& timeline, const Column& column, double x, RowBuilder& row) {
@@ -218,7 +220,7 @@ void Bar(BarKind kind, double x, RowBuilder& row) {
 }
 
 void Note(const Timeline& timeline, const Column& column, double x, double fermataY, RowBuilder& row) {
-    Graces(BeforeRun(timeline, column), x, row);
+    if (column.graceCount > 0) Graces(BeforeRun(timeline, column), x, row);
     row.Sign(column.accidental, AccidentalRight(x), 0, NOTE_SIGN);
     if (column.accidental != Accidental::None) row.Keep(AccidentalLeft(column, x), AccidentalRight(x));
     const double width = GlyphWidth(column);
@@ -239,7 +241,7 @@ void Note(const Timeline& timeline, const Column& column, double x, double ferma
         row.Add(Ink::Hold, centre - HOLD_BOX / 2, fermataY, HOLD_BOX, HOLD_BOX);
         row.KeepCentred(centre, HOLD_BOX);
     }
-    Tail(timeline, column, x, row);
+    if (HasTail(column)) Tail(timeline, column, x, row);
 }
 
 }  // namespace
@@ -253,7 +255,7 @@ Extent DigitRow(const Timeline& timeline, const Column& column, BarKind drawnBar
         const double centre = x + DIGIT_CENTRE;
         row.Add(Ink::Dash, centre - DASH_W / 2, INK_MIDDLE - DASH_H / 2, DASH_W, DASH_H);
         row.KeepCentred(centre, DASH_W);
-        Tail(timeline, column, x, row);
+        if (HasTail(column)) Tail(timeline, column, x, row);
         break;
     }
     case ColumnKind::Note: Note(timeline, column, x, fermataY, row); break;
@@ -265,8 +267,8 @@ Band NoteBand(const Timeline& timeline, const Column& column) {
     Band band{INK_TOP, DotsBase(column)};
     if (column.octave > 0) band.top = UpDotY(column.octave - 1) - DOT_RADIUS;
     if (column.octave < 0) band.bottom += DownDotsDepth(-column.octave);
-    WidenBand(BeforeRun(timeline, column), band);
-    WidenBand(AfterRun(timeline, column), band);
+    if (column.graceCount > 0) WidenBand(BeforeRun(timeline, column), band);
+    if (column.afterCount > 0) WidenBand(AfterRun(timeline, column), band);
     return band;
 }
 
@@ -281,8 +283,8 @@ double ArcEndX(const Timeline& timeline, const Column& column, std::int64_t grac
 }
 
 double SoundingInkRight(const Timeline& timeline, const Column& column) {
-    const GraceRun after = AfterRun(timeline, column);
-    return after.count > 0 ? RunRight(after) : SoundingRight(column);
+    if (column.afterCount == 0) return SoundingRight(column);
+    return RunRight(AfterRun(timeline, column));
 }
 
 double GlyphWidth(const Column& column) { return column.glyph == u'X' ? X_W : DIGIT_W; }
