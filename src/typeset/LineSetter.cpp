@@ -237,8 +237,9 @@ private:
         for (std::size_t k = 0; k < line_.x.size(); ++k) {
             const Column& c = ColumnAt(k);
             chord = chord || c.chordCount > 0;   // a chord may change over a dash
-            if (c.kind == ColumnKind::Bar) continue;
-            const Band band = NoteBand(t_, c);   // a dash may carry grace notes after its note
+            // Of the other columns, only a dash with grace notes after its note reaches as far.
+            if (c.kind != ColumnKind::Note && c.afterCount == 0) continue;
+            const Band band = NoteBand(t_, c);
             frame_.bandTop = std::min(frame_.bandTop, band.top);
             bottom = std::max(bottom, band.bottom);
             if (c.kind != ColumnKind::Note) continue;
@@ -272,9 +273,11 @@ private:
         pieces_.clear();
         DigitRow(t_, c, line_.DrawnBar(t_, line_.first + k), x, frame_.fermataY, &pieces_);
         AddPieces(out_, pieces_);
-        const double nextX = k + 1 < line_.x.size() ? X(k + 1) : line_.endX;
-        for (const ChordMark& chord : t_.ChordsAt(c))
-            AddFitted(chord.text, ChordLeft(x, nextX, chord.share), frame_.chordY, CHORD_H, maxText_);
+        if (c.chordCount > 0) {
+            const double nextX = k + 1 < line_.x.size() ? X(k + 1) : line_.endX;
+            for (const ChordMark& chord : t_.ChordsAt(c))
+                AddFitted(chord.text, ChordLeft(x, nextX, chord.share), frame_.chordY, CHORD_H, maxText_);
+        }
         if (c.kind != ColumnKind::Note) return;
         if (const std::u16string above = AboveText(c); !above.empty()) AddFitted(above, x, frame_.aboveY, TEXT_H, maxText_);
         if (c.textBelow != nullptr) AddFitted(*c.textBelow, x, frame_.belowY, TEXT_H, maxText_);

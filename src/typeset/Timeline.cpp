@@ -295,7 +295,7 @@ private:
     void AttachGraces(Column& column, std::size_t index) {
         column.graceFirst = static_cast<std::uint32_t>(timeline_.graces.size());
         column.graceCount = static_cast<std::uint32_t>(pendingGraces_.size());
-        ResolvePendingGraces(index, column.graceFirst, column.graceCount);
+        if (column.graceCount > 0) ResolvePendingGraces(index, column.graceFirst, column.graceCount);
     }
 
     // Grace notes before a note that never comes follow the last note instead.
