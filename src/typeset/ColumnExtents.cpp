@@ -28,6 +28,8 @@ double ChordWidth(std::u16string_view text, double maxText) { return std::min(Te
 
 double ChordLeft(double x, double nextX, double share) { return x + share * (nextX - x); }
 
+double TextLeft(double x, double width, double lineRight) { return std::min(x, lineRight - width); }
+
 double LaterChordsDistance(const Timeline& timeline, std::size_t index, double rowEdge, double maxText) {
     double distance = 0;
     const ChordMark* before = nullptr;

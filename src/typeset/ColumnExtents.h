@@ -36,6 +36,12 @@ double ChordWidth(std::u16string_view text, double maxText);
 // anchor `x` to the next column's, `nextX`.
 double ChordLeft(double x, double nextX, double share);
 
+// Where a text `width` wide that starts at `x` stands on a line ending at `lineRight`: at
+// `x`, or back from the line's end when it would pass it. Only a column alone on its line,
+// with more than a line holds, comes to that: the spacing puts no other column on a line
+// that anything passes.
+double TextLeft(double x, double width, double lineRight);
+
 // The least distance from a column's anchor to the next column's that the chords within
 // its time need: each clear of the one before it, the first clear of what the chord row
 // holds before it (its left at least `rowEdge` from the anchor), the last clear of the

@@ -284,8 +284,10 @@ private:
         EmitLyrics(c, k, x);
     }
 
+    // A text cut to `width`, from `x` or back from the line's end.
     void AddFitted(std::u16string_view text, double x, double y, double height, double width) {
-        AddText(out_, text.substr(0, FittingPrefix(text, height, width)), x, y, height);
+        const std::u16string_view shown = text.substr(0, FittingPrefix(text, height, width));
+        AddText(out_, shown, TextLeft(x, TextWidth(shown, height), right_), y, height);
     }
 
     void EmitLyrics(const Column& c, std::size_t k, double x) {
@@ -295,8 +297,11 @@ private:
             const double y = frame_.lyricTop + static_cast<double>(v) * LYRIC_PITCH;
             const std::u16string_view label = LabelBefore(t_, line_.first + k, v);
             const PlacedSyllable placed = PlaceSyllable(syllable->text, label, x, right_ - left_);
-            const double left = placed.left;
-            if (!label.empty()) AddText(out_, label, placed.labelLeft, y, LYRIC_H);
+            // A syllable hanging far past its note's centre (trailing punctuation) stands
+            // back from the line's end, with its label.
+            const double width = TextWidth(placed.shown, LYRIC_H);
+            const double left = TextLeft(placed.left, width, right_);
+            if (!label.empty()) AddText(out_, label, placed.labelLeft + left - placed.left, y, LYRIC_H);
             if (const auto& last = lastLyric_[v]; last && last->hyphen) {
                 // A hyphen between the syllables of one word, where there is room for it.
                 const double width = CharWidth(u'-', HYPHEN_H);

@@ -296,12 +296,16 @@ TEST(SongLayout, ASyllableWiderThanTheLineIsCutAndNothingElseIsLost) {
     struct CutCase {
         std::u16string syllable;
         std::size_t unitsPerCharacter;
+        double unit;   // the width of each code unit
     };
-    for (const CutCase& c : {CutCase{std::u16string(100, u'长'), 1}, CutCase{[] {
+    for (const CutCase& c : {CutCase{std::u16string(100, u'长'), 1, m::LYRIC_H}, CutCase{[] {
                                  std::u16string pairs;
                                  for (int i = 0; i < 60; ++i) pairs += u"\U00020000";
                                  return pairs;
-                             }(), 2}}) {
+                             }(), 2, m::LYRIC_H},
+                             // Punctuation, which hangs past the centre: the syllable reaches
+                             // right from its note, and stands back from the line's end.
+                             CutCase{std::u16string(200, u','), 1, CharWidth(u',', m::LYRIC_H)}}) {
         Melody melody;
         for (int i = 0; i < 6; ++i) melody.events.push_back(Note{});
         melody.events.push_back(Bar{BarKind::Final});
@@ -325,7 +329,7 @@ TEST(SongLayout, ASyllableWiderThanTheLineIsCutAndNothingElseIsLost) {
             if (text.size() > 2) cut.push_back(text);
         ASSERT_EQ(cut.size(), 2u);
         std::sort(cut.begin(), cut.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-        const double unit = m::LYRIC_H;   // CJK and each surrogate: a square cell
+        const double unit = c.unit;
         const double label = TextWidth(u"2.", m::LYRIC_H) + m::VERSE_LABEL_GAP;
         const auto fitting = [&](double width) {
             return static_cast<std::size_t>(width / unit) / c.unitsPerCharacter * c.unitsPerCharacter;
@@ -333,6 +337,41 @@ TEST(SongLayout, ASyllableWiderThanTheLineIsCutAndNothingElseIsLost) {
         EXPECT_EQ(cut[0], c.syllable.substr(0, fitting(lineWidth))) << Utf8(c.syllable.substr(0, 2));
         EXPECT_EQ(cut[1], c.syllable.substr(0, fitting(lineWidth - label))) << Utf8(c.syllable.substr(0, 2));
     }
+}
+
+// A note with more than a line holds (a syllable nearly a line wide under it, a long chord
+// name and text over it, chords a hair apart within its time, which a melody from
+// elsewhere may hold): alone on its line, every character of them set, within the margins.
+TEST(SongLayout, TextsOfANoteWiderThanTheLineStayWholeOnThePage) {
+    const std::u16string chordName = u"Cmaj7add9add11add13sus4omit3omit5";
+    const std::u16string above(40, u'x');
+    Note crowded;
+    crowded.textAbove = above;
+    crowded.chords = {{ParseChordSymbol(chordName), {0, 1}}, {ParseChordSymbol(chordName), {1, 64}},
+                      {ParseChordSymbol(u"G7sus4"), {17, 1024}}};
+    Note next;
+    next.chords = {{ParseChordSymbol(u"Am7"), {0, 1}}};
+    Melody melody;
+    melody.events = {Note{}, crowded, next, Bar{BarKind::Final}};
+    melody.verses = {Verse{u"", {Syllable{u"一"}, Syllable{std::u16string(48, u'o')}, Syllable{u"三"}}}};
+    const SetSong song = SetMelody(melody, PAGE);
+    const ObjectView music = Music(song);
+    for (const CMuObj* o : music) {
+        EXPECT_GE(o->x, PAGE.marginLeft - EPS) << ClassOf(*o);
+        EXPECT_LE(Right(*o), 1 - PAGE.marginRight + EPS) << ClassOf(*o);
+    }
+    EXPECT_EQ(Digits(music).size(), 3u);
+    // The chords within its time may stand on its chord, back from the line's end; the two
+    // nearest its start stand at one place, as one text with a space.
+    const std::u16string printed = ChordText(ParseChordSymbol(chordName));
+    const auto chordChars = std::count_if(music.begin(), music.end(), [](const CMuObj* o) {
+        const CMuChar* c = AsPlainChar(*o);
+        return c != nullptr && c->cy == m::CHORD_H;
+    });
+    EXPECT_EQ(static_cast<std::size_t>(chordChars),
+              2 * printed.size() + 1 + ChordText(ParseChordSymbol(u"G7sus4")).size() + 3);
+    EXPECT_EQ(CharsOf(music, u'x').size(), above.size());
+    EXPECT_EQ(CharsOf(music, u'o').size(), 48u + std::count(printed.begin(), printed.end(), u'o') * 2);
 }
 
 // Free time: no time signature printed, bars as long as written, underlines grouped by
