@@ -171,6 +171,8 @@ void Graces(const GraceRun& run, double x, RowBuilder& row) {
         if (grace.accidental != Accidental::None) row.Keep(gx - GRACE_ACC_W, gx);
         row.Add(Ink::Char, gx, GRACE_TOP, SMALL_DIGIT_W, SMALL_DIGIT_H, grace.glyph);
         row.Keep(gx, gx + SMALL_DIGIT_W);
+        // Its octave dots' boxes, on the small ink's centre, pass the digit's a little.
+        if (grace.octave != 0) row.KeepCentred(gx + SMALL_INK_CENTRE, SMALL_DOT_BOX);
         for (int o = 0; o < grace.octave; ++o) row.Dot(gx + SMALL_INK_CENTRE, GraceUpDotY(o), SMALL_DOT_BOX);
         levels = std::max(levels, grace.levels);
     }

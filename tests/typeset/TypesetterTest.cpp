@@ -566,6 +566,21 @@ TEST(Typesetter, AtMostMaxGracesFollowANote) {
     EXPECT_LT(Right(*small.back()), bars[0]->x);
 }
 
+// A bar longer than a line breaks between notes; where a line ends on a note's grace note,
+// its octave dot stays within the margin too.
+TEST(Typesetter, AGraceNoteEndingALineKeepsItsDotsWithinTheMargin) {
+    std::string text = "free ";
+    for (int i = 0; i < 40; ++i) text += "5 a[6'] ";
+    const SetSong song = SetText(text);
+    const ObjectView music = Music(song);
+    EXPECT_EQ(SmallDigits(music).size(), 40u);
+    EXPECT_GT(song.blocks.size(), 2u);
+    for (const CMuObj* o : music) {
+        EXPECT_GE(o->x, 0.08 - EPS) << ClassOf(*o);
+        EXPECT_LE(Right(*o), 0.92 + EPS) << ClassOf(*o);
+    }
+}
+
 // Grace notes marked as following a note, with no note before them, lead to the next one.
 TEST(Typesetter, GracesAfterNothingStandBeforeTheNextNote) {
     Melody melody;
