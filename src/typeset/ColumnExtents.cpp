@@ -24,6 +24,39 @@ double Slot(const Column& column) {
 
 double MaxTextWidth(double contentWidth) { return std::max(0.0, contentWidth * TEXT_WIDTH_SHARE); }
 
+double ChordWidth(std::u16string_view text, double maxText) { return std::min(TextWidth(text, CHORD_H), maxText); }
+
+double ChordLeft(double x, double nextX, double share) { return x + share * (nextX - x); }
+
+double TextLeft(double x, double width, double lineRight) { return std::min(x, lineRight - width); }
+
+double LaterChordsDistance(const Timeline& timeline, std::size_t index, double rowEdge, double maxText) {
+    double distance = 0;
+    const ChordMark* before = nullptr;
+    for (const ChordMark& chord : timeline.ChordsAt(timeline.columns[index])) {
+        if (chord.share <= 0) continue;
+        // Its left, share × distance from the anchor, clears the row's edge or the chord
+        // before it (shares grow from chord to chord).
+        const double need = before == nullptr ? rowEdge / chord.share
+                                              : (ChordWidth(before->text, maxText) + CHORD_GAP) / (chord.share - before->share);
+        distance = std::max(distance, need);
+        before = &chord;
+    }
+    if (before != nullptr && index + 1 < timeline.columns.size()) {
+        const auto next = timeline.ChordsAt(timeline.columns[index + 1]);
+        if (!next.empty() && next.front().share <= 0)
+            distance = std::max(distance, (ChordWidth(before->text, maxText) + CHORD_GAP) / (1 - before->share));
+    }
+    return distance;
+}
+
+double LaterChordsReach(const Timeline& timeline, const Column& column, double distance, double maxText) {
+    double reach = 0;
+    for (const ChordMark& chord : timeline.ChordsAt(column))
+        if (chord.share > 0) reach = std::max(reach, chord.share * distance + ChordWidth(chord.text, maxText));
+    return reach;
+}
+
 std::u16string AboveText(const Column& column) {
     std::u16string text = column.label;
     if (column.textAbove != nullptr) {
@@ -33,22 +66,29 @@ std::u16string AboveText(const Column& column) {
     return text;
 }
 
-PlacedSyllable PlaceSyllable(std::u16string_view text, double x, double maxText) {
-    const std::u16string_view shown = text.substr(0, FittingPrefix(text, LYRIC_H, maxText * SYLLABLE_WIDTH_SHARE));
-    return {shown, x + DIGIT_CENTRE - CoreWidth(shown, LYRIC_H) / 2};
+std::u16string_view LabelBefore(const Timeline& timeline, std::size_t index, std::size_t verse) {
+    if (timeline.verseFirstColumn[verse] != static_cast<std::int64_t>(index)) return {};
+    return timeline.verseLabels[verse];
 }
 
-double VerseLabelLeft(double syllableLeft, std::u16string_view label) {
-    return syllableLeft - VERSE_LABEL_GAP - TextWidth(label, LYRIC_H);
+PlacedSyllable PlaceSyllable(std::u16string_view text, std::u16string_view label, double x, double lineWidth) {
+    PlacedSyllable placed;
+    const double labelRoom = label.empty() ? 0 : TextWidth(label, LYRIC_H) + VERSE_LABEL_GAP;
+    placed.shown = text.substr(0, FittingPrefix(text, LYRIC_H, std::max(0.0, lineWidth - labelRoom)));
+    placed.left = x + DIGIT_CENTRE - CoreWidth(placed.shown, LYRIC_H) / 2;
+    placed.labelLeft = placed.left - labelRoom;
+    return placed;
 }
 
-void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, double maxText,
+void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, double lineWidth,
                  std::vector<Reach>& rows) {
     rows.assign(ROW_FIRST_VERSE + timeline.verseCount, Reach{});
+    const double maxText = MaxTextWidth(lineWidth);
     const Column& column = timeline.columns[index];
     const Extent ink = DigitRow(timeline, column, barKind, 0, 0, nullptr);
     rows[ROW_INK] = {true, ink.left, ink.right};
-    if (!column.chord.empty()) rows[ROW_CHORD] = {true, 0, std::min(TextWidth(column.chord, CHORD_H), maxText)};
+    if (const auto chords = timeline.ChordsAt(column); !chords.empty() && chords.front().share <= 0)
+        rows[ROW_CHORD] = {true, 0, ChordWidth(chords.front().text, maxText)};
     if (column.kind != ColumnKind::Note) return;
     if (const std::u16string above = AboveText(column); !above.empty())
         rows[ROW_ABOVE] = {true, 0, std::min(TextWidth(above, TEXT_H), maxText)};
@@ -56,13 +96,8 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
     for (std::size_t v = 0; v < timeline.verseCount; ++v) {
         const Syllable* syllable = timeline.SyllableAt(column, v);
         if (syllable == nullptr) continue;
-        const PlacedSyllable placed = PlaceSyllable(syllable->text, 0, maxText);
-        Reach reach{true, placed.left, placed.left + TextWidth(placed.shown, LYRIC_H)};
-        if (timeline.verseFirstColumn[v] == static_cast<std::int64_t>(index)) {
-            const std::u16string& label = timeline.verseLabels[v];
-            if (!label.empty()) reach.left = VerseLabelLeft(reach.left, label);
-        }
-        rows[ROW_FIRST_VERSE + v] = reach;
+        const PlacedSyllable placed = PlaceSyllable(syllable->text, LabelBefore(timeline, index, v), 0, lineWidth);
+        rows[ROW_FIRST_VERSE + v] = {true, placed.labelLeft, placed.left + TextWidth(placed.shown, LYRIC_H)};
     }
 }
 

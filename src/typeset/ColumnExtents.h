@@ -1,6 +1,7 @@
 #pragma once
 // How far each part of a column reaches left and right of its anchor (the left edge of its
-// digit box), row by row: the digit row (its marks' room, see Marks.h), the chord row, the
+// digit box), row by row: the digit row (its marks' room, see Marks.h), the chord row (the
+// chord over the column; those within its time stand between it and the next column), the
 // text rows above and below, and one row per verse. The spacing keeps neighbours apart row
 // by row; the setter draws within these extents.
 
@@ -23,26 +24,54 @@ struct Reach {
     double right = 0;
 };
 
-// The widest any one text may be set: longer texts are cut (the shorthand reader refuses
-// them before; a melody from elsewhere may hold anything).
+// The widest a chord name or a text above or below a note may be set: longer ones are cut
+// (the shorthand reader refuses them before; a melody from elsewhere may hold anything).
+// A syllable may take the whole line (PlaceSyllable).
 double MaxTextWidth(double contentWidth);
+
+// A chord name's width as set: cut to the widest text.
+double ChordWidth(std::u16string_view text, double maxText);
+
+// Where a chord within its column's time stands: `share` of the way from the column's
+// anchor `x` to the next column's, `nextX`.
+double ChordLeft(double x, double nextX, double share);
+
+// Where a text `width` wide that starts at `x` stands on a line ending at `lineRight`: at
+// `x`, or back from the line's end when it would pass it. Only a column alone on its line,
+// with more than a line holds, comes to that: the spacing puts no other column on a line
+// that anything passes.
+double TextLeft(double x, double width, double lineRight);
+
+// The least distance from a column's anchor to the next column's that the chords within
+// its time need: each clear of the one before it, the first clear of what the chord row
+// holds before it (its left at least `rowEdge` from the anchor), the last clear of the
+// next column's own chord. 0 when it has none.
+double LaterChordsDistance(const Timeline& timeline, std::size_t index, double rowEdge, double maxText);
+
+// How far the chords within a column's time reach right of its anchor when the next
+// column stands `distance` from it.
+double LaterChordsReach(const Timeline& timeline, const Column& column, double distance, double maxText);
 
 // The text printed above a column: its key, time and tempo changes, then its own text.
 std::u16string AboveText(const Column& column);
 
-// A syllable under its note anchored at `x`: the part of it that is set, and its left edge
-// (centred on the digit's ink, trailing punctuation hanging past the centre).
+// The label of a verse that stands before its syllable under column `index`: the verse's
+// own before its first syllable, else none.
+std::u16string_view LabelBefore(const Timeline& timeline, std::size_t index, std::size_t verse);
+
+// A syllable under its note anchored at `x`, centred on the digit's ink (trailing
+// punctuation hanging past the centre), `label` before it: what of it is set, whole unless
+// it and its label are wider than the line (`lineWidth`), and where it and the label start.
 struct PlacedSyllable {
     std::u16string_view shown;
     double left = 0;
+    double labelLeft = 0;
 };
-PlacedSyllable PlaceSyllable(std::u16string_view text, double x, double maxText);
-// The left edge of a verse's label, which stands before the syllable starting at `syllableLeft`.
-double VerseLabelLeft(double syllableLeft, std::u16string_view label);
+PlacedSyllable PlaceSyllable(std::u16string_view text, std::u16string_view label, double x, double lineWidth);
 
 // One column's reach in every row; `rows` gets ROW_FIRST_VERSE + verseCount entries.
-// `barKind` is the bar as drawn (see BarAtLineEnd).
-void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, double maxText,
+// `barKind` is the bar as drawn (see BarAtLineEnd), `lineWidth` the width of a line.
+void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, double lineWidth,
                  std::vector<Reach>& rows);
 
 // The natural distance from one column's anchor to the next one's; `inkRight` is how far

@@ -128,7 +128,7 @@ private:
         double reach = left_;
         std::vector<Reach> rows;
         const std::size_t k = line_.x.size() - 1;
-        ColumnReach(t_, line_.first + k, line_.DrawnBar(t_, line_.first + k), maxText_, rows);
+        ColumnReach(t_, line_.first + k, line_.DrawnBar(t_, line_.first + k), right_ - left_, rows);
         reach = std::max(reach, X(k) + rows[ROW_INK].right);
         return line_.last ? std::min(right_, reach) : right_;
     }
@@ -140,9 +140,9 @@ private:
             const bool starts = InLine(span.first), ends = InLine(span.last);
             if (!starts && !ends) continue;
             Arc arc{span.kind, ArcPart::Whole, left_, LineRight(), 0, 0, line_.x.size()};
-            if (starts) arc.x1 = X(span.first - line_.first) + DIGIT_CENTRE;
+            if (starts) arc.x1 = X(span.first - line_.first) + ArcEndX(t_, t_.columns[span.first], span.firstGrace);
             if (ends) {
-                arc.x2 = X(span.last - line_.first) + DIGIT_CENTRE;
+                arc.x2 = X(span.last - line_.first) + ArcEndX(t_, t_.columns[span.last], span.lastGrace);
                 arc.emitAfter = span.last - line_.first;
             }
             arc.part = starts && ends ? ArcPart::Whole : (starts ? ArcPart::Left : ArcPart::Right);
@@ -193,7 +193,7 @@ private:
             if (starts) volta.x1 = std::max(left_, X(span.first - line_.first) - INK_GAP);
             if (ends) {
                 const std::size_t k = span.last - line_.first;
-                volta.x2 = std::min(right_, X(k) + DigitAndDotsRight(ColumnAt(k)) + INK_GAP);
+                volta.x2 = std::min(right_, X(k) + SoundingInkRight(t_, ColumnAt(k)) + INK_GAP);
                 volta.emitAfter = k;
             }
             volta.x2 = std::max(volta.x2, volta.x1 + RULE_MIN_W);
@@ -236,14 +236,16 @@ private:
         double bottom = BAR_TOP + BAR_H;
         for (std::size_t k = 0; k < line_.x.size(); ++k) {
             const Column& c = ColumnAt(k);
-            chord = chord || !c.chord.empty();   // a chord may change over a dash
-            if (c.kind != ColumnKind::Note) continue;
+            chord = chord || c.chordCount > 0;   // a chord may change over a dash
+            // Of the other columns, only a dash with grace notes after its note reaches as far.
+            if (c.kind != ColumnKind::Note && c.afterCount == 0) continue;
             const Band band = NoteBand(t_, c);
             frame_.bandTop = std::min(frame_.bandTop, band.top);
+            bottom = std::max(bottom, band.bottom);
+            if (c.kind != ColumnKind::Note) continue;
             fermata = fermata || c.fermata;
             above = above || !AboveText(c).empty();
             below = below || c.textBelow != nullptr;
-            bottom = std::max(bottom, band.bottom);
         }
         frame_.arcBase = frame_.bandTop - ARC_GAP;
         double top = frame_.bandTop;
@@ -271,15 +273,21 @@ private:
         pieces_.clear();
         DigitRow(t_, c, line_.DrawnBar(t_, line_.first + k), x, frame_.fermataY, &pieces_);
         AddPieces(out_, pieces_);
-        if (!c.chord.empty()) AddFitted(c.chord, x, frame_.chordY, CHORD_H, maxText_);
+        if (c.chordCount > 0) {
+            const double nextX = k + 1 < line_.x.size() ? X(k + 1) : line_.endX;
+            for (const ChordMark& chord : t_.ChordsAt(c))
+                AddFitted(chord.text, ChordLeft(x, nextX, chord.share), frame_.chordY, CHORD_H, maxText_);
+        }
         if (c.kind != ColumnKind::Note) return;
         if (const std::u16string above = AboveText(c); !above.empty()) AddFitted(above, x, frame_.aboveY, TEXT_H, maxText_);
         if (c.textBelow != nullptr) AddFitted(*c.textBelow, x, frame_.belowY, TEXT_H, maxText_);
         EmitLyrics(c, k, x);
     }
 
+    // A text cut to `width`, from `x` or back from the line's end.
     void AddFitted(std::u16string_view text, double x, double y, double height, double width) {
-        AddText(out_, text.substr(0, FittingPrefix(text, height, width)), x, y, height);
+        const std::u16string_view shown = text.substr(0, FittingPrefix(text, height, width));
+        AddText(out_, shown, TextLeft(x, TextWidth(shown, height), right_), y, height);
     }
 
     void EmitLyrics(const Column& c, std::size_t k, double x) {
@@ -287,18 +295,20 @@ private:
             const Syllable* syllable = t_.SyllableAt(c, v);
             if (syllable == nullptr) continue;
             const double y = frame_.lyricTop + static_cast<double>(v) * LYRIC_PITCH;
-            const auto [shown, left] = PlaceSyllable(syllable->text, x, maxText_);
-            if (t_.verseFirstColumn[v] == static_cast<std::int64_t>(line_.first + k) && !t_.verseLabels[v].empty()) {
-                const std::u16string& label = t_.verseLabels[v];
-                AddText(out_, label, VerseLabelLeft(left, label), y, LYRIC_H);
-            }
+            const std::u16string_view label = LabelBefore(t_, line_.first + k, v);
+            const PlacedSyllable placed = PlaceSyllable(syllable->text, label, x, right_ - left_);
+            // A syllable hanging far past its note's centre (trailing punctuation) stands
+            // back from the line's end, with its label.
+            const double width = TextWidth(placed.shown, LYRIC_H);
+            const double left = TextLeft(placed.left, width, right_);
+            if (!label.empty()) AddText(out_, label, placed.labelLeft + left - placed.left, y, LYRIC_H);
             if (const auto& last = lastLyric_[v]; last && last->hyphen) {
                 // A hyphen between the syllables of one word, where there is room for it.
                 const double width = CharWidth(u'-', HYPHEN_H);
                 if (left - last->right >= width + HYPHEN_ROOM)
                     AddGlyph(out_, u'-', (last->right + left - width) / 2, y + HYPHEN_DROP, width, HYPHEN_H);
             }
-            const double right = AddText(out_, shown, left, y, LYRIC_H);
+            const double right = AddText(out_, placed.shown, left, y, LYRIC_H);
             lastLyric_[v] = LastSyllable{right, syllable->hyphenAfter};
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Horizontal layout: places the columns left to right by their durations, keeping every
-// row's inks apart, breaks lines at bar lines (inside a bar only when the bar alone is
-// wider than a line), and justifies every line but the last to the right margin.
+// row's inks apart (the chords within a note's time too), breaks lines at bar lines
+// (inside a bar only when the bar alone is wider than a line), and justifies every line
+// but the last to the right margin.
 
 #include <vector>
 
@@ -15,6 +16,9 @@ struct LineLayout {
     std::size_t first = 0;          // columns [first, end)
     std::size_t end = 0;
     std::vector<double> x;          // anchor of each column
+    // Where a column after the last would stand: the chords within the last column's time
+    // stand on the way to it.
+    double endX = 0;
     bool leadRepeat = false;        // opens with the start repeat of the bar before the break
     double leadX = 0;
     bool last = false;

@@ -120,36 +120,95 @@ private:
     Extent room_{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
 };
 
-// Grace notes stand right to left before the note's accidental (or digit), each
-// accidental in a room of its own; they are set left to right.
-void Graces(const Timeline& timeline, const Column& column, double x, RowBuilder& row) {
-    const std::size_t count = std::min<std::size_t>(column.graceCount, MAX_GRACES);
-    if (count == 0) return;
-    const GraceMark* graces = &timeline.graces[column.graceFirst];
-    std::array<double, MAX_GRACES> lefts{};   // relative to the anchor
+// Where a run of grace notes stands: each small digit's left relative to the column's
+// anchor, an accidental in a room of its own before its digit. Before the note the run
+// ends a gap left of the note's accidental (or digit); after it, it starts a gap right of
+// the digit and its dots (or the dash).
+struct GraceRun {
+    const GraceMark* marks = nullptr;
+    std::size_t count = 0;
+    std::array<double, MAX_GRACES> lefts{};
+};
+
+GraceRun BeforeRun(const Timeline& timeline, const Column& column) {
+    GraceRun run{timeline.graces.data() + column.graceFirst, std::min<std::size_t>(column.graceCount, MAX_GRACES), {}};
     double left = AccidentalLeft(column, 0) - GRACE_GAP;
-    for (std::size_t g = count; g-- > 0;) {
+    for (std::size_t g = run.count; g-- > 0;) {
         left -= GRACE_PITCH;
-        lefts[g] = left;
-        if (graces[g].accidental != Accidental::None) left -= GRACE_ACC_W;
+        run.lefts[g] = left;
+        if (run.marks[g].accidental != Accidental::None) left -= GRACE_ACC_W;
     }
+    return run;
+}
+
+// The right of what a note's after-graces follow: its digit and dots, or its dash.
+double SoundingRight(const Column& column) {
+    return column.kind == ColumnKind::Dash ? DIGIT_CENTRE + DASH_W / 2 : DigitAndDotsRight(column);
+}
+
+GraceRun AfterRun(const Timeline& timeline, const Column& column) {
+    GraceRun run{timeline.graces.data() + column.afterFirst, std::min<std::size_t>(column.afterCount, MAX_GRACES), {}};
+    double left = SoundingRight(column) + GRACE_GAP;
+    for (std::size_t g = 0; g < run.count; ++g) {
+        if (run.marks[g].accidental != Accidental::None) left += GRACE_ACC_W;
+        run.lefts[g] = left;
+        left += GRACE_PITCH;
+    }
+    return run;
+}
+
+// The right of a run's last small digit, relative to the anchor.
+double RunRight(const GraceRun& run) { return run.lefts[run.count - 1] + SMALL_DIGIT_W; }
+
+// A run's digits and their accidentals, octave dots and underlines; they are set left to right.
+void Graces(const GraceRun& run, double x, RowBuilder& row) {
+    if (run.count == 0) return;
     int levels = 0;
-    for (std::size_t g = 0; g < count; ++g) {
-        const GraceMark& grace = graces[g];
-        const double gx = x + lefts[g];
+    for (std::size_t g = 0; g < run.count; ++g) {
+        const GraceMark& grace = run.marks[g];
+        const double gx = x + run.lefts[g];
         row.Sign(grace.accidental, gx, GRACE_TOP, GRACE_SIGN);
         if (grace.accidental != Accidental::None) row.Keep(gx - GRACE_ACC_W, gx);
         row.Add(Ink::Char, gx, GRACE_TOP, SMALL_DIGIT_W, SMALL_DIGIT_H, grace.glyph);
         row.Keep(gx, gx + SMALL_DIGIT_W);
+        // Its octave dots' boxes, on the small ink's centre, pass the digit's a little.
+        if (grace.octave != 0) row.KeepCentred(gx + SMALL_INK_CENTRE, SMALL_DOT_BOX);
         for (int o = 0; o < grace.octave; ++o) row.Dot(gx + SMALL_INK_CENTRE, GraceUpDotY(o), SMALL_DOT_BOX);
         levels = std::max(levels, grace.levels);
     }
     // Their underlines and lower dots stay within the digits' room.
-    const double x1 = x + lefts[0], x2 = x + lefts[count - 1] + SMALL_DIGIT_W;
+    const double x1 = x + run.lefts[0], x2 = x + RunRight(run);
     for (int l = 0; l < levels; ++l) row.Add(Rule(x1, x2, GRACE_FIRST_LINE + l * GRACE_UNDERLINE_PITCH));
-    for (std::size_t g = 0; g < count; ++g) {
-        const double centre = x + lefts[g] + SMALL_INK_CENTRE;
-        for (int o = 0; o < -graces[g].octave; ++o) row.Dot(centre, GraceDownDotY(levels, o), SMALL_DOT_BOX);
+    for (std::size_t g = 0; g < run.count; ++g) {
+        const double centre = x + run.lefts[g] + SMALL_INK_CENTRE;
+        for (int o = 0; o < -run.marks[g].octave; ++o) row.Dot(centre, GraceDownDotY(levels, o), SMALL_DOT_BOX);
+    }
+}
+
+// How far a run's ink reaches up and down.
+void WidenBand(const GraceRun& run, Band& band) {
+    if (run.count == 0) return;
+    int up = 0, down = 0, levels = 0;
+    for (std::size_t g = 0; g < run.count; ++g) {
+        up = std::max(up, run.marks[g].octave);
+        down = std::max(down, -run.marks[g].octave);
+        levels = std::max(levels, run.marks[g].levels);
+    }
+    band.top = std::min(band.top, up > 0 ? GRACE_INK_TOP - GraceDotsHeight(up) : GRACE_INK_TOP);
+    if (down > 0) band.bottom = std::max(band.bottom, GraceDownDotY(levels, down - 1) + SMALL_DOT_BOX / 2);
+}
+
+bool HasTail(const Column& column) { return column.afterCount > 0 || column.breath; }
+
+// What follows a note's (or dash's) ink: its after-graces, then its breath mark, which
+// follows their ink; its room follows the boxes before it.
+void Tail(const Timeline& timeline, const Column& column, double x, RowBuilder& row) {
+    const GraceRun after = AfterRun(timeline, column);
+    Graces(after, x, row);
+    if (column.breath) {
+        const double right = after.count > 0 ? RunRight(after) : SoundingRight(column);
+        row.Add(Ink::Breath, x + right + BREATH_GAP, BREATH_TOP, BREATH_BOX, BREATH_BOX);
+        row.KeepRight(BREATH_BOX + BREATH_GAP);
     }
 }
 
@@ -163,7 +222,7 @@ void Bar(BarKind kind, double x, RowBuilder& row) {
 }
 
 void Note(const Timeline& timeline, const Column& column, double x, double fermataY, RowBuilder& row) {
-    Graces(timeline, column, x, row);
+    if (column.graceCount > 0) Graces(BeforeRun(timeline, column), x, row);
     row.Sign(column.accidental, AccidentalRight(x), 0, NOTE_SIGN);
     if (column.accidental != Accidental::None) row.Keep(AccidentalLeft(column, x), AccidentalRight(x));
     const double width = GlyphWidth(column);
@@ -184,11 +243,7 @@ void Note(const Timeline& timeline, const Column& column, double x, double ferma
         row.Add(Ink::Hold, centre - HOLD_BOX / 2, fermataY, HOLD_BOX, HOLD_BOX);
         row.KeepCentred(centre, HOLD_BOX);
     }
-    // The breath mark follows the ink of the digit and its dots; its room follows their boxes.
-    if (column.breath) {
-        row.Add(Ink::Breath, x + DigitAndDotsRight(column) + BREATH_GAP, BREATH_TOP, BREATH_BOX, BREATH_BOX);
-        row.KeepRight(BREATH_BOX + BREATH_GAP);
-    }
+    if (HasTail(column)) Tail(timeline, column, x, row);
 }
 
 }  // namespace
@@ -202,6 +257,7 @@ Extent DigitRow(const Timeline& timeline, const Column& column, BarKind drawnBar
         const double centre = x + DIGIT_CENTRE;
         row.Add(Ink::Dash, centre - DASH_W / 2, INK_MIDDLE - DASH_H / 2, DASH_W, DASH_H);
         row.KeepCentred(centre, DASH_W);
+        if (HasTail(column)) Tail(timeline, column, x, row);
         break;
     }
     case ColumnKind::Note: Note(timeline, column, x, fermataY, row); break;
@@ -212,14 +268,25 @@ Extent DigitRow(const Timeline& timeline, const Column& column, BarKind drawnBar
 Band NoteBand(const Timeline& timeline, const Column& column) {
     Band band{INK_TOP, DotsBase(column)};
     if (column.octave > 0) band.top = UpDotY(column.octave - 1) - DOT_RADIUS;
-    if (column.graceCount > 0) {
-        int up = 0;
-        for (std::uint32_t g = 0; g < column.graceCount; ++g)
-            up = std::max(up, timeline.graces[column.graceFirst + g].octave);
-        band.top = std::min(band.top, up > 0 ? GRACE_INK_TOP - GraceDotsHeight(up) : GRACE_INK_TOP);
-    }
     if (column.octave < 0) band.bottom += DownDotsDepth(-column.octave);
+    if (column.graceCount > 0) WidenBand(BeforeRun(timeline, column), band);
+    if (column.afterCount > 0) WidenBand(AfterRun(timeline, column), band);
     return band;
+}
+
+double ArcEndX(const Timeline& timeline, const Column& column, std::int64_t grace) {
+    if (grace < 0) return DIGIT_CENTRE;
+    const auto g = static_cast<std::size_t>(grace);
+    const bool before = g >= column.graceFirst && g < column.graceFirst + column.graceCount;
+    const GraceRun run = before ? BeforeRun(timeline, column) : AfterRun(timeline, column);
+    if (run.count == 0) return DIGIT_CENTRE;
+    const std::size_t at = g - (before ? column.graceFirst : column.afterFirst);
+    return run.lefts[std::min(at, run.count - 1)] + SMALL_INK_CENTRE;
+}
+
+double SoundingInkRight(const Timeline& timeline, const Column& column) {
+    if (column.afterCount == 0) return SoundingRight(column);
+    return RunRight(AfterRun(timeline, column));
 }
 
 double GlyphWidth(const Column& column) { return column.glyph == u'X' ? X_W : DIGIT_W; }

@@ -1,10 +1,10 @@
 #pragma once
 // The shapes of the marks of the digit row, each written once: a note's digit with its
-// accidental, grace notes, augmentation and octave dots, fermata and breath mark; a dash;
-// a bar's signs. One function gives a column's objects and the room they take, so that the
-// spacing keeps apart exactly what the line setter places. Lengths are page-width
-// fractions: x from the page's left (the anchor of a column is the left edge of its digit
-// box), y from the top of the digit boxes.
+// accidental, grace notes before and after it, augmentation and octave dots, fermata and
+// breath mark; a dash; a bar's signs. One function gives a column's objects and the room
+// they take, so that the spacing keeps apart exactly what the line setter places. Lengths
+// are page-width fractions: x from the page's left (the anchor of a column is the left
+// edge of its digit box), y from the top of the digit boxes.
 
 #include <cstdint>
 #include <vector>
@@ -37,17 +37,25 @@ struct Extent {
 Extent DigitRow(const Timeline& timeline, const Column& column, BarKind drawnBar, double x, double fermataY,
                 std::vector<Piece>* pieces);
 
-// How far a note's ink reaches up (its octave dots and grace notes) and down (its
-// underlines and the octave dots below them), from the top of its digit box.
+// How far a note's or dash's ink reaches up (its octave dots and grace notes) and down
+// (its underlines and the octave dots below them and below its grace notes), from the top
+// of its digit box.
 struct Band {
     double top = 0;
     double bottom = 0;
 };
 Band NoteBand(const Timeline& timeline, const Column& column);
 
+// Where an arc (tie, slur, tuplet) ends over a column: over its digit's ink (`grace` -1)
+// or over the small ink of one of its grace notes (a Timeline::graces index).
+double ArcEndX(const Timeline& timeline, const Column& column, std::int64_t grace);
+
 double GlyphWidth(const Column& column);
-// Right edge of the digit and the ink of its augmentation dots, for underlines and endings.
+// Right edge of the digit and the ink of its augmentation dots, for underlines.
 double DigitAndDotsRight(const Column& column);
+// Right edge of a note's (or dash's) sounding ink: its digit and dots, or its dash, and
+// the grace notes after them; for endings.
+double SoundingInkRight(const Timeline& timeline, const Column& column);
 // The height of a note's underline at `level` (1 nearest the digit).
 double UnderlineY(int level);
 // A horizontal line from x1 to x2 at height `lineY`.

@@ -60,9 +60,9 @@ inline constexpr double SMALL_DOT_RADIUS = SMALL_DOT_BOX / 7;
 inline constexpr double SMALL_DOT_PITCH = 0.003;
 inline constexpr double FIGURE_GAP = 0.0005;     // between a tuplet's arc and its figure
 
-// Grace notes: small digits before their note, raised.
+// Grace notes: small digits before their note or after it, raised.
 inline constexpr double GRACE_TOP = -0.004;
-inline constexpr double GRACE_GAP = 0.003;       // between the last grace note and its note's accidental or digit
+inline constexpr double GRACE_GAP = 0.003;       // between grace notes and their note's accidental, digit, dots or dash
 inline constexpr double GRACE_PITCH = SMALL_DIGIT_W + 0.001;   // from one grace note to the next
 inline constexpr double GRACE_ACC_W = 0.006;     // the room of a grace note's accidental; a sharp or flat fills it
 inline constexpr double GRACE_NATURAL_W = 0.0045;
@@ -119,8 +119,7 @@ inline constexpr double BAR_GAP = 0.012;         // from a note's ink to the bar
 inline constexpr double BAR_GAP_AFTER = 0.013;   // from the bar line to the next note
 inline constexpr double BAR_SLOT_SHARE = 0.6;    // of the last note's slot, before the bar
 inline constexpr double HYPHEN_H = 0.02;
-inline constexpr double TEXT_WIDTH_SHARE = 0.9;  // of the line: the widest any one text is set
-inline constexpr double SYLLABLE_WIDTH_SHARE = 0.5;   // of that: the widest syllable
+inline constexpr double TEXT_WIDTH_SHARE = 0.9;  // of the line: the widest a chord or text is set (a syllable: the line)
 
 // Bounds on the layout settings, whatever is asked.
 inline constexpr double MIN_PAGE_H = 0.2;

@@ -25,14 +25,31 @@ char16_t GlyphOf(const Note& note) {
 
 bool IsRest(const Note& note) { return !note.unpitched && note.degree == 0; }
 
-// The chord names of one note or dash, in time order, one line.
-std::u16string ChordsText(const std::vector<TimedChord>& chords) {
-    std::u16string text;
-    for (const TimedChord& chord : chords) {
-        if (!text.empty()) text += u' ';
-        text += ChordText(chord.symbol);
-    }
-    return text;
+// A chord within a column's time stands at least this share and at most this share of the
+// way to the next column, so that the room it asks for stays bounded whatever its offset
+// (one at or past its note's end stands at the latest).
+constexpr double EARLIEST_CHORD_SHARE = 0.125;
+constexpr double LATEST_CHORD_SHARE = 0.875;
+
+// Which of `columns` columns of an event `length` long a chord `offset` into it falls in,
+// and how far through that column's part; nullopt when it is past the end.
+struct ChordTime {
+    std::size_t column = 0;
+    double share = 0;
+};
+std::optional<ChordTime> TimeOfChord(Fraction offset, const std::optional<Fraction>& length, std::size_t columns) {
+    if (!IsWellFormed(offset) || offset.num <= 0 || !length || length->num <= 0) return ChordTime{};
+    const auto count = static_cast<std::int64_t>(columns);
+    // offset × columns / length, exactly when it fits, by doubles when not.
+    double scaled = ToDouble(offset) / ToDouble(*length) * static_cast<double>(count);
+    if (const auto times = Multiply(offset, {count, 1}))
+        if (const auto whole = FloorDivide(*times, *length))
+            if (const auto before = Multiply(*length, {*whole, 1}))
+                if (const auto rest = Subtract(*times, *before))
+                    scaled = static_cast<double>(*whole) + ToDouble(*rest) / ToDouble(*length);
+    if (!(scaled < static_cast<double>(count))) return std::nullopt;
+    const double column = std::floor(scaled);
+    return ChordTime{static_cast<std::size_t>(column), scaled - column};
 }
 
 // The written type, or a quarter when the melody holds something unusable.
@@ -55,6 +72,15 @@ struct OpenTuplet {
     std::optional<std::int64_t> beat;   // the beat its first underlined note falls in
 };
 
+// Where a slur starts or ends: a column's digit (grace -1) or one of its grace notes (a
+// Timeline::graces index); a grace note before a note not yet reached is `pending`, `grace`
+// its index among the waiting ones.
+struct SlurEnd {
+    std::size_t column = 0;
+    std::int64_t grace = -1;
+    bool pending = false;
+};
+
 class TimelineBuilder {
 public:
     explicit TimelineBuilder(const Melody& melody) : melody_(melody) {
@@ -74,13 +100,7 @@ public:
 
 private:
     void On(const Note& note) {
-        if (note.grace) {
-            if (pendingGraces_.size() >= MAX_GRACES) return;
-            const Fraction written = WrittenOf(note);
-            pendingGraces_.push_back({GlyphOf(note), std::clamp(note.octave, -3, 3), note.accidental,
-                                      std::max(1, LevelsOf(written))});
-            return;
-        }
+        if (note.grace) return OnGrace(note);
         const bool rest = IsRest(note);
         const Fraction written = WrittenOf(note);
         Column column;
@@ -88,8 +108,6 @@ private:
         column.octave = rest || note.unpitched ? 0 : std::clamp(note.octave, -3, 3);
         column.accidental = rest || note.unpitched ? Accidental::None : note.accidental;
         column.fermata = note.fermata;
-        column.breath = note.breathAfter;
-        column.chord = ChordsText(note.chords);
         if (!note.textAbove.empty()) column.textAbove = &note.textAbove;
         if (!note.textBelow.empty()) column.textBelow = &note.textBelow;
         column.label = std::move(pendingLabel_);
@@ -112,17 +130,53 @@ private:
 
         const std::size_t index = timeline_.columns.size();
         AssignGroup(column, length);
-        AttachGraces(column);
+        AttachGraces(column, index);
         DealSyllables(column, index, note);
         JoinSpans(note, index);
         timeline_.columns.push_back(std::move(column));
         lastWasRest_ = rest;
         for (int i = 0; i < extraBeats; ++i) AddBeat(rest);
+        timeline_.columns.back().breath = note.breathAfter;   // after the note's last beat
+        PlaceChords(note.chords, length, index);
     }
 
     void On(const Dash& dash) {
+        // The breath mark follows the note's last beat.
+        const bool breath = !timeline_.columns.empty() && std::exchange(timeline_.columns.back().breath, false);
         AddBeat(lastWasRest_);
-        timeline_.columns.back().chord = ChordsText(dash.chords);
+        timeline_.columns.back().breath = breath;
+        PlaceChords(dash.chords, DASH_LENGTH, timeline_.columns.size() - 1);
+    }
+
+    // The chords of a note or dash over its columns, from `first` to the last: each over
+    // the column its time falls in, at its share of the way to the next; chords at one
+    // place are printed as one text.
+    void PlaceChords(const std::vector<TimedChord>& chords, const std::optional<Fraction>& length, std::size_t first) {
+        if (chords.empty()) return;
+        const std::size_t columns = timeline_.columns.size() - first;
+        std::vector<std::pair<ChordTime, const TimedChord*>> placed;
+        placed.reserve(chords.size());
+        for (const TimedChord& chord : chords) {
+            ChordTime time = TimeOfChord(chord.offset, length, columns).value_or(ChordTime{columns - 1, 1});
+            if (time.share > 0) time.share = std::clamp(time.share, EARLIEST_CHORD_SHARE, LATEST_CHORD_SHARE);
+            placed.emplace_back(time, &chord);
+        }
+        std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+            return a.first.column != b.first.column ? a.first.column < b.first.column : a.first.share < b.first.share;
+        });
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const auto& [time, chord] = placed[i];
+            Column& column = timeline_.columns[first + time.column];
+            const bool sameAsBefore = i > 0 && placed[i - 1].first.column == time.column && placed[i - 1].first.share == time.share;
+            if (sameAsBefore) {
+                timeline_.chords.back().text += u' ';
+                timeline_.chords.back().text += ChordText(chord->symbol);
+                continue;
+            }
+            if (column.chordCount == 0) column.chordFirst = static_cast<std::uint32_t>(timeline_.chords.size());
+            timeline_.chords.push_back({ChordText(chord->symbol), time.share});
+            ++column.chordCount;
+        }
     }
 
     void On(const Bar& bar) {
@@ -210,11 +264,67 @@ private:
         lastGroupKey_ = beat ? *beat : -1 - groupCount_;
     }
 
-    void AttachGraces(Column& column) {
+    // A grace note before the next main note waits for it; one after a note joins the
+    // note's last column (its last dash), past any bar lines written since. With no note
+    // before it, it leads to the next note instead of being lost. Past MAX_GRACES in a run
+    // a grace note is left out, and its slur marks go to the last one kept.
+    void OnGrace(const Note& note) {
+        const GraceMark mark{GlyphOf(note), std::clamp(note.octave, -3, 3), note.accidental,
+                             std::max(1, LevelsOf(WrittenOf(note)))};
+        const std::optional<std::size_t> followed = note.graceAfter ? LastSounding() : std::nullopt;
+        if (!followed) {
+            if (pendingGraces_.size() < MAX_GRACES) pendingGraces_.push_back(mark);
+            return JoinSlurs(note, SlurEnd{0, static_cast<std::int64_t>(pendingGraces_.size()) - 1, true});
+        }
+        Column& column = timeline_.columns[*followed];
+        if (column.afterCount < MAX_GRACES) {
+            if (column.afterCount == 0) column.afterFirst = static_cast<std::uint32_t>(timeline_.graces.size());
+            timeline_.graces.push_back(mark);
+            ++column.afterCount;
+        }
+        JoinSlurs(note, SlurEnd{*followed, static_cast<std::int64_t>(column.afterFirst + column.afterCount) - 1, false});
+    }
+
+    // The last note, rest or dash column, before the bar lines that follow it.
+    std::optional<std::size_t> LastSounding() const {
+        for (std::size_t i = timeline_.columns.size(); i-- > 0;)
+            if (timeline_.columns[i].kind != ColumnKind::Bar) return i;
+        return std::nullopt;
+    }
+
+    void AttachGraces(Column& column, std::size_t index) {
         column.graceFirst = static_cast<std::uint32_t>(timeline_.graces.size());
         column.graceCount = static_cast<std::uint32_t>(pendingGraces_.size());
-        timeline_.graces.insert(timeline_.graces.end(), pendingGraces_.begin(), pendingGraces_.end());
+        if (column.graceCount > 0) ResolvePendingGraces(index, column.graceFirst, column.graceCount);
+    }
+
+    // Grace notes before a note that never comes follow the last note instead.
+    void AttachLeftoverGraces() {
+        const std::optional<std::size_t> followed = LastSounding();
+        if (pendingGraces_.empty() || !followed) return;
+        Column& column = timeline_.columns[*followed];
+        if (column.afterCount == 0) column.afterFirst = static_cast<std::uint32_t>(timeline_.graces.size());
+        const auto count = static_cast<std::uint32_t>(std::min(pendingGraces_.size(), MAX_GRACES - column.afterCount));
+        column.afterCount += count;
+        ResolvePendingGraces(*followed, column.afterFirst + column.afterCount - count, count);
+    }
+
+    // The waiting grace notes become `count` graces from `first` on, of column `index`:
+    // the slurs that start or end on them now know where.
+    void ResolvePendingGraces(std::size_t index, std::uint32_t first, std::uint32_t count) {
+        timeline_.graces.insert(timeline_.graces.end(), pendingGraces_.begin(), pendingGraces_.begin() + count);
         pendingGraces_.clear();
+        const auto resolve = [&](SlurEnd& end) {
+            if (!end.pending) return;
+            end = SlurEnd{index, first + std::min<std::int64_t>(end.grace, static_cast<std::int64_t>(count) - 1), false};
+        };
+        for (SlurEnd& open : openSlurs_) resolve(open);
+        for (auto& [from, to] : waitingSlurs_) {
+            resolve(from);
+            resolve(to);
+            AddSlur(from, to);
+        }
+        waitingSlurs_.clear();
     }
 
     void DealSyllables(Column& column, std::size_t index, const Note& note) {
@@ -244,24 +354,41 @@ private:
         if (tieFrom_) timeline_.spans.push_back({SpanKind::Tie, *tieFrom_, index, 0, nullptr});
         tieFrom_.reset();
         if (note.tieToNext && !IsRest(note)) tieFrom_ = index;
-        if (note.slurEnd && !openSlurs_.empty()) {
-            if (openSlurs_.back() != index) timeline_.spans.push_back({SpanKind::Slur, openSlurs_.back(), index, 0, nullptr});
-            openSlurs_.pop_back();
-        }
-        if (note.slurStart) openSlurs_.push_back(index);
+        JoinSlurs(note, SlurEnd{index, -1, false});
         for (OpenTuplet& t : tuplets_) {
             if (!t.first) t.first = index;
             t.last = index;
         }
     }
 
+    // Slurs nest: an end closes the innermost open slur.
+    void JoinSlurs(const Note& note, const SlurEnd& at) {
+        if (note.slurEnd && !openSlurs_.empty()) {
+            const SlurEnd from = openSlurs_.back();
+            openSlurs_.pop_back();
+            if (at.pending)
+                waitingSlurs_.emplace_back(from, at);
+            else
+                AddSlur(from, at);
+        }
+        if (note.slurStart) openSlurs_.push_back(at);
+    }
+
+    void AddSlur(const SlurEnd& from, const SlurEnd& to) {
+        if (from.pending || to.pending || (from.column == to.column && from.grace == to.grace)) return;
+        timeline_.spans.push_back({SpanKind::Slur, from.column, to.column, 0, nullptr, from.grace, to.grace});
+    }
+
     void CloseOpenSpans() {
+        AttachLeftoverGraces();
         while (!tuplets_.empty()) On(TupletEnd{});
         On(VoltaEnd{});
     }
 
     const Melody& melody_;
     Timeline timeline_;
+    // Only the underline groups follow the time signature (free time: quarter beats); bars
+    // are as long as they are written, none is measured against a full bar.
     TimeSignature time_;
     std::optional<Fraction> onset_ = Fraction{0, 1};   // unknown after an overflow, until the next bar
     int groupCount_ = 0;
@@ -270,7 +397,8 @@ private:
     std::vector<GraceMark> pendingGraces_;
     std::u16string pendingLabel_;
     std::optional<std::size_t> tieFrom_;
-    std::vector<std::size_t> openSlurs_;
+    std::vector<SlurEnd> openSlurs_;
+    std::vector<std::pair<SlurEnd, SlurEnd>> waitingSlurs_;   // slurs ending on a pending grace note
     std::optional<std::size_t> volta_;
     const std::u16string* voltaLabel_ = nullptr;
     std::vector<std::size_t> verseCursor_;

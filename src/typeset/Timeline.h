@@ -1,11 +1,13 @@
 #pragma once
 // The melody as the typesetter lays it out: a row of columns (a note or rest with what
 // hangs on it, a dash, a bar line), plus the spans that join columns (ties, slurs, tuplets,
-// endings). Long notes become a note and dashes, long rests one "0" per beat; each verse's
-// syllables are dealt to the notes that take them; notes are put in underline groups by
-// beat.
+// endings); a slur may end on a grace note. Long notes become a note and dashes, long
+// rests one "0" per beat, and a chord within a note's length stands over the column of
+// its time or between it and the next; each verse's syllables are dealt to the notes that
+// take them; notes are put in underline groups by beat.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,13 @@ namespace tonvela::typeset {
 using namespace melody;
 
 enum class ColumnKind : std::uint8_t { Note, Dash, Bar };
+
+// A chord name on the chord row: over its column (share 0), or, for a chord that comes
+// within the column's time, at `share` of the way from its anchor to the next column's.
+struct ChordMark {
+    std::u16string text;
+    double share = 0;
+};
 
 struct GraceMark {
     char16_t glyph = u'1';
@@ -36,13 +45,17 @@ struct Column {
     double slotQuarters = 1;     // the written length the slot is spaced by, in quarters
     int group = -1;              // underline group; -1 without underlines
     bool fermata = false;
-    bool breath = false;
-    std::u16string chord;        // the chord names over the column, as printed; empty when none
+    bool breath = false;         // after the note's last column and its after-graces
+    std::uint32_t chordFirst = 0;   // Timeline::chords entries, by share
+    std::uint32_t chordCount = 0;
     const std::u16string* textAbove = nullptr;
     const std::u16string* textBelow = nullptr;
     std::u16string label;        // key, time and tempo changes printed above the column
+    // Grace notes before the digit and after it (after its dots): Timeline::graces entries.
     std::uint32_t graceFirst = 0;
     std::uint32_t graceCount = 0;
+    std::uint32_t afterFirst = 0;
+    std::uint32_t afterCount = 0;
     std::int64_t lyricFirst = -1;   // index into Timeline::lyrics, verseCount entries; -1 none
     // Bar line.
     BarKind bar = BarKind::Single;
@@ -57,11 +70,15 @@ struct Span {
     std::size_t last = 0;
     int number = 0;              // a tuplet's figure
     const std::u16string* label = nullptr;   // an ending's label
+    // A slur's ends on grace notes of those columns: Timeline::graces indices; -1 the digit.
+    std::int64_t firstGrace = -1;
+    std::int64_t lastGrace = -1;
 };
 
 struct Timeline {
     std::vector<Column> columns;
     std::vector<GraceMark> graces;
+    std::vector<ChordMark> chords;
     std::vector<const Syllable*> lyrics;     // verseCount per column that has any syllable
     std::vector<Span> spans;
     std::size_t verseCount = 0;
@@ -69,6 +86,9 @@ struct Timeline {
     std::vector<std::int64_t> verseFirstColumn;
     std::vector<std::u16string> verseLabels;
 
+    std::span<const ChordMark> ChordsAt(const Column& column) const {
+        return {chords.data() + column.chordFirst, column.chordCount};
+    }
     const Syllable* SyllableAt(const Column& column, std::size_t verse) const {
         if (column.lyricFirst < 0) return nullptr;
         return lyrics[static_cast<std::size_t>(column.lyricFirst) + verse];

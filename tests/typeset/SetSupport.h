@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <string_view>
@@ -108,6 +110,16 @@ inline std::vector<const CMuChar*> Digits(const ObjectView& objects) {
     return digits;
 }
 
+// The small digits: grace notes and tuplet figures, in the order they are set.
+inline std::vector<const CMuChar*> SmallDigits(const ObjectView& objects) {
+    std::vector<const CMuChar*> digits;
+    for (const CMuObj* object : objects)
+        if (const CMuChar* c = AsPlainChar(*object);
+            c != nullptr && c->cy == metrics::SMALL_DIGIT_H && c->cx == metrics::SMALL_DIGIT_W)
+            digits.push_back(c);
+    return digits;
+}
+
 template <class T = CMuObj>
 std::vector<const T*> OfClass(const ObjectView& objects, std::string_view name) {
     std::vector<const T*> found;
@@ -121,6 +133,30 @@ inline std::vector<const CMuChar*> CharsOf(const ObjectView& objects, char16_t g
     for (const CMuObj* o : objects)
         if (const CMuChar* c = AsPlainChar(*o); c != nullptr && c->glyph == glyph) found.push_back(c);
     return found;
+}
+
+// A chord name as set: its characters side by side on the chord row.
+struct ChordRun {
+    std::u16string text;
+    double left = 0, right = 0, y = 0;
+};
+
+// The chord names among music objects, by runs of touching characters at the chord size (a
+// space inside a name touches too), left to right and top to bottom.
+inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) {
+    std::vector<const CMuChar*> chars;
+    for (const CMuObj* object : objects)
+        if (const CMuChar* c = AsPlainChar(*object); c != nullptr && c->cy == metrics::CHORD_H) chars.push_back(c);
+    std::sort(chars.begin(), chars.end(),
+              [](const CMuChar* a, const CMuChar* b) { return a->y != b->y ? a->y < b->y : a->x < b->x; });
+    std::vector<ChordRun> runs;
+    for (const CMuChar* c : chars) {
+        if (runs.empty() || runs.back().y != c->y || std::abs(runs.back().right - c->x) > 1e-9)
+            runs.push_back({u"", c->x, c->x, c->y});
+        runs.back().text += c->glyph;
+        runs.back().right = c->x + c->cx;
+    }
+    return runs;
 }
 
 inline double CentreX(const CMuObj& o) { return o.x + o.cx / 2; }

@@ -41,6 +41,16 @@ L: 1. Row, row, row your boat, gent-ly down the stream. Mer-ri-ly, mer-ri-ly, me
 L: 2. 划 划 划 小 船
 )";
 
+// Chords that change within notes and dashes, long names among them, some just before a
+// bar line, over four phrases.
+std::string ChordSong() {
+    std::string text = "title=和弦\n1=G 4/4\n";
+    for (int phrase = 0; phrase < 4; ++phrase)
+        text += "\"G\" 1 \"D\"@1/8 2 \"Em\" 3 \"C\"@1/8 4 | \"G\" 5 - \"D7\"@1/8 - \"Bbmaj7#11\"@1/8 5 | "
+                "\"Am7\" 6 \"D7sus4\"@1/16 5 4 \"Gmaj7\"@1/8 3 | 2 - - \"F#m7b5\"@1/8 - ||\n";
+    return text;
+}
+
 // A long song: 120 bars in eight-bar phrases, two verses, over several pages.
 std::string LongSong() {
     const char* const phrase[] = {"q5, q6, 1 q2 q3 5", "3~ 3 - 0", "q6, q1 q2 q3 2. q1", "6,~ 6, - 0",
@@ -222,6 +232,167 @@ TEST(SongLayout, BoatSongInSixEightWithTwoVersesGracesAndABreak) {
     const auto rows = CharsOf(Music(song), u'R');
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NEAR(row[0]->y - rows[0]->y, m::LYRIC_PITCH, EPS);
+}
+
+TEST(SongLayout, ChordsWithinNotesStandBetweenTheirNotesOnEveryLine) {
+    const SetSong song = SetText(ChordSong(), PAGE);
+    CheckSong(song, 0);
+    std::size_t lines = 0, later = 0;
+    for (const SetBlock& block : song.blocks) {
+        if (block.header) continue;
+        ++lines;
+        const ObjectView objects = BlockObjects(song, block);
+        const auto digits = Digits(objects);
+        const auto chords = ChordRuns(objects);
+        for (std::size_t i = 1; i < chords.size(); ++i) {
+            EXPECT_EQ(chords[i].y, chords[0].y);
+            EXPECT_GE(chords[i].left, chords[i - 1].right + m::CHORD_GAP - EPS) << Utf8(chords[i].text);
+        }
+        // A chord over no digit stands after one, within its line.
+        for (const ChordRun& chord : chords) {
+            const bool overDigit = std::any_of(digits.begin(), digits.end(),
+                                               [&](const CMuChar* d) { return std::abs(d->x - chord.left) < EPS; });
+            if (overDigit) continue;
+            ++later;
+            EXPECT_GT(chord.left, digits.front()->x) << Utf8(chord.text);
+        }
+    }
+    EXPECT_GT(lines, 1u);
+    // Within the notes and over the dashes: seven in each phrase.
+    EXPECT_EQ(later, 4u * 7u);
+}
+
+std::u16string RunText(const std::vector<const CMuChar*>& run) {
+    std::u16string text;
+    for (const CMuChar* c : run) text += c->glyph;
+    return text;
+}
+
+// The lyric syllables of a set song as runs of touching characters, line by line.
+std::vector<std::u16string> SyllableTexts(const SetSong& song) {
+    std::vector<std::u16string> texts;
+    for (const SetBlock& block : song.blocks) {
+        if (block.header) continue;
+        const ObjectView objects = BlockObjects(song, block);
+        for (const auto& run : Syllables(objects, Digits(objects).at(0)->y)) texts.push_back(RunText(run));
+    }
+    return texts;
+}
+
+// A syllable half a line wide and more is set whole, the notes moving apart for it.
+TEST(SongLayout, ALongSyllableIsSetWhole) {
+    const std::string word(40, 'o');
+    const SetSong song = SetText("1 2 3 4 | 5 6 7 1' |\nL: 1. la la " + word + " la la la la la", PAGE);
+    CheckSong(song, 0);
+    const auto texts = SyllableTexts(song);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::u16string(word.begin(), word.end())), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), u"la"), 7);
+}
+
+// Only a syllable wider than the line, with its verse's label, is cut: at a character,
+// never inside a surrogate pair; the rest of its line and verse stays.
+TEST(SongLayout, ASyllableWiderThanTheLineIsCutAndNothingElseIsLost) {
+    const double lineWidth = 1 - PAGE.marginLeft - PAGE.marginRight;
+    struct CutCase {
+        std::u16string syllable;
+        std::size_t unitsPerCharacter;
+        double unit;   // the width of each code unit
+    };
+    for (const CutCase& c : {CutCase{std::u16string(100, u'长'), 1, m::LYRIC_H}, CutCase{[] {
+                                 std::u16string pairs;
+                                 for (int i = 0; i < 60; ++i) pairs += u"\U00020000";
+                                 return pairs;
+                             }(), 2, m::LYRIC_H},
+                             // Punctuation, which hangs past the centre: the syllable reaches
+                             // right from its note, and stands back from the line's end.
+                             CutCase{std::u16string(200, u','), 1, CharWidth(u',', m::LYRIC_H)}}) {
+        Melody melody;
+        for (int i = 0; i < 6; ++i) melody.events.push_back(Note{});
+        melody.events.push_back(Bar{BarKind::Final});
+        melody.verses = {Verse{u"1.", {Syllable{u"一"}, Syllable{u"二"}, Syllable{c.syllable}, Syllable{u"四"},
+                                        Syllable{u"五"}, Syllable{u"六"}}},
+                         Verse{u"2.", {Syllable{c.syllable}, Syllable{u"乙"}}}};
+        const SetSong song = SetMelody(melody, PAGE);
+        const ObjectView music = Music(song);
+        EXPECT_EQ(Digits(music).size(), 6u);
+        for (const CMuObj* o : music) {
+            EXPECT_GE(o->x, PAGE.marginLeft - EPS) << ClassOf(*o);
+            EXPECT_LE(Right(*o), 1 - PAGE.marginRight + EPS) << ClassOf(*o);
+        }
+        const auto texts = SyllableTexts(song);
+        for (const char16_t* kept : {u"一", u"二", u"四", u"五", u"六", u"乙", u"1.", u"2."})
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), kept), 1) << Utf8(kept);
+        // The long one, twice: cut to the line in the first verse, and in the second, where
+        // it is the first syllable, to the line less its label's room.
+        std::vector<std::u16string> cut;
+        for (const std::u16string& text : texts)
+            if (text.size() > 2) cut.push_back(text);
+        ASSERT_EQ(cut.size(), 2u);
+        std::sort(cut.begin(), cut.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+        const double unit = c.unit;
+        const double label = TextWidth(u"2.", m::LYRIC_H) + m::VERSE_LABEL_GAP;
+        const auto fitting = [&](double width) {
+            return static_cast<std::size_t>(width / unit) / c.unitsPerCharacter * c.unitsPerCharacter;
+        };
+        EXPECT_EQ(cut[0], c.syllable.substr(0, fitting(lineWidth))) << Utf8(c.syllable.substr(0, 2));
+        EXPECT_EQ(cut[1], c.syllable.substr(0, fitting(lineWidth - label))) << Utf8(c.syllable.substr(0, 2));
+    }
+}
+
+// A note with more than a line holds (a syllable nearly a line wide under it, a long chord
+// name and text over it, chords a hair apart within its time, which a melody from
+// elsewhere may hold): alone on its line, every character of them set, within the margins.
+TEST(SongLayout, TextsOfANoteWiderThanTheLineStayWholeOnThePage) {
+    const std::u16string chordName = u"Cmaj7add9add11add13sus4omit3omit5";
+    const std::u16string above(40, u'x');
+    Note crowded;
+    crowded.textAbove = above;
+    crowded.chords = {{ParseChordSymbol(chordName), {0, 1}}, {ParseChordSymbol(chordName), {1, 64}},
+                      {ParseChordSymbol(u"G7sus4"), {17, 1024}}};
+    Note next;
+    next.chords = {{ParseChordSymbol(u"Am7"), {0, 1}}};
+    Melody melody;
+    melody.events = {Note{}, crowded, next, Bar{BarKind::Final}};
+    melody.verses = {Verse{u"", {Syllable{u"一"}, Syllable{std::u16string(48, u'o')}, Syllable{u"三"}}}};
+    const SetSong song = SetMelody(melody, PAGE);
+    const ObjectView music = Music(song);
+    for (const CMuObj* o : music) {
+        EXPECT_GE(o->x, PAGE.marginLeft - EPS) << ClassOf(*o);
+        EXPECT_LE(Right(*o), 1 - PAGE.marginRight + EPS) << ClassOf(*o);
+    }
+    EXPECT_EQ(Digits(music).size(), 3u);
+    // The chords within its time may stand on its chord, back from the line's end; the two
+    // nearest its start stand at one place, as one text with a space.
+    const std::u16string printed = ChordText(ParseChordSymbol(chordName));
+    const auto chordChars = std::count_if(music.begin(), music.end(), [](const CMuObj* o) {
+        const CMuChar* c = AsPlainChar(*o);
+        return c != nullptr && c->cy == m::CHORD_H;
+    });
+    EXPECT_EQ(static_cast<std::size_t>(chordChars),
+              2 * printed.size() + 1 + ChordText(ParseChordSymbol(u"G7sus4")).size() + 3);
+    EXPECT_EQ(CharsOf(music, u'x').size(), above.size());
+    EXPECT_EQ(CharsOf(music, u'o').size(), 48u + std::count(printed.begin(), printed.end(), u'o') * 2);
+}
+
+// Free time: no time signature printed, bars as long as written, underlines grouped by
+// quarter beats; a time signature written later prints over its bar.
+TEST(SongLayout, FreeTimeSetsBarsAsWrittenWithNoTimeSignature) {
+    struct FreeCase {
+        const char* text;
+        int firstLevelUnderlines;
+        int slashes;         // in the header and the music
+        int digits;
+    };
+    for (const FreeCase& c : {
+             FreeCase{"1=D free\nq1 q2 q3 q4 q5 | 1 2 3 | q1 q2 q3 | 1 - - - - - 2 | 5 |.", 5, 0, 14},
+             FreeCase{"散板 1 2 3 4 5 6 7 1' 2' 3' 4' 5' 6' 7' 1'' | 3 - - 0 0 |\nL: 一 二 三 四 五 六 七 八 九 十", 0, 0, 18},
+             FreeCase{"6/8 q1 q2 q3 q4 q5 q6 | free q1 q2 q3 q4 q5 q6 q7 | 3/4 q1 q2 q3 q4 q5 q6 |", 2 + 4 + 3, 2, 19},
+         }) {
+        const SetSong song = SetText(c.text, PAGE);
+        CheckSong(song, c.firstLevelUnderlines);
+        EXPECT_EQ(CharsOf(All(song), u'/').size(), static_cast<std::size_t>(c.slashes)) << c.text;
+        EXPECT_EQ(Digits(Music(song)).size(), static_cast<std::size_t>(c.digits)) << c.text;
+    }
 }
 
 TEST(SongLayout, LongSongRunsOverSeveralPages) {

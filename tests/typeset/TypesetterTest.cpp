@@ -216,6 +216,228 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_LT(ones[0]->y, d[0]->y);
                  }}));
 
+// Grace notes after a note: small, raised, right of the digit and its dots (or its dash),
+// with their own accidentals, octave dots and underlines, before what follows the note.
+INSTANTIATE_TEST_SUITE_P(
+    AfterGraces, MarkTable,
+    ::testing::Values(
+        MarkCase{"3 a[12]", {{"CMuChar", 3}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     ASSERT_EQ(d.size(), 1u);
+                     const auto small = SmallDigits(all);
+                     ASSERT_EQ(small.size(), 2u);
+                     EXPECT_EQ(small[0]->glyph, u'1');
+                     EXPECT_EQ(small[1]->glyph, u'2');
+                     EXPECT_GT(small[0]->x, Right(*d[0]));
+                     EXPECT_LE(Right(*small[0]), small[1]->x + EPS);
+                     EXPECT_LT(small[0]->y, d[0]->y);
+                     // Their two 16th lines under them only, above where the note's own would be.
+                     for (const CMuObj* line : Of(all, "CMuLine")) {
+                         EXPECT_GE(line->x, small[0]->x - EPS);
+                         EXPECT_LE(Right(*line), Right(*small[1]) + EPS);
+                         EXPECT_GT(CentreY(*line), small[0]->y + m::SMALL_INK_BOTTOM);
+                         EXPECT_LT(CentreY(*line), d[0]->y + m::INK_BOTTOM);
+                     }
+                 }},
+        // After the augmentation dot: the grace's sharp, its digit and its octave dot; the
+        // next note right of them, the note's underline running on under them.
+        MarkCase{"q3. a[#1'] q4", {{"CMuChar", 4}, {"CMuDot", 2}, {"CMuLine", 3}},
+                 [](const ObjectView& all, const auto& d) {
+                     ASSERT_EQ(d.size(), 2u);
+                     const auto small = SmallDigits(all);
+                     ASSERT_EQ(small.size(), 1u);
+                     const auto dots = Of(all, "CMuDot");
+                     ASSERT_EQ(dots.size(), 2u);
+                     const CMuObj* aug = dots[0]->cx == m::DOT_BOX ? dots[0] : dots[1];
+                     const CMuObj* octave = aug == dots[0] ? dots[1] : dots[0];
+                     const CMuChar* sharp = CharsOf(all, u'\u266F').at(0);
+                     EXPECT_GT(sharp->x, CentreX(*aug) + m::DOT_RADIUS);
+                     EXPECT_LE(Right(*sharp), small[0]->x + EPS);
+                     EXPECT_LT(sharp->cy, m::ACC_H);
+                     EXPECT_NEAR(CentreX(*octave), small[0]->x + m::SMALL_INK_CENTRE, EPS);
+                     EXPECT_LT(CentreY(*octave), small[0]->y + m::SMALL_INK_TOP);
+                     EXPECT_GE(d[1]->x, Right(*small[0]) + m::INK_GAP - EPS);
+                     const auto lines = Of(all, "CMuLine");
+                     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                             [&](const CMuObj* l) { return l->x < d[0]->x + m::UNDERLINE_INSET + EPS &&
+                                                                           Right(*l) > d[1]->x; }),
+                               1);
+                 }},
+        // After a held note the graces follow its dash, before the bar line; a dot below.
+        MarkCase{"1 - a[2,] |", {{"CMuChar", 2}, {"CMuHoldline", 1}, {"CMuLine", 2}, {"CMuDot", 1}, {"CMuBar", 1}},
+                 [](const ObjectView& all, const auto&) {
+                     const auto small = SmallDigits(all);
+                     ASSERT_EQ(small.size(), 1u);
+                     const CMuObj& dash = *Of(all, "CMuHoldline").at(0);
+                     const CMuObj& bar = *Of(all, "CMuBar").at(0);
+                     const CMuObj& dot = *Of(all, "CMuDot").at(0);
+                     EXPECT_GT(small[0]->x, Right(dash));
+                     EXPECT_LT(Right(*small[0]), bar.x);
+                     EXPECT_NEAR(CentreX(dot), small[0]->x + m::SMALL_INK_CENTRE, EPS);
+                     for (const CMuObj* line : Of(all, "CMuLine")) EXPECT_GT(CentreY(dot), CentreY(*line));
+                 }},
+        // The last notes of a song, with no main note after them.
+        MarkCase{"1 2 a[3]", {{"CMuChar", 3}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto small = SmallDigits(all);
+                     ASSERT_EQ(small.size(), 1u);
+                     EXPECT_EQ(small[0]->glyph, u'3');
+                     EXPECT_GT(small[0]->x, Right(*d[1]));
+                 }},
+        MarkCase{"3 a[1] | 4", {{"CMuChar", 3}, {"CMuLine", 2}, {"CMuBar", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto small = SmallDigits(all);
+                     ASSERT_EQ(small.size(), 1u);
+                     EXPECT_GT(small[0]->x, Right(*d[0]));
+                     EXPECT_LT(Right(*small[0]), Of(all, "CMuBar").at(0)->x);
+                 }},
+        MarkCase{"g[5] 3 a[1]", {{"CMuChar", 3}, {"CMuLine", 4}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto small = SmallDigits(all);
+                     ASSERT_EQ(small.size(), 2u);
+                     EXPECT_EQ(small[0]->glyph, u'5');
+                     EXPECT_LT(Right(*small[0]), d[0]->x);
+                     EXPECT_GT(small[1]->x, Right(*d[0]));
+                 }},
+        // The breath mark after the graces; after a held note, after its dash.
+        MarkCase{"3 a[1] \\breath 4", {{"CMuChar", 3}, {"CMuLine", 2}, {"CMuBreath", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& breath = *Of(all, "CMuBreath").at(0);
+                     EXPECT_GE(breath.x, Right(*SmallDigits(all).at(0)));
+                     EXPECT_LE(Right(breath), d[1]->x);
+                 }},
+        MarkCase{"1 - \\breath 2", {{"CMuChar", 2}, {"CMuHoldline", 1}, {"CMuBreath", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& breath = *Of(all, "CMuBreath").at(0);
+                     EXPECT_GE(breath.x, Right(*Of(all, "CMuHoldline").at(0)));
+                     EXPECT_LE(Right(breath), d[1]->x);
+                 }},
+        // A tie over a note with high after-graces arches over their dots.
+        MarkCase{"1~ 1 a[2'']", {{"CMuChar", 3}, {"CMuLegato", 1}, {"CMuDot", 2}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto&) {
+                     const CMuObj& arc = *Of(all, "CMuLegato").at(0);
+                     for (const CMuObj* dot : Of(all, "CMuDot")) EXPECT_LT(Bottom(arc), CentreY(*dot) - m::SMALL_DOT_RADIUS);
+                 }},
+        // Grace notes after a note take no syllable.
+        MarkCase{"1 a[2] 3\nL: 你 好", {{"CMuChar", 5}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     EXPECT_NEAR(CentreX(*CharsOf(all, u'你').at(0)), DigitCentre(*d[0]), EPS);
+                     EXPECT_NEAR(CentreX(*CharsOf(all, u'好').at(0)), DigitCentre(*d[1]), EPS);
+                 }}));
+
+// Chords within a note's or dash's time stand on the chord row between its column and the
+// next, at the share of the way that their offset is of its length; the spacing keeps all
+// chord names apart.
+void ExpectChordsApart(const std::vector<ChordRun>& chords) {
+    for (std::size_t i = 1; i < chords.size(); ++i) {
+        EXPECT_EQ(chords[i].y, chords[0].y) << Utf8(chords[i].text);
+        EXPECT_GE(chords[i].left, chords[i - 1].right + m::CHORD_GAP - EPS) << Utf8(chords[i].text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChordTimes, MarkTable,
+    ::testing::Values(
+        MarkCase{"\"Am\" \"E\"@1/8 1 2", {{"CMuChar", 5}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto chords = ChordRuns(all);
+                     ASSERT_EQ(chords.size(), 2u);
+                     EXPECT_EQ(chords[0].text, u"Am");
+                     EXPECT_NEAR(chords[0].left, d[0]->x, EPS);
+                     EXPECT_EQ(chords[1].text, u"E");
+                     EXPECT_NEAR(chords[1].left, (d[0]->x + d[1]->x) / 2, EPS);
+                     ExpectChordsApart(chords);
+                 }},
+        // An eighth into a dotted quarter: a third of the way.
+        MarkCase{"\"C\" \"G\"@1/8 1. q2", {{"CMuChar", 4}, {"CMuDot", 1}, {"CMuLine", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto chords = ChordRuns(all);
+                     ASSERT_EQ(chords.size(), 2u);
+                     EXPECT_NEAR(chords[1].left, d[0]->x + (d[1]->x - d[0]->x) / 3, EPS);
+                 }},
+        // Over a dash: a quarter long, between it and the next note.
+        MarkCase{"\"C\" 1 \"G\"@1/8 - 2", {{"CMuChar", 4}, {"CMuHoldline", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto chords = ChordRuns(all);
+                     ASSERT_EQ(chords.size(), 2u);
+                     const CMuObj& dash = *Of(all, "CMuHoldline").at(0);
+                     const double dashAnchor = CentreX(dash) - m::DIGIT_CENTRE;
+                     EXPECT_NEAR(chords[1].left, (dashAnchor + d[1]->x) / 2, EPS);
+                 }},
+        // Long names a 32nd apart in 16ths: the notes move apart until no name touches the next.
+        MarkCase{"\"Cmaj7\" \"Gmaj7\"@1/32 s1 \"Dm7\" s2", {{"CMuChar", 15}, {"CMuLine", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto chords = ChordRuns(all);
+                     ASSERT_EQ(chords.size(), 3u);
+                     EXPECT_EQ(chords[1].text, u"Gmaj7");
+                     EXPECT_NEAR(chords[1].left, (d[0]->x + d[1]->x) / 2, EPS);
+                     EXPECT_NEAR(chords[2].left, d[1]->x, EPS);
+                     ExpectChordsApart(chords);
+                 }},
+        // The last note's chord stands on the way to where a next note would come.
+        MarkCase{"1 \"G\"@1/8 2", {{"CMuChar", 3}},
+                 [](const ObjectView& all, const auto& d) {
+                     const auto chords = ChordRuns(all);
+                     ASSERT_EQ(chords.size(), 1u);
+                     EXPECT_GT(chords[0].left, Right(*d[1]));
+                     EXPECT_LT(chords[0].left, d[1]->x + m::QUARTER_SLOT);
+                 }}));
+
+// Where an arc ends over a grace note: over its small digit's ink.
+double SmallCentre(const CMuChar& grace) { return grace.x + m::SMALL_INK_CENTRE; }
+
+// Slurs on grace notes arch from the grace digit to the note they reach, above both.
+INSTANTIATE_TEST_SUITE_P(
+    GraceSlurs, MarkTable,
+    ::testing::Values(
+        MarkCase{"g[5(] 3)", {{"CMuChar", 2}, {"CMuLine", 2}, {"CMuLegato", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& arc = *Of(all, "CMuLegato").at(0);
+                     const CMuChar& grace = *SmallDigits(all).at(0);
+                     EXPECT_NEAR(arc.x, SmallCentre(grace), EPS);
+                     EXPECT_NEAR(Right(arc), DigitCentre(*d[0]), EPS);
+                     EXPECT_LT(Bottom(arc), grace.y + m::SMALL_INK_TOP);
+                 }},
+        MarkCase{"3 a[q7(] 1')", {{"CMuChar", 3}, {"CMuLine", 1}, {"CMuDot", 1}, {"CMuLegato", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& arc = *Of(all, "CMuLegato").at(0);
+                     EXPECT_NEAR(arc.x, SmallCentre(*SmallDigits(all).at(0)), EPS);
+                     EXPECT_NEAR(Right(arc), DigitCentre(*d[1]), EPS);
+                     EXPECT_LT(Bottom(arc), CentreY(*Of(all, "CMuDot").at(0)) - m::DOT_RADIUS);
+                 }},
+        MarkCase{"3( a[1)]", {{"CMuChar", 2}, {"CMuLine", 2}, {"CMuLegato", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& arc = *Of(all, "CMuLegato").at(0);
+                     EXPECT_NEAR(arc.x, DigitCentre(*d[0]), EPS);
+                     EXPECT_NEAR(Right(arc), SmallCentre(*SmallDigits(all).at(0)), EPS);
+                 }},
+        MarkCase{"1( g[5)] 3", {{"CMuChar", 3}, {"CMuLine", 2}, {"CMuLegato", 1}},
+                 [](const ObjectView& all, const auto& d) {
+                     const CMuObj& arc = *Of(all, "CMuLegato").at(0);
+                     EXPECT_NEAR(arc.x, DigitCentre(*d[0]), EPS);
+                     EXPECT_NEAR(Right(arc), SmallCentre(*SmallDigits(all).at(0)), EPS);
+                 }},
+        // Between two grace notes, too close for an arc: widened about their middle.
+        MarkCase{"g[5( 3)] 1", {{"CMuChar", 3}, {"CMuLine", 2}, {"CMuLegato", 1}},
+                 [](const ObjectView& all, const auto&) {
+                     const CMuObj& arc = *Of(all, "CMuLegato").at(0);
+                     const auto small = SmallDigits(all);
+                     EXPECT_NEAR(CentreX(arc), (SmallCentre(*small[0]) + SmallCentre(*small[1])) / 2, EPS);
+                     EXPECT_NEAR(arc.cx, m::ARC_MIN_W, EPS);
+                 }},
+        // Nested: the grace note's short slur inside the long one, which goes above it.
+        MarkCase{"1( g[5(] 3) 2)", {{"CMuChar", 4}, {"CMuLine", 2}, {"CMuLegato", 2}},
+                 [](const ObjectView& all, const auto& d) {
+                     auto arcs = Of(all, "CMuLegato");
+                     ASSERT_EQ(arcs.size(), 2u);
+                     std::sort(arcs.begin(), arcs.end(), [](const CMuObj* a, const CMuObj* b) { return a->cx < b->cx; });
+                     EXPECT_NEAR(arcs[0]->x, SmallCentre(*SmallDigits(all).at(0)), EPS);
+                     EXPECT_NEAR(Right(*arcs[0]), DigitCentre(*d[1]), EPS);
+                     EXPECT_NEAR(arcs[1]->x, DigitCentre(*d[0]), EPS);
+                     EXPECT_NEAR(Right(*arcs[1]), DigitCentre(*d[2]), EPS);
+                     EXPECT_LT(Bottom(*arcs[1]), Bottom(*arcs[0]));
+                 }}));
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, MarkTable,
     ::testing::Values(
@@ -311,6 +533,237 @@ TEST(Typesetter, A128thGraceNoteHasFiveSmallUnderlines) {
     for (const CMuObj* line : lines) {
         EXPECT_LT(Right(*line), digits[0]->x);
         EXPECT_LT(CentreY(*line), digits[0]->y + m::INK_BOTTOM);
+    }
+}
+
+Note GraceNote(int degree, bool after) {
+    Note grace;
+    grace.degree = degree;
+    grace.grace = true;
+    grace.graceAfter = after;
+    grace.written = {1, 16};
+    return grace;
+}
+
+// At most MAX_GRACES after one note (a melody from elsewhere may hold more), all before
+// the bar line that follows them.
+TEST(Typesetter, AtMostMaxGracesFollowANote) {
+    Melody melody;
+    melody.events.push_back(Note{});
+    for (int i = 0; i < 10; ++i) melody.events.push_back(GraceNote(1 + i % 7, true));
+    melody.events.push_back(Bar{});
+    melody.events.push_back(Note{});
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    ASSERT_EQ(digits.size(), 2u);
+    const auto small = SmallDigits(music);
+    ASSERT_EQ(small.size(), MAX_GRACES);
+    for (std::size_t g = 0; g < small.size(); ++g) EXPECT_EQ(small[g]->glyph, u'1' + static_cast<char16_t>(g % 7));
+    EXPECT_GT(small.front()->x, Right(*digits[0]));
+    const auto bars = OfClass(music, "CMuBar");
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_LT(Right(*small.back()), bars[0]->x);
+}
+
+// A bar longer than a line breaks between notes; where a line ends on a note's grace note,
+// its octave dot stays within the margin too.
+TEST(Typesetter, AGraceNoteEndingALineKeepsItsDotsWithinTheMargin) {
+    std::string text = "free ";
+    for (int i = 0; i < 40; ++i) text += "5 a[6'] ";
+    const SetSong song = SetText(text);
+    const ObjectView music = Music(song);
+    EXPECT_EQ(SmallDigits(music).size(), 40u);
+    EXPECT_GT(song.blocks.size(), 2u);
+    for (const CMuObj* o : music) {
+        EXPECT_GE(o->x, 0.08 - EPS) << ClassOf(*o);
+        EXPECT_LE(Right(*o), 0.92 + EPS) << ClassOf(*o);
+    }
+}
+
+// Grace notes marked as following a note, with no note before them, lead to the next one.
+TEST(Typesetter, GracesAfterNothingStandBeforeTheNextNote) {
+    Melody melody;
+    melody.events = {Bar{}, GraceNote(5, true), Note{}};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    const auto small = SmallDigits(music);
+    ASSERT_EQ(digits.size(), 1u);
+    ASSERT_EQ(small.size(), 1u);
+    EXPECT_LT(Right(*small[0]), digits[0]->x);
+}
+
+// An ending that closes on a note covers the grace notes after it.
+TEST(Typesetter, AnEndingCoversTheGraceNotesAfterItsLastNote) {
+    Melody melody;
+    melody.events = {Note{}, VoltaStart{u"1."}, Note{}, GraceNote(2, true), GraceNote(3, true), VoltaEnd{}, Note{}};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto brackets = OfClass(music, "CMuParal");
+    ASSERT_EQ(brackets.size(), 1u);
+    const auto small = SmallDigits(music);
+    ASSERT_EQ(small.size(), 2u);
+    EXPECT_GE(Right(*brackets[0]), Right(*small[1]));
+    EXPECT_LT(Right(*brackets[0]), Digits(music).at(2)->x);
+}
+
+// The lowest dots of grace notes before and after a note, under five small underlines,
+// stay above the text below the note and the lyrics.
+TEST(Typesetter, TextBelowAndLyricsStandBelowTheDotsOfLowGraceNotes) {
+    for (const bool after : {false, true}) {
+        Note grace = GraceNote(1, after);
+        grace.written = {1, 128};
+        grace.octave = -3;
+        Note note;
+        note.textBelow = u"慢";
+        Melody melody;
+        melody.events = after ? std::vector<Event>{note, grace} : std::vector<Event>{grace, note};
+        melody.verses = {Verse{u"", {Syllable{u"啊"}}}};
+        const SetSong song = SetMelody(melody, {});
+        const ObjectView music = Music(song);
+        const auto dots = OfClass(music, "CMuDot");
+        ASSERT_EQ(dots.size(), 3u);
+        for (const char16_t below : {u'慢', u'啊'}) {
+            const auto found = CharsOf(music, below);
+            ASSERT_EQ(found.size(), 1u);
+            for (const CMuObj* dot : dots) EXPECT_GE(found[0]->y, Bottom(*dot)) << (after ? "after" : "before");
+        }
+    }
+}
+
+// Slurs from and to grace notes across a line break: the half arcs end at the grace digits.
+TEST(Typesetter, AGraceNoteSlurAcrossALineBreakIsSplitAtItsGraceDigit) {
+    struct SplitCase {
+        const char* text;
+        bool toGrace;   // from a note to a grace note, or from a grace note to a note
+    };
+    for (const auto& [text, toGrace] : {SplitCase{"1 2 3 4( | \\break g[5)] 3 2 1", true},
+                                        SplitCase{"1 2 3 4 a[5(] | \\break 3) 2 1", false}}) {
+        const SetSong song = SetText(text);
+        const ObjectView music = Music(song);
+        const auto left = OfClass(music, "CMuLLegato");
+        const auto right = OfClass(music, "CMuRLegato");
+        ASSERT_EQ(left.size(), 1u) << text;
+        ASSERT_EQ(right.size(), 1u) << text;
+        const auto digits = Digits(music);
+        const auto grace = SmallDigits(music);
+        ASSERT_EQ(digits.size(), 7u);
+        ASSERT_EQ(grace.size(), 1u);
+        EXPECT_NEAR(left[0]->x, toGrace ? DigitCentre(*digits[3]) : SmallCentre(*grace[0]), EPS) << text;
+        EXPECT_NEAR(Right(*left[0]), 0.92, EPS) << text;
+        EXPECT_NEAR(right[0]->x, 0.08, EPS) << text;
+        EXPECT_NEAR(Right(*right[0]), toGrace ? SmallCentre(*grace[0]) : DigitCentre(*digits[4]), EPS) << text;
+        EXPECT_GT(right[0]->y, Bottom(*left[0])) << text;
+    }
+}
+
+// A slur mark on a grace note left out (past MAX_GRACES) goes to the last one kept, so that
+// the slurs around it still pair as written.
+TEST(Typesetter, ASlurOnAGraceNoteLeftOutStartsOnTheLastOneKept) {
+    Note first, second, third;
+    first.slurStart = true;
+    second.slurEnd = true;
+    third.slurEnd = true;
+    Melody melody;
+    melody.events.push_back(first);
+    for (std::size_t i = 0; i <= MAX_GRACES; ++i) {
+        Note grace = GraceNote(2, false);
+        grace.slurStart = i == MAX_GRACES;
+        melody.events.push_back(grace);
+    }
+    melody.events.push_back(second);
+    melody.events.push_back(third);
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    const auto graces = SmallDigits(music);
+    ASSERT_EQ(graces.size(), MAX_GRACES);
+    auto arcs = OfClass(music, "CMuLegato");
+    ASSERT_EQ(arcs.size(), 2u);
+    std::sort(arcs.begin(), arcs.end(), [](const CMuObj* a, const CMuObj* b) { return a->cx < b->cx; });
+    EXPECT_NEAR(arcs[0]->x, SmallCentre(*graces.back()), EPS);
+    EXPECT_NEAR(Right(*arcs[0]), DigitCentre(*digits[1]), EPS);
+    EXPECT_NEAR(arcs[1]->x, DigitCentre(*digits[0]), EPS);
+    EXPECT_NEAR(Right(*arcs[1]), DigitCentre(*digits[2]), EPS);
+}
+
+// Grace notes before a note that never comes (a melody from elsewhere) follow the last
+// note, with their slur.
+TEST(Typesetter, GracesBeforeNoNoteFollowTheLastOneWithTheirSlur) {
+    Note note;
+    note.slurStart = true;
+    Note grace = GraceNote(5, false);
+    grace.slurEnd = true;
+    Melody melody;
+    melody.events = {note, grace, Bar{BarKind::Final}};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    const auto graces = SmallDigits(music);
+    ASSERT_EQ(digits.size(), 1u);
+    ASSERT_EQ(graces.size(), 1u);
+    EXPECT_GT(graces[0]->x, Right(*digits[0]));
+    const auto arcs = OfClass(music, "CMuLegato");
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0]->x, DigitCentre(*digits[0]), EPS);
+    EXPECT_NEAR(Right(*arcs[0]), SmallCentre(*graces[0]), EPS);
+}
+
+TimedChord Chord(const char16_t* name, Fraction offset) { return {ParseChordSymbol(name), offset}; }
+
+// A half note from elsewhere prints as a digit and a dash: a chord a quarter in stands over
+// the dash, one later between the dash and the next note; two at one time are one text.
+TEST(Typesetter, ChordsWithinAHalfNoteStandOverItsDashOrBetween) {
+    Note half;
+    half.written = {1, 2};
+    half.chords = {Chord(u"C", {0, 1}), Chord(u"F", {0, 1}), Chord(u"G", {1, 4}), Chord(u"D", {3, 8})};
+    Melody melody;
+    melody.events = {half, Note{}};
+    const SetSong song = SetMelody(melody, {});
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    ASSERT_EQ(digits.size(), 2u);
+    const auto dashes = OfClass(music, "CMuHoldline");
+    ASSERT_EQ(dashes.size(), 1u);
+    const double dashAnchor = CentreX(*dashes[0]) - m::DIGIT_CENTRE;
+    const auto chords = ChordRuns(music);
+    ASSERT_EQ(chords.size(), 3u);
+    EXPECT_EQ(chords[0].text, u"C F");
+    EXPECT_NEAR(chords[0].left, digits[0]->x, EPS);
+    EXPECT_EQ(chords[1].text, u"G");
+    EXPECT_NEAR(chords[1].left, dashAnchor, EPS);
+    EXPECT_EQ(chords[2].text, u"D");
+    EXPECT_NEAR(chords[2].left, (dashAnchor + digits[1]->x) / 2, EPS);
+    ExpectChordsApart(chords);
+}
+
+// Offsets a melody from elsewhere may hold: past the note's end, at its very start, just
+// after it. None is lost; each stands between its note and the next, before the next one's.
+TEST(Typesetter, ChordsAtOddOffsetsStayBetweenTheirNoteAndTheNext) {
+    for (const Fraction offset : {Fraction{1, 4}, Fraction{7, 1}, Fraction{1, 1024}, Fraction{-1, 8}}) {
+        Note first, second;
+        first.chords = {Chord(u"C", {0, 1}), Chord(u"G7", offset)};
+        second.chords = {Chord(u"Am", {0, 1})};
+        Melody melody;
+        melody.events = {first, second};
+        const SetSong song = SetMelody(melody, {});
+        const ObjectView music = Music(song);
+        const auto digits = Digits(music);
+        ASSERT_EQ(digits.size(), 2u);
+        const auto chords = ChordRuns(music);
+        const std::string what = std::to_string(offset.num) + "/" + std::to_string(offset.den);
+        if (offset.num < 0) {
+            ASSERT_EQ(chords.size(), 2u) << what;   // at the note's start, with its chord
+            EXPECT_EQ(chords[0].text, u"C G7") << what;
+            continue;
+        }
+        ASSERT_EQ(chords.size(), 3u) << what;
+        EXPECT_EQ(chords[1].text, u"G7") << what;
+        EXPECT_GT(chords[1].left, digits[0]->x) << what;
+        EXPECT_LT(chords[1].left, digits[1]->x) << what;
+        EXPECT_NEAR(chords[2].left, digits[1]->x, EPS) << what;
+        ExpectChordsApart(chords);
     }
 }
 
