@@ -26,9 +26,6 @@ double MaxTextWidth(double contentWidth) { return std::max(0.0, contentWidth * T
 
 double ChordWidth(std::u16string_view text, double maxText) { return std::min(TextWidth(text, CHORD_H), maxText); }
 
-double ChordLeft(double x, double nextX, double share) { return x + share * (nextX - x); }
-
-double TextLeft(double x, double width, double lineRight) { return std::min(x, lineRight - width); }
 
 double LaterChordsDistance(const Timeline& timeline, std::size_t index, double rowEdge, double maxText) {
     double distance = 0;
@@ -66,15 +63,12 @@ std::u16string AboveText(const Column& column) {
     return text;
 }
 
-std::u16string_view LabelBefore(const Timeline& timeline, std::size_t index, std::size_t verse) {
-    if (timeline.verseFirstColumn[verse] != static_cast<std::int64_t>(index)) return {};
-    return timeline.verseLabels[verse];
-}
-
 PlacedSyllable PlaceSyllable(std::u16string_view text, std::u16string_view label, double x, double lineWidth) {
     PlacedSyllable placed;
     const double labelRoom = label.empty() ? 0 : TextWidth(label, LYRIC_H) + VERSE_LABEL_GAP;
-    placed.shown = text.substr(0, FittingPrefix(text, LYRIC_H, std::max(0.0, lineWidth - labelRoom)));
+    const FittedText fitted = FitText(text, LYRIC_H, std::max(0.0, lineWidth - labelRoom));
+    placed.shown = fitted.text;
+    placed.width = fitted.width;
     placed.left = x + DIGIT_CENTRE - CoreWidth(placed.shown, LYRIC_H) / 2;
     placed.labelLeft = placed.left - labelRoom;
     return placed;
@@ -96,8 +90,8 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
     for (std::size_t v = 0; v < timeline.verseCount; ++v) {
         const Syllable* syllable = timeline.SyllableAt(column, v);
         if (syllable == nullptr) continue;
-        const PlacedSyllable placed = PlaceSyllable(syllable->text, LabelBefore(timeline, index, v), 0, lineWidth);
-        rows[ROW_FIRST_VERSE + v] = {true, placed.labelLeft, placed.left + TextWidth(placed.shown, LYRIC_H)};
+        const PlacedSyllable placed = PlaceSyllable(syllable->text, timeline.LabelBefore(index, v), 0, lineWidth);
+        rows[ROW_FIRST_VERSE + v] = {true, placed.labelLeft, placed.left + placed.width};
     }
 }
 

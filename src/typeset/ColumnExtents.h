@@ -5,6 +5,7 @@
 // text rows above and below, and one row per verse. The spacing keeps neighbours apart row
 // by row; the setter draws within these extents.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,13 +35,13 @@ double ChordWidth(std::u16string_view text, double maxText);
 
 // Where a chord within its column's time stands: `share` of the way from the column's
 // anchor `x` to the next column's, `nextX`.
-double ChordLeft(double x, double nextX, double share);
+inline double ChordLeft(double x, double nextX, double share) { return x + share * (nextX - x); }
 
 // Where a text `width` wide that starts at `x` stands on a line ending at `lineRight`: at
 // `x`, or back from the line's end when it would pass it. Only a column alone on its line,
 // with more than a line holds, comes to that: the spacing puts no other column on a line
 // that anything passes.
-double TextLeft(double x, double width, double lineRight);
+inline double TextLeft(double x, double width, double lineRight) { return std::min(x, lineRight - width); }
 
 // The least distance from a column's anchor to the next column's that the chords within
 // its time need: each clear of the one before it, the first clear of what the chord row
@@ -55,15 +56,12 @@ double LaterChordsReach(const Timeline& timeline, const Column& column, double d
 // The text printed above a column: its key, time and tempo changes, then its own text.
 std::u16string AboveText(const Column& column);
 
-// The label of a verse that stands before its syllable under column `index`: the verse's
-// own before its first syllable, else none.
-std::u16string_view LabelBefore(const Timeline& timeline, std::size_t index, std::size_t verse);
-
 // A syllable under its note anchored at `x`, centred on the digit's ink (trailing
 // punctuation hanging past the centre), `label` before it: what of it is set, whole unless
 // it and its label are wider than the line (`lineWidth`), and where it and the label start.
 struct PlacedSyllable {
     std::u16string_view shown;
+    double width = 0;            // of what is set
     double left = 0;
     double labelLeft = 0;
 };

@@ -286,8 +286,8 @@ private:
 
     // A text cut to `width`, from `x` or back from the line's end.
     void AddFitted(std::u16string_view text, double x, double y, double height, double width) {
-        const std::u16string_view shown = text.substr(0, FittingPrefix(text, height, width));
-        AddText(out_, shown, TextLeft(x, TextWidth(shown, height), right_), y, height);
+        const FittedText shown = FitText(text, height, width);
+        AddText(out_, shown.text, TextLeft(x, shown.width, right_), y, height);
     }
 
     void EmitLyrics(const Column& c, std::size_t k, double x) {
@@ -295,12 +295,11 @@ private:
             const Syllable* syllable = t_.SyllableAt(c, v);
             if (syllable == nullptr) continue;
             const double y = frame_.lyricTop + static_cast<double>(v) * LYRIC_PITCH;
-            const std::u16string_view label = LabelBefore(t_, line_.first + k, v);
+            const std::u16string_view label = t_.LabelBefore(line_.first + k, v);
             const PlacedSyllable placed = PlaceSyllable(syllable->text, label, x, right_ - left_);
             // A syllable hanging far past its note's centre (trailing punctuation) stands
             // back from the line's end, with its label.
-            const double width = TextWidth(placed.shown, LYRIC_H);
-            const double left = TextLeft(placed.left, width, right_);
+            const double left = TextLeft(placed.left, placed.width, right_);
             if (!label.empty()) AddText(out_, label, placed.labelLeft + left - placed.left, y, LYRIC_H);
             if (const auto& last = lastLyric_[v]; last && last->hyphen) {
                 // A hyphen between the syllables of one word, where there is room for it.

@@ -60,7 +60,7 @@ double AddText(CMuList& objects, std::u16string_view text, double x, double y, d
     return x;
 }
 
-std::size_t FittingPrefix(std::u16string_view text, double height, double width) {
+FittedText FitText(std::u16string_view text, double height, double width) {
     double used = 0;
     std::size_t n = 0;
     while (n < text.size()) {
@@ -70,7 +70,11 @@ std::size_t FittingPrefix(std::u16string_view text, double height, double width)
         used += w;
         n += step;
     }
-    return n;
+    return {text.substr(0, n), used};
+}
+
+std::size_t FittingPrefix(std::u16string_view text, double height, double width) {
+    return FitText(text, height, width).text.size();
 }
 
 }  // namespace tonvela::typeset

@@ -20,7 +20,12 @@ double CoreWidth(std::u16string_view text, double height);
 double AddText(CMuList& objects, std::u16string_view text, double x, double y, double height);
 
 // The longest prefix of `text` (in code units, never splitting a surrogate pair) that fits
-// in `width` at `height`.
+// in `width` at `height`, and how wide it is.
+struct FittedText {
+    std::u16string_view text;
+    double width = 0;
+};
+FittedText FitText(std::u16string_view text, double height, double width);
 std::size_t FittingPrefix(std::u16string_view text, double height, double width);
 
 }  // namespace tonvela::typeset

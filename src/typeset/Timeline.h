@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "melody/Melody.h"
@@ -88,6 +89,12 @@ struct Timeline {
 
     std::span<const ChordMark> ChordsAt(const Column& column) const {
         return {chords.data() + column.chordFirst, column.chordCount};
+    }
+    // The label of a verse that stands before its syllable under column `index`: the
+    // verse's own before its first syllable, else none.
+    std::u16string_view LabelBefore(std::size_t index, std::size_t verse) const {
+        if (verseFirstColumn[verse] != static_cast<std::int64_t>(index)) return {};
+        return verseLabels[verse];
     }
     const Syllable* SyllableAt(const Column& column, std::size_t verse) const {
         if (column.lyricFirst < 0) return nullptr;
