@@ -661,6 +661,8 @@ void ShorthandReader::SlurEnd(int column, std::size_t event) {
         slurs_.pop_back();
         return Error(column, u"连线的起点和终点是同一个音符");
     }
+    // A ")" after grace notes ends on the note before them, which the slur may not reach back to.
+    if (event < slurs_.back().event) return Error(column, u"连线的终点在起点之前：「)」应写在后面的音符上");
     if (note.slurEnd) return Error(column, u"一个音符上只能结束一条连线");
     note.slurEnd = true;
     slurs_.pop_back();
