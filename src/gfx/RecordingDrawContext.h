@@ -24,6 +24,9 @@ struct DrawCall {
     std::string ToString() const;
 };
 
+// Makes the call again on `dc`, with the same arguments.
+void Replay(const DrawCall& call, DrawContext& dc);
+
 class RecordingDrawContext : public DrawContext {
 public:
     Pen SelectPen(const Pen& pen) override;
