@@ -24,7 +24,9 @@ namespace tonvela {
 namespace {
 
 constexpr int PAGES = 3;
-constexpr int RASTER_DPI = 100;
+// The coarsest resolution whose pixels the export keeps exactly (a PDF point a pixel, the
+// page at 100 %), and pdftoppm's own.
+constexpr int RESOLUTIONS[] = {72, 150};
 
 class Fixture {
 public:
@@ -126,9 +128,9 @@ bool Run(const QString& program, const QStringList& arguments, QByteArray* outpu
 
 bool HavePoppler() { return Run(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}) && Run(QStringLiteral("pdftotext"), {QStringLiteral("-v")}); }
 
-QImage Rasterised(const QString& pdf, int page, const QString& prefix) {
+QImage Rasterised(const QString& pdf, int page, int dpi, const QString& prefix) {
     const QString p = QString::number(page);
-    if (!Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(RASTER_DPI), QStringLiteral("-gray"),
+    if (!Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
                                           QStringLiteral("-png"), QStringLiteral("-f"), p, QStringLiteral("-l"), p,
                                           QStringLiteral("-singlefile"), pdf, prefix}))
         return {};
@@ -151,7 +153,7 @@ QByteArray Text(const QString& pdf) {
 
 // How `got` differs from `want`: nothing when equal, else the count and bounds of the
 // pixels that differ.
-std::string PixelDifference(const QImage& want, const QImage& got) {
+std::string PixelDifference(const QImage& want, const QImage& got, int dpi) {
     if (want.size() != got.size())
         return "size " + std::to_string(got.width()) + " x " + std::to_string(got.height()) + " instead of " +
                std::to_string(want.width()) + " x " + std::to_string(want.height());
@@ -169,7 +171,7 @@ std::string PixelDifference(const QImage& want, const QImage& got) {
     if (count == 0) return {};
     return std::to_string(count) + " pixels differ, within x " + std::to_string(bounds.left()) + ".." +
            std::to_string(bounds.right()) + ", y " + std::to_string(bounds.top()) + ".." +
-           std::to_string(bounds.bottom()) + " (at " + std::to_string(RASTER_DPI) + " dpi)";
+           std::to_string(bounds.bottom()) + " (at " + std::to_string(dpi) + " dpi)";
 }
 
 QString Golden(const QString& name) { return QStringLiteral(TONVELA_PDF_GOLDEN "/") + name; }
@@ -202,17 +204,19 @@ TEST(PdfPages, PixelsAndTextEqualTheKeptPages) {
         EXPECT_EQ(text.toStdString(), kept.readAll().toStdString()) << "the text of the pages";
     }
     for (int page = 1; page <= PAGES; ++page) {
-        SCOPED_TRACE(::testing::Message() << "page " << page);
-        const QImage got = Rasterised(file, page, dir.filePath(QStringLiteral("page")));
-        ASSERT_FALSE(got.isNull());
-        const QString name = QStringLiteral("page-%1.png").arg(page);
-        if (update) {
-            ASSERT_TRUE(got.save(Golden(name)));
-            continue;
+        for (const int dpi : RESOLUTIONS) {
+            SCOPED_TRACE(::testing::Message() << "page " << page << " at " << dpi << " dpi");
+            const QImage got = Rasterised(file, page, dpi, dir.filePath(QStringLiteral("page")));
+            ASSERT_FALSE(got.isNull());
+            const QString name = QStringLiteral("page-%1-%2dpi.png").arg(page).arg(dpi);
+            if (update) {
+                ASSERT_TRUE(got.save(Golden(name)));
+                continue;
+            }
+            const QImage want = QImage(Golden(name)).convertToFormat(QImage::Format_Grayscale8);
+            ASSERT_FALSE(want.isNull()) << "no kept page at " << Golden(name).toStdString();
+            EXPECT_EQ(PixelDifference(want, got, dpi), "");
         }
-        const QImage want = QImage(Golden(name)).convertToFormat(QImage::Format_Grayscale8);
-        ASSERT_FALSE(want.isNull()) << "no kept page at " << Golden(name).toStdString();
-        EXPECT_EQ(PixelDifference(want, got), "");
     }
     if (update) GTEST_SKIP() << "wrote the kept pages to " << TONVELA_PDF_GOLDEN;
 }
