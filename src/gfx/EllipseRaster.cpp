@@ -67,10 +67,13 @@ bool WithinArc(const Rect& box, const ArcSpan& arc, int x, int y) {
     // `reach` degrees of its direction: when that direction lies further than this beyond
     // both ends of the arc, no corner can lie inside it. Most pixels outside an arc are told
     // so, and the ends keep the test of every corner.
+    // asin(s) <= s * pi / 2 bounds the angle a disc of radius s subtends from afar.
     constexpr double HALF_DIAGONAL = 0.70711;  // a little over sqrt(2) / 2
-    const double distance = std::hypot(x + 0.5 - centreX, y + 0.5 - centreY);
+    const double dx = x + 0.5 - centreX;
+    const double dy = y + 0.5 - centreY;
+    const double distance = std::sqrt(dx * dx + dy * dy);
     if (distance > 2 * HALF_DIAGONAL) {
-        const double reach = std::asin(HALF_DIAGONAL / distance) * 180.0 / std::numbers::pi + 1e-6;
+        const double reach = 90.0 * HALF_DIAGONAL / distance + 1e-6;
         if (middle - reach > arc.sweepDegrees + EPSILON && middle + reach < 360.0 - EPSILON) return false;
     }
     for (const auto& [cx, cy] : {std::pair{x, y}, std::pair{x + 1, y}, std::pair{x, y + 1}, std::pair{x + 1, y + 1}}) {
