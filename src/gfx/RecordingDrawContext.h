@@ -1,6 +1,7 @@
 #pragma once
 // A drawing context that paints nothing and records every call with its arguments, so
-// that tests can check the geometry of a drawing exactly.
+// that tests can check the geometry of a drawing exactly, and so that a printed sheet can
+// be planned whole before it is painted (Replay makes the calls again).
 
 #include <string>
 #include <vector>

@@ -235,7 +235,7 @@ private:
 // sheet from a damaged file bounded.
 constexpr std::size_t MOST_LARGE_MARKS = 64;
 constexpr std::size_t MOST_MARKS_NEAR_A_CELL = 32;
-constexpr std::size_t MOST_MARKS_LOOKED_AT = 4096;
+constexpr std::size_t MOST_MARKS_LOOKED_AT = 1024;
 
 // Whether the cell can be left out. A reader snaps the edges of a lone rectangle to its
 // pixels, so the cell paints the pixels within half a pixel of it: nothing earlier may reach
