@@ -1,7 +1,9 @@
 // PDF export, per page: a score with a symbol of every kind on every page, long and short,
 // whose cost per page must not grow with the length of the score; and a typeset song, the
-// pages of digits, underlines, dots and lyrics that most scores are. Each must stay under
-// 3.5 ms a page. Reports pages per second, milliseconds per page and the PDF's size per page.
+// pages of digits, underlines, dots and lyrics that most scores are. The long scores must
+// stay under 3.5 ms a page; on the short one the cost of every export besides its pages
+// (the fonts embedded, the text maps put right) weighs as much as the pages. Reports pages
+// per second, milliseconds per page and the PDF's size per page.
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
