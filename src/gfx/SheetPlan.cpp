@@ -166,7 +166,9 @@ public:
     MarkIndex(const std::vector<Mark>& marks, const Rect& extent) : marks_(marks), extent_(extent), seen_(marks.size(), 0) {
         // Buckets of 256 pixels, larger on a device so large that they would be too many.
         constexpr long long MOST_BUCKETS = 1 << 16;
-        const auto count = [&] { return (Bucket(extent.right - 1LL - extent.left) + 1) * (Bucket(extent.bottom - 1LL - extent.top) + 1); };
+        const auto count = [&] {
+            return (Bucket(extent.right - 1LL - extent.left) + 1) * (Bucket(extent.bottom - 1LL - extent.top) + 1);
+        };
         while (count() > MOST_BUCKETS) ++shift_;
         columns_ = Bucket(extent.right - 1LL - extent.left) + 1;
         buckets_.resize(static_cast<std::size_t>(count()));

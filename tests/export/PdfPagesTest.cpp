@@ -126,7 +126,9 @@ bool Run(const QString& program, const QStringList& arguments, QByteArray* outpu
     return true;
 }
 
-bool HavePoppler() { return Run(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}) && Run(QStringLiteral("pdftotext"), {QStringLiteral("-v")}); }
+bool HavePoppler() {
+    return Run(QStringLiteral("pdftoppm"), {QStringLiteral("-v")}) && Run(QStringLiteral("pdftotext"), {QStringLiteral("-v")});
+}
 
 QImage Rasterised(const QString& pdf, int page, int dpi, const QString& prefix) {
     const QString p = QString::number(page);
@@ -143,9 +145,9 @@ QByteArray Text(const QString& pdf) {
     QByteArray text;
     for (const char* mode : {"-raw", "-layout"}) {
         QByteArray part;
-        if (!Run(QStringLiteral("pdftotext"), {QString::fromLatin1(mode), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")},
-                 &part))
-            return {};
+        const QStringList arguments = {QString::fromLatin1(mode), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                       QStringLiteral("-")};
+        if (!Run(QStringLiteral("pdftotext"), arguments, &part)) return {};
         text += QByteArray("== pdftotext ") + mode + "\n" + part;
     }
     return text;

@@ -59,7 +59,8 @@ TEST(EllipseRaster, ArcIsTheOutlinePixelsTheRuleKeeps) {
         const double start = round % 2 == 0 ? ENDS[any(0, 8)] : any(-36000, 36000) / 100.0;
         const double sweep = round % 3 == 0 ? ENDS[any(1, 8)] : any(1, 36000) / 100.0;
         const ArcSpan arc{start, sweep};
-        const Rect clip = round % 4 == 0 ? Rect{b.left + w / 3, b.top - 5, b.right + 5, b.top + h / 2} : DrawContext::UNBOUNDED_BOX;
+        const Rect clip =
+            round % 4 == 0 ? Rect{b.left + w / 3, b.top - 5, b.right + 5, b.top + h / 2} : DrawContext::UNBOUNDED_BOX;
         SCOPED_TRACE(::testing::Message() << "box " << b.left << "," << b.top << " " << w << "x" << h << " from "
                                           << start << " through " << sweep);
         Pixels want;
