@@ -1,10 +1,19 @@
-// PDF export of a long and a short score with the same content per page: the cost per
-// page must not grow with the length of the score. Reports pages per second and the PDF's
-// size per page.
+// PDF export, per page: a score with a symbol of every kind on every page, long and short,
+// whose cost per page must not grow with the length of the score; and a typeset song, the
+// pages of digits, underlines, dots and lyrics that most scores are. The long scores must
+// stay under 3.5 ms a page; on the short one the cost of every export besides its pages
+// (the fonts embedded, the text maps put right) weighs as much as the pages. Reports pages
+// per second, milliseconds per page and the PDF's size per page.
 #include <benchmark/benchmark.h>
 
-#include "export/ScorePdf.h"
+#include <chrono>
+#include <cmath>
+
 #include "BenchScores.h"
+#include "BenchSongs.h"
+#include "export/ScorePdf.h"
+#include "shorthand/Shorthand.h"
+#include "typeset/Typesetter.h"
 
 namespace {
 
@@ -12,23 +21,41 @@ using namespace tonvela;
 
 constexpr int OBJECTS_PER_PAGE = 325;  // 200 pages: 65,000 objects
 
-std::shared_ptr<CVantoDoc> MakeScore(int pages) { return bench::MakeScore(pages, OBJECTS_PER_PAGE, 0.1); }
-
-void BM_PdfExport(benchmark::State& state) {
-    const int pages = static_cast<int>(state.range(0));
-    const std::shared_ptr<CVantoDoc> document = MakeScore(pages);
-    document->LayoutAll(1024);  // as a view leaves it
+void MeasureExport(benchmark::State& state, CVantoDoc& document) {
+    document.LayoutAll(1024);  // as a view leaves it
+    const int pages = std::max(1, document.pageCount);
     qsizetype bytes = 0;
+    std::chrono::duration<double, std::milli> spent{};
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         QByteArray pdf;
-        if (!RenderScorePdf(*document, pdf).isEmpty()) state.SkipWithError("export failed");
+        if (!RenderScorePdf(document, pdf).isEmpty()) state.SkipWithError("export failed");
+        spent += std::chrono::steady_clock::now() - start;
         bytes = pdf.size();
     }
-    state.counters["pages_per_s"] =
-        benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const double exported = static_cast<double>(pages) * static_cast<double>(state.iterations());
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] = benchmark::Counter(exported, benchmark::Counter::kIsRate);
+    state.counters["ms_per_page"] = spent.count() / exported;
     state.counters["bytes_per_page"] = static_cast<double>(bytes) / pages;
-    state.counters["objects"] = static_cast<double>(document->objects.size());
+    state.counters["objects"] = static_cast<double>(document.objects.size());
+}
+
+void BM_PdfExport(benchmark::State& state) {
+    const std::shared_ptr<CVantoDoc> document = bench::MakeScore(static_cast<int>(state.range(0)), OBJECTS_PER_PAGE, 0.1);
+    MeasureExport(state, *document);
 }
 BENCHMARK(BM_PdfExport)->Arg(2)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A song of `bars` bars with two verses, set as a new score is.
+void BM_PdfExportSong(benchmark::State& state) {
+    const shorthand::ShorthandResult read = shorthand::ReadShorthand(bench::MakeSong(static_cast<int>(state.range(0)), 2));
+    typeset::SetSong song = typeset::SetMelody(read.melody, {});
+    CVantoDoc document;
+    for (auto& object : song.objects.ReleaseAll()) document.Adopt(std::move(object));
+    document.pageCount = std::max(1, static_cast<int>(std::ceil(song.bottom / PAGE_ASPECT)));
+    MeasureExport(state, document);
+}
+BENCHMARK(BM_PdfExportSong)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -18,6 +18,9 @@ QString RenderScorePdf(CVantoDoc& document, QByteArray& pdf) {
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
     {
+        // Qt's writer compresses every page at zlib's default level and offers no other; the
+        // pages are kept small instead (QtDrawContext plans each sheet), and the text maps
+        // are put right without compressing anything again.
         QPdfWriter writer(&buffer);
         writer.setResolution(PDF_RESOLUTION);
         writer.setPageSize(QPageSize(QPageSize::A4));

@@ -61,7 +61,21 @@ bool WithinArc(const Rect& box, const ArcSpan& arc, int x, int y) {
         return std::fmod(std::fmod(angle - arc.startDegrees, 360.0) + 360.0, 360.0);
     };
     constexpr double EPSILON = 1e-9;
-    if (along(x + 0.5, y + 0.5) <= arc.sweepDegrees + EPSILON) return true;
+    const double middle = along(x + 0.5, y + 0.5);
+    if (middle <= arc.sweepDegrees + EPSILON) return true;
+    // The corners lie within half a diagonal of the pixel's centre, so, seen from afar, within
+    // `reach` degrees of its direction: when that direction lies further than this beyond
+    // both ends of the arc, no corner can lie inside it. Most pixels outside an arc are told
+    // so, and the ends keep the test of every corner.
+    // asin(s) <= s * pi / 2 bounds the angle a disc of radius s subtends from afar.
+    constexpr double HALF_DIAGONAL = 0.70711;  // a little over sqrt(2) / 2
+    const double dx = x + 0.5 - centreX;
+    const double dy = y + 0.5 - centreY;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (distance > 2 * HALF_DIAGONAL) {
+        const double reach = 90.0 * HALF_DIAGONAL / distance + 1e-6;
+        if (middle - reach > arc.sweepDegrees + EPSILON && middle + reach < 360.0 - EPSILON) return false;
+    }
     for (const auto& [cx, cy] : {std::pair{x, y}, std::pair{x + 1, y}, std::pair{x, y + 1}, std::pair{x + 1, y + 1}}) {
         if (cx == centreX && cy == centreY) continue;  // the centre lies on every ray
         const double a = along(cx, cy);
@@ -70,17 +84,32 @@ bool WithinArc(const Rect& box, const ArcSpan& arc, int x, int y) {
     return false;
 }
 
-// Sorted (row, column) pixels, each once, joined into horizontal runs.
-std::vector<Rect> Runs(std::vector<std::pair<int, int>>& pixels) {
-    std::ranges::sort(pixels);
-    const auto [first, last] = std::ranges::unique(pixels);
-    pixels.erase(first, last);
+// The (row, column) pixels, all within the rows of `area`, each once and in row order,
+// joined into horizontal runs; only the pixels that `keep` keeps. The pixels are put in rows
+// by counting, and each row, a few pixels or one long stretch, is sorted on its own.
+template <class Keep>
+std::vector<Rect> Runs(const std::vector<std::pair<int, int>>& pixels, const Rect& area, Keep&& keep) {
+    const auto rows = static_cast<std::size_t>(area.bottom - area.top);
+    std::vector<std::size_t> start(rows + 1, 0);
+    for (const auto& [y, x] : pixels) ++start[static_cast<std::size_t>(y - area.top) + 1];
+    for (std::size_t r = 0; r < rows; ++r) start[r + 1] += start[r];
+    std::vector<int> columns(pixels.size());
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (const auto& [y, x] : pixels) columns[next[static_cast<std::size_t>(y - area.top)]++] = x;
     std::vector<Rect> runs;
-    for (const auto& [y, x] : pixels) {
-        if (!runs.empty() && runs.back().top == y && runs.back().right == x)
-            ++runs.back().right;
-        else
-            runs.push_back(Rect{x, y, x + 1, y + 1});
+    for (std::size_t r = 0; r < rows; ++r) {
+        const auto first = columns.begin() + static_cast<std::ptrdiff_t>(start[r]);
+        const auto last = columns.begin() + static_cast<std::ptrdiff_t>(start[r + 1]);
+        std::sort(first, last);
+        const int y = area.top + static_cast<int>(r);
+        for (auto at = first; at != last; ++at) {
+            const int x = *at;
+            if ((at != first && *(at - 1) == x) || !keep(x, y)) continue;
+            if (!runs.empty() && runs.back().top == y && runs.back().right == x)
+                ++runs.back().right;
+            else
+                runs.push_back(Rect{x, y, x + 1, y + 1});
+        }
     }
     return runs;
 }
@@ -94,14 +123,15 @@ std::vector<Rect> EllipseOutline(const Rect& box, const Rect& clip, const std::o
     std::vector<std::pair<int, int>> pixels;
     const auto add = [&](int x, int y) {
         if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) return;
-        if (arc && !WithinArc(box, *arc, x, y)) return;
         pixels.emplace_back(y, x);
     };
+    // The arc is tested once a pixel, after the duplicates of the two samplings are gone.
+    const auto onArc = [&](int x, int y) { return !arc || WithinArc(box, *arc, x, y); };
     if (e.a <= 0 || e.b <= 0) {
         // One pixel wide or high: the outline is the whole box.
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x) add(x, y);
-        return Runs(pixels);
+        return Runs(pixels, area, onArc);
     }
     // Sampled by columns, the outline is exact where it runs flat; sampled by rows, where it
     // runs steep. Together they give a closed line one pixel thick.
@@ -115,7 +145,7 @@ std::vector<Rect> EllipseOutline(const Rect& box, const Rect& clip, const std::o
         add(left, y);
         add(e.MirrorX(left), y);
     }
-    return Runs(pixels);
+    return Runs(pixels, area, onArc);
 }
 
 std::vector<Rect> EllipseFill(const Rect& box, const Rect& clip) {

@@ -1,14 +1,19 @@
 #include "QtDrawContext.h"
 
 #include "EllipseRaster.h"
+#include "GlyphPlacement.h"
+#include "SheetPlan.h"
 
+#include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 namespace tonvela {
@@ -16,6 +21,11 @@ namespace tonvela {
 namespace {
 
 constexpr long long MAX_EXACT_SPAN = 1LL << 30;
+
+// The coarsest rasterisation of a printed page whose pixels must come out exactly as if
+// every call had been painted as made (SheetPlan.h): a PDF point a pixel, the page at
+// 100 % in a reader. Coarser previews may differ by a shade in a few pixels.
+constexpr double LOWEST_EXACT_DPI = 72;
 
 QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
@@ -53,50 +63,137 @@ void KeepWithin(long long& begin, long long& end, long long origin, int sign, lo
     }
 }
 
+// Joins runs stacked on one another with the same columns, as the sides of an ellipse
+// are: one fill of fewer rectangles covering the same pixels. A PDF reader fills the union
+// of a fill's rectangles alike however they cut it; but one lone rectangle it snaps to its
+// pixels, so a fill of several stays one of several.
+void StackRuns(std::vector<QRect>& runs) {
+    if (runs.size() < 3) return;
+    std::vector<QRect> stacked = runs;
+    std::ranges::sort(stacked, [](const QRect& a, const QRect& b) {
+        return std::tuple(a.x(), a.width(), a.y()) < std::tuple(b.x(), b.width(), b.y());
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < stacked.size(); ++i) {
+        QRect& last = stacked[kept];
+        const QRect& r = stacked[i];
+        if (r.x() == last.x() && r.width() == last.width() && r.y() == last.y() + last.height())
+            last.setHeight(last.height() + r.height());
+        else
+            stacked[++kept] = r;
+    }
+    stacked.resize(kept + 1);
+    if (stacked.size() >= 2) runs = std::move(stacked);
+}
+
 }  // namespace
 
 QtDrawContext::QtDrawContext(QPainter& painter, FontCache& fonts) : painter_(painter), fonts_(fonts) {
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setBackgroundMode(Qt::TransparentMode);
-    drawsCharacters_ = painter_.paintEngine() != nullptr && painter_.paintEngine()->type() == QPaintEngine::SVG;
+    const QPaintDevice* device = painter_.device();
+    const QPaintEngine* engine = painter_.paintEngine();
+    drawsCharacters_ = engine != nullptr && engine->type() == QPaintEngine::SVG;
+    writesPdf_ = engine != nullptr && engine->type() == QPaintEngine::Pdf;
+    if (dynamic_cast<const QPagedPaintDevice*>(device) != nullptr) sheet_ = std::make_unique<RecordingDrawContext>();
 }
 
-QtDrawContext::~QtDrawContext() { painter_.restore(); }
+QtDrawContext::~QtDrawContext() {
+    if (sheet_) PaintSheet();
+    DrawQueuedGlyphs();
+    painter_.restore();
+}
 
-Pen QtDrawContext::SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
-Brush QtDrawContext::SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+void QtDrawContext::PaintSheet() {
+    const std::unique_ptr<RecordingDrawContext> sheet = std::move(sheet_);
+    // The plan depends on the size of a reader's pixels: the largest, those of the coarsest
+    // resolution whose pixels must not change, in drawing units.
+    const QPaintDevice* device = painter_.device();
+    const double dpi = std::max(device->logicalDpiX(), device->logicalDpiY());
+    const double scale = std::sqrt(std::abs(painter_.deviceTransform().determinant()));  // device pixels a unit
+    const double pixel = std::clamp(scale > 0 ? std::ceil(dpi / LOWEST_EXACT_DPI / scale) : 0.0, 1.0,
+                                    static_cast<double>(PIXEL_LIMIT));
+    const std::vector<DrawCall>& calls = sheet->Calls();
+    // The calls start from the state the context began with.
+    pen_ = Pen{};
+    brush_ = Brush{};
+    mix_ = MixMode::Copy;
+    background_ = TextBackground::Transparent;
+    // On a sheet the painter blends onto otherwise than by copying, every cell shows and
+    // the calls keep their order.
+    if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        for (const DrawCall& call : calls) Replay(call, *this);
+        return;
+    }
+    const SheetPlan plan = PlanSheet(calls, fonts_, ClipBox(), static_cast<int>(pixel), writesPdf_);
+    for (const std::size_t i : plan.order) {
+        if (calls[i].op != DrawOp::DrawGlyph) {
+            Replay(calls[i], *this);
+            continue;
+        }
+        const TextBackground before = SetTextBackground(plan.background[i]);
+        Replay(calls[i], *this);
+        SetTextBackground(before);
+    }
+}
+
+Pen QtDrawContext::SelectPen(const Pen& pen) {
+    if (sheet_) sheet_->SelectPen(pen);
+    return std::exchange(pen_, pen);
+}
+
+Brush QtDrawContext::SelectBrush(const Brush& brush) {
+    if (sheet_) sheet_->SelectBrush(brush);
+    return std::exchange(brush_, brush);
+}
 
 MixMode QtDrawContext::SetMixMode(MixMode mode) {
-    painter_.setCompositionMode(mode == MixMode::Xor ? QPainter::RasterOp_SourceXorDestination
-                                                     : QPainter::CompositionMode_SourceOver);
+    if (sheet_)
+        sheet_->SetMixMode(mode);
+    else
+        Paint().setCompositionMode(mode == MixMode::Xor ? QPainter::RasterOp_SourceXorDestination
+                                                         : QPainter::CompositionMode_SourceOver);
     return std::exchange(mix_, mode);
 }
 
-TextBackground QtDrawContext::SetTextBackground(TextBackground mode) { return std::exchange(background_, mode); }
+TextBackground QtDrawContext::SetTextBackground(TextBackground mode) {
+    if (sheet_) sheet_->SetTextBackground(mode);
+    return std::exchange(background_, mode);
+}
+
+void QtDrawContext::SetAntialiasing(bool on) {
+    if (painter_.testRenderHint(QPainter::Antialiasing) != on) Paint().setRenderHint(QPainter::Antialiasing, on);
+}
+
+void QtDrawContext::UsePainterBrush(const Brush& brush) {
+    const QBrush& held = painter_.brush();
+    if (brush.null) {
+        if (held.style() != Qt::NoBrush) Paint().setBrush(Qt::NoBrush);
+        return;
+    }
+    const QColor color = ToQColor(brush.color);
+    if (held.style() != Qt::SolidPattern || held.color() != color) Paint().setBrush(color);
+}
 
 void QtDrawContext::UseAliasedPen() {
-    painter_.setRenderHint(QPainter::Antialiasing, false);
+    SetAntialiasing(false);
     if (pen_.null) {
-        painter_.setPen(Qt::NoPen);
+        Paint().setPen(Qt::NoPen);
         return;
     }
     // A 1-pixel pen is cosmetic; flat caps leave the end point of a line unpainted. A wider
     // solid pen is geometric, with round ends and joins, as the classic solid pens are.
     if (pen_.width <= 1)
-        painter_.setPen(QPen(ToQColor(pen_.color), 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        Paint().setPen(QPen(ToQColor(pen_.color), 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     else
-        painter_.setPen(QPen(ToQColor(pen_.color), pen_.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        Paint().setPen(QPen(ToQColor(pen_.color), pen_.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 void QtDrawContext::UseAaPen(float width) {
-    painter_.setRenderHint(QPainter::Antialiasing, true);
-    painter_.setPen(QPen(QColor(0, 0, 0), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter_.setBrush(Qt::NoBrush);
-}
-
-void QtDrawContext::UseBrushForFill() {
-    painter_.setBrush(brush_.null ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush_.color)));
+    SetAntialiasing(true);
+    Paint().setPen(QPen(QColor(0, 0, 0), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    UsePainterBrush(Brush{.null = true});
 }
 
 void QtDrawContext::StrokeSegment(Point from, Point to) {
@@ -107,7 +204,7 @@ void QtDrawContext::StrokeSegment(Point from, Point to) {
     // comes near it, so Qt's own approximation is good enough there.
     if (pen_.width > 1 || std::max(spanX, spanY) > MAX_EXACT_SPAN) {
         UseAliasedPen();  // the run painter below leaves the painter without a pen
-        painter_.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+        Paint().drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
         return;
     }
     // One-pixel lines are rasterised here, whatever their direction, so that the start pixel
@@ -165,36 +262,44 @@ void QtDrawContext::StrokeSegment(Point from, Point to) {
     PaintRuns(pen_.color);
 }
 
-void QtDrawContext::MoveTo(Point p) { current_ = p; }
+void QtDrawContext::MoveTo(Point p) {
+    if (sheet_) return sheet_->MoveTo(p);
+    current_ = p;
+}
 
 void QtDrawContext::LineTo(Point p) {
+    if (sheet_) return sheet_->LineTo(p);
     UseAliasedPen();
     StrokeSegment(current_, p);
     current_ = p;
 }
 
 void QtDrawContext::Polyline(std::span<const Point> points) {
+    if (sheet_) return sheet_->Polyline(points);
     UseAliasedPen();
     for (std::size_t i = 1; i < points.size(); ++i) StrokeSegment(points[i - 1], points[i]);
 }
 
 void QtDrawContext::Rectangle(const Rect& b) {
+    if (sheet_) return sheet_->Rectangle(b);
     if (b.Width() <= 0 || b.Height() <= 0) return;
-    if (!brush_.null) painter_.fillRect(QRect(b.left, b.top, b.Width(), b.Height()), ToQColor(brush_.color));
+    if (!brush_.null) FillArea(b, brush_.color);
+    if (pen_.null) return;
     UseAliasedPen();
-    painter_.setBrush(Qt::NoBrush);
+    UsePainterBrush(Brush{.null = true});
     // Qt's aliased outline of QRect(x, y, w, h) covers x..x+w; the box excludes right and bottom.
-    if (!pen_.null) painter_.drawRect(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1));
+    Paint().drawRect(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1));
 }
 
 void QtDrawContext::Ellipse(const Rect& b) {
+    if (sheet_) return sheet_->Ellipse(b);
     if (b.Width() <= 0 || b.Height() <= 0) return;
     const Rect clip = ClipBox();
     // A wide pen is centred on the outline and reaches beyond the box by half its width.
     if (pen_.width > 1 || !Rasterisable(b, clip)) {
         UseAliasedPen();
-        UseBrushForFill();
-        painter_.drawEllipse(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1));
+        UsePainterBrush(brush_);
+        Paint().drawEllipse(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1));
         return;
     }
     if (!brush_.null) PaintRuns(EllipseFill(b, clip), brush_.color);
@@ -202,6 +307,7 @@ void QtDrawContext::Ellipse(const Rect& b) {
 }
 
 void QtDrawContext::Arc(const Rect& b, Point start, Point end) {
+    if (sheet_) return sheet_->Arc(b, start, end);
     if (b.Width() <= 0 || b.Height() <= 0 || pen_.null) return;
     const double a0 = RayAngle(b, start);
     double sweep = RayAngle(b, end) - a0;
@@ -209,8 +315,8 @@ void QtDrawContext::Arc(const Rect& b, Point start, Point end) {
     const Rect clip = ClipBox();
     if (pen_.width > 1 || !Rasterisable(b, clip)) {
         UseAliasedPen();
-        painter_.setBrush(Qt::NoBrush);
-        painter_.drawArc(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1), static_cast<int>(std::lround(a0 * 16)),
+        UsePainterBrush(Brush{.null = true});
+        Paint().drawArc(QRect(b.left, b.top, b.Width() - 1, b.Height() - 1), static_cast<int>(std::lround(a0 * 16)),
                          static_cast<int>(std::lround(sweep * 16)));
         return;
     }
@@ -225,48 +331,48 @@ void QtDrawContext::PaintRuns(const std::vector<Rect>& runs, Rgb color) {
 
 void QtDrawContext::PaintRuns(Rgb color) {
     if (runs_.empty()) return;
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(ToQColor(color));
-    painter_.drawRects(runs_.data(), static_cast<int>(runs_.size()));
+    if (writesPdf_) StackRuns(runs_);
+    SetAntialiasing(false);
+    Paint().setPen(Qt::NoPen);
+    UsePainterBrush(Brush{.color = color});
+    Paint().drawRects(runs_.data(), static_cast<int>(runs_.size()));
+}
+
+void QtDrawContext::FillArea(const Rect& b, Rgb color) {
+    runs_.assign(1, QRect(b.left, b.top, b.Width(), b.Height()));
+    PaintRuns(color);
 }
 
 void QtDrawContext::FillRect(const Rect& b, Rgb color) {
+    if (sheet_) return sheet_->FillRect(b, color);
     if (b.Width() <= 0 || b.Height() <= 0) return;
-    painter_.fillRect(QRect(b.left, b.top, b.Width(), b.Height()), ToQColor(color));
+    FillArea(b, color);
 }
 
 void QtDrawContext::DrawGlyph(char16_t unit, const Rect& b, const CMuFont& font) {
+    if (sheet_) return sheet_->DrawGlyph(unit, b, font);
     if (b.Width() <= 0 || b.Height() <= 0) return;
     const FontCache::Entry& entry = fonts_.Get(font);
     const FontCache::Glyph& glyph = entry.GlyphOf(unit);
-    const QRect box(b.left, b.top, b.Width(), b.Height());
-    const QPoint origin(b.left, b.top + entry.ascent);
-
-    if (background_ == TextBackground::Opaque) {
-        // An opaque background paints the whole character cell, as far as it lies in the box.
-        const QRect cell(b.left, b.top, glyph.advance, std::max(font.height, 1));
-        painter_.fillRect(cell & box, QColor(255, 255, 255));
+    const GlyphPlacement place = GlyphPlacement::Of(entry, glyph, b, font.height);
+    const QRect& box = place.box;
+    // An opaque background paints the whole character cell, as far as it lies in the box.
+    if (background_ == TextBackground::Opaque && !place.cell.isEmpty()) FillArea(ToRect(place.cell), RGB_WHITE);
+    if (!place.Cut() && writesPdf_) {
+        for (const QGlyphRun& run : glyph.runs) Queue(run, place.origin);
+        return;
     }
-    // The glyph runs carry their fonts; the pen gives the colour. Setting the pen is not
-    // free, and glyphs usually come in runs; a pen set by anyone else compares unequal.
-    if (!(painter_.pen() == textPen_)) {
-        painter_.setPen(QColor(0, 0, 0));
-        textPen_ = painter_.pen();
-    }
-
-    // Most characters lie well inside their box and need no clipping; the ink rectangle,
-    // with a pixel for anti-aliased edges, tells.
-    const QRect ink = glyph.ink.translated(origin).adjusted(-1, -1, 1, 1);
+    DrawQueuedGlyphs();
+    UseTextPen();
     const auto draw = [&] {
         if (drawsCharacters_) {
             painter_.setFont(entry.font);
-            painter_.drawText(origin, QString(QChar(unit)));
+            painter_.drawText(place.origin, QString(QChar(unit)));
             return;
         }
-        for (const QGlyphRun& run : glyph.runs) painter_.drawGlyphRun(origin, run);
+        for (const QGlyphRun& run : glyph.runs) painter_.drawGlyphRun(place.origin, run);
     };
-    if (box.contains(ink)) {
+    if (!place.Cut()) {
         draw();
     } else if (!painter_.hasClipping()) {
         painter_.setClipRect(box);
@@ -278,6 +384,48 @@ void QtDrawContext::DrawGlyph(char16_t unit, const Rect& b, const CMuFont& font)
         draw();
         painter_.restore();
     }
+}
+
+void QtDrawContext::UseTextPen() {
+    // The glyph runs carry their fonts; the pen gives the colour. A pen set by anyone else
+    // compares unequal.
+    if (!(painter_.pen() == textPen_)) {
+        painter_.setPen(QColor(0, 0, 0));
+        textPen_ = painter_.pen();
+    }
+}
+
+void QtDrawContext::Queue(const QGlyphRun& run, QPoint origin) {
+    if (run.flags() != QGlyphRun::GlyphRunFlags() || !(run.rawFont() == queued_.rawFont())) {
+        DrawQueuedGlyphs();
+        if (run.flags() != QGlyphRun::GlyphRunFlags()) {
+            UseTextPen();
+            painter_.drawGlyphRun(origin, run);
+            return;
+        }
+        queued_.setRawFont(run.rawFont());
+    }
+    const QList<QPointF> positions = run.positions();
+    const QList<quint32> indexes = run.glyphIndexes();
+    for (qsizetype i = 0; i < positions.size() && i < indexes.size(); ++i) {
+        queuedIndexes_.push_back(indexes[i]);
+        queuedPositions_.push_back(QPointF(origin) + positions[i]);
+    }
+}
+
+void QtDrawContext::DrawQueuedGlyphs() {
+    if (queuedIndexes_.isEmpty()) return;
+    queued_.setGlyphIndexes(queuedIndexes_);
+    queued_.setPositions(queuedPositions_);
+    queuedIndexes_.clear();
+    queuedPositions_.clear();
+    UseTextPen();
+    painter_.drawGlyphRun(QPointF(0, 0), queued_);
+}
+
+QPainter& QtDrawContext::Paint() {
+    DrawQueuedGlyphs();
+    return painter_;
 }
 
 Rect QtDrawContext::ClipBox() const {
@@ -302,25 +450,28 @@ Rect QtDrawContext::ClipBox() const {
 }
 
 void QtDrawContext::AaLine(Point from, Point to, float width) {
+    if (sheet_) return sheet_->AaLine(from, to, width);
     UseAaPen(width);
-    painter_.drawLine(AaPoint(from), AaPoint(to));
-    painter_.setRenderHint(QPainter::Antialiasing, false);
+    Paint().drawLine(AaPoint(from), AaPoint(to));
+    SetAntialiasing(false);
 }
 
 void QtDrawContext::AaArc(const Rect& b, float startDegrees, float sweepDegrees, float width) {
+    if (sheet_) return sheet_->AaArc(b, startDegrees, sweepDegrees, width);
     UseAaPen(width);
     // GDI+ measures angles clockwise on the page, Qt counter-clockwise.
-    painter_.drawArc(AaBox(b), static_cast<int>(std::lround(-startDegrees * 16)),
+    Paint().drawArc(AaBox(b), static_cast<int>(std::lround(-startDegrees * 16)),
                      static_cast<int>(std::lround(-sweepDegrees * 16)));
-    painter_.setRenderHint(QPainter::Antialiasing, false);
+    SetAntialiasing(false);
 }
 
 void QtDrawContext::AaFillEllipse(const Rect& b) {
-    painter_.setRenderHint(QPainter::Antialiasing, true);
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(QColor(0, 0, 0));
-    painter_.drawEllipse(AaBox(b));
-    painter_.setRenderHint(QPainter::Antialiasing, false);
+    if (sheet_) return sheet_->AaFillEllipse(b);
+    SetAntialiasing(true);
+    Paint().setPen(Qt::NoPen);
+    UsePainterBrush(Brush{});
+    Paint().drawEllipse(AaBox(b));
+    SetAntialiasing(false);
 }
 
 }  // namespace tonvela

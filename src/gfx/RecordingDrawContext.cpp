@@ -96,6 +96,37 @@ void RecordingDrawContext::AaFillEllipse(const Rect& b) {
     Record(DrawOp::AaFillEllipse, {b.left, b.top, b.Width(), b.Height()});
 }
 
+void Replay(const DrawCall& call, DrawContext& dc) {
+    const std::vector<int>& n = call.ints;
+    const auto point = [&](std::size_t at) { return Point{n[at], n[at + 1]}; };
+    const auto box = [&](std::size_t at) { return Rect{n[at], n[at + 1], n[at + 2], n[at + 3]}; };
+    // The anti-aliased calls are recorded as GDI+ takes their boxes: x, y, width, height.
+    const auto sizedBox = [&](std::size_t at) { return Rect{n[at], n[at + 1], n[at] + n[at + 2], n[at + 1] + n[at + 3]}; };
+    const auto real = [&](std::size_t at) { return static_cast<float>(call.reals[at]); };
+    switch (call.op) {
+    case DrawOp::SelectPen: dc.SelectPen(Pen{n[0] == 0, n[1], static_cast<Rgb>(n[2])}); break;
+    case DrawOp::SelectBrush: dc.SelectBrush(Brush{n[0] == 0, static_cast<Rgb>(n[1])}); break;
+    case DrawOp::SetMixMode: dc.SetMixMode(static_cast<MixMode>(n[0])); break;
+    case DrawOp::SetTextBackground: dc.SetTextBackground(static_cast<TextBackground>(n[0])); break;
+    case DrawOp::MoveTo: dc.MoveTo(point(0)); break;
+    case DrawOp::LineTo: dc.LineTo(point(0)); break;
+    case DrawOp::Polyline: {
+        std::vector<Point> points;
+        for (std::size_t i = 0; i + 1 < n.size(); i += 2) points.push_back(point(i));
+        dc.Polyline(points);
+        break;
+    }
+    case DrawOp::Rectangle: dc.Rectangle(box(0)); break;
+    case DrawOp::Ellipse: dc.Ellipse(box(0)); break;
+    case DrawOp::Arc: dc.Arc(box(0), point(4), point(6)); break;
+    case DrawOp::FillRect: dc.FillRect(box(0), static_cast<Rgb>(n[4])); break;
+    case DrawOp::DrawGlyph: dc.DrawGlyph(static_cast<char16_t>(n[0]), box(1), CMuFont{n[5], call.face}); break;
+    case DrawOp::AaLine: dc.AaLine(point(0), point(2), real(0)); break;
+    case DrawOp::AaArc: dc.AaArc(sizedBox(0), real(0), real(1), real(2)); break;
+    case DrawOp::AaFillEllipse: dc.AaFillEllipse(sizedBox(0)); break;
+    }
+}
+
 std::vector<std::string> RecordingDrawContext::Log(bool shapesOnly) const {
     std::vector<std::string> out;
     for (const DrawCall& call : calls_)

@@ -1,6 +1,7 @@
 #pragma once
 // A drawing context that paints nothing and records every call with its arguments, so
-// that tests can check the geometry of a drawing exactly.
+// that tests can check the geometry of a drawing exactly, and so that a printed sheet can
+// be planned whole before it is painted (Replay makes the calls again).
 
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct DrawCall {
     // A compact text form such as "LineTo(5,30)" or "AaArc(0,5,10,10;180,90,1)".
     std::string ToString() const;
 };
+
+// Makes the call again on `dc`, with the same arguments.
+void Replay(const DrawCall& call, DrawContext& dc);
 
 class RecordingDrawContext : public DrawContext {
 public:
