@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "melody/UnicodeText.h"
 #include "typeset/Metrics.h"
 #include "shorthand/Shorthand.h"
 #include "typeset/Typesetter.h"
@@ -21,29 +22,7 @@ namespace tonvela::typeset::testing {
 using namespace melody;
 using namespace shorthand;
 
-inline std::string Utf8(std::u16string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+inline std::string Utf8(std::u16string_view text) { return Utf16ToUtf8(text); }
 
 // All diagnostics as the program prints them, one per line, for failure messages.
 inline std::string Listing(const std::vector<Diagnostic>& diagnostics) {
