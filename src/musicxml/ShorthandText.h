@@ -12,8 +12,6 @@
 
 namespace tonvela::musicxml {
 
-// The longest header text (title, composer, ...) and ending label the shorthand reads.
-
 // Line breaks, tabs and control characters become single spaces, the ends are trimmed, and
 // the text is cut to `limit` characters (code points).
 std::u16string OneLineText(const QString& text, std::size_t limit);

@@ -31,14 +31,16 @@ struct NoteCount {
     }
 };
 
-// The notes of part `index` (partwise) that the melody takes, by the file's elements alone:
-// in the part's lowest voice, neither chord notes nor rests, cue or hidden notes.
-NoteCount CountInFile(const QByteArray& xml, int index) {
-    struct FileNote {
-        int voice = 1;
-        bool grace = false, left = false;
-    };
-    std::vector<FileNote> notes;
+// The notes of part `index` (partwise), by the file's elements alone, in the part's lowest
+// voice: what the reader must take from them is decided below, apart from the reader.
+struct FileNote {
+    bool grace = false, hidden = false, chord = false, rest = false, cue = false, pitched = false;
+    int midi = -1;   // the top note's of a chord; -1 for a double sharp or flat (see below)
+};
+
+std::vector<FileNote> NotesInFile(const QByteArray& xml, int index) {
+    std::vector<std::pair<int, FileNote>> notes;   // with its voice
+    std::size_t head = 0;                           // the last note that is not a chord note
     QXmlStreamReader reader(xml);
     int part = -1;
     bool inPart = false;
@@ -48,28 +50,54 @@ NoteCount CountInFile(const QByteArray& xml, int index) {
         if (!reader.isStartElement()) continue;
         if (reader.name() == u"part" && reader.attributes().hasAttribute(QLatin1String("id"))) inPart = ++part == index;
         if (!inPart || reader.name() != u"note") continue;
+        int voice = 1;
         FileNote note;
-        note.left = reader.attributes().value(QLatin1String("print-object")) == u"no";
+        note.hidden = reader.attributes().value(QLatin1String("print-object")) == u"no";
         while (reader.readNextStartElement()) {
             const QStringView name = reader.name();
             if (name == u"voice") {
-                note.voice = reader.readElementText().toInt();
-                continue;
+                voice = reader.readElementText().toInt();
+            } else if (name == u"pitch") {
+                int step = 0, alter = 0, octave = 0;
+                while (reader.readNextStartElement()) {
+                    const QString text = reader.readElementText();
+                    if (reader.name() == u"step" && !text.isEmpty()) step = melody::LetterSemitone(char(text.at(0).toLatin1()));
+                    if (reader.name() == u"alter") alter = int(std::lround(text.toDouble()));
+                    if (reader.name() == u"octave") octave = text.toInt();
+                }
+                note.pitched = true;
+                note.midi = alter > 1 || alter < -1 ? -1 : 12 * (octave + 1) + step + alter;
+            } else {
+                note.grace = note.grace || name == u"grace";
+                note.chord = note.chord || name == u"chord";
+                note.rest = note.rest || name == u"rest";
+                note.cue = note.cue || name == u"cue";
+                reader.skipCurrentElement();
             }
-            if (name == u"grace") note.grace = true;
-            if (name == u"chord" || name == u"rest" || name == u"cue") note.left = true;
-            reader.skipCurrentElement();
         }
-        notes.push_back(note);
+        // A chord note sounds with the note before it: the melody takes the top one.
+        if (note.chord && !notes.empty()) {
+            FileNote& top = notes[head].second;
+            if (note.pitched && top.midi >= 0 && note.midi > top.midi) top.midi = note.midi;
+        } else {
+            head = notes.size();
+        }
+        notes.push_back({voice, note});
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     int lowest = INT_MAX;
-    for (const FileNote& note : notes) lowest = std::min(lowest, note.voice);
+    for (const auto& [voice, note] : notes) lowest = std::min(lowest, voice);
+    std::vector<FileNote> kept;
+    for (const auto& [voice, note] : notes)
+        if (voice == lowest && !note.hidden && !note.chord && !note.rest && !note.cue) kept.push_back(note);
+    return kept;
+}
+
+// What the melody takes of the part: every such note, chord notes, rests, cue and hidden
+// notes left out.
+NoteCount CountInFile(const QByteArray& xml, int index) {
     NoteCount count;
-    for (const FileNote& note : notes) {
-        if (note.voice != lowest || note.left) continue;
-        ++(note.grace ? count.grace : count.main);
-    }
+    for (const FileNote& note : NotesInFile(xml, index)) ++(note.grace ? count.grace : count.main);
     return count;
 }
 
@@ -123,61 +151,13 @@ TEST(MusicXmlFixtures, RealFilesReadWithEveryNote) {
     }
 }
 
-// The MIDI numbers of the main notes of part `index` in its lowest voice, a chord by its top
-// note, as the file writes them; -1 for a double sharp or flat, which the melody shows with
-// one sign (and a warning) and so sounds a semitone off.
+// The MIDI numbers of the main pitched notes of part `index`, a chord by its top note, as the
+// file writes them; -1 for a double sharp or flat, which the melody shows with one sign (and
+// a warning) and so sounds a semitone off.
 std::vector<int> PitchesInFile(const QByteArray& xml, int index) {
-    struct FileNote {
-        int voice = 1;
-        bool main = true;
-        int midi = -1;
-    };
-    std::vector<FileNote> notes;
-    QXmlStreamReader reader(xml);
-    int part = -1;
-    bool inPart = false;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isEndElement() && reader.name() == u"part") inPart = false;
-        if (!reader.isStartElement()) continue;
-        if (reader.name() == u"part" && reader.attributes().hasAttribute(QLatin1String("id"))) inPart = ++part == index;
-        if (!inPart || reader.name() != u"note") continue;
-        FileNote note;
-        bool chord = false, pitched = false;
-        note.main = reader.attributes().value(QLatin1String("print-object")) != u"no";
-        while (reader.readNextStartElement()) {
-            const QStringView name = reader.name();
-            if (name == u"voice") {
-                note.voice = reader.readElementText().toInt();
-                continue;
-            }
-            if (name == u"pitch") {
-                int step = 0, alter = 0, octave = 0;
-                while (reader.readNextStartElement()) {
-                    const QString text = reader.readElementText();
-                    if (reader.name() == u"step" && !text.isEmpty()) step = melody::LetterSemitone(char(text.at(0).toLatin1()));
-                    if (reader.name() == u"alter") alter = int(std::lround(text.toDouble()));
-                    if (reader.name() == u"octave") octave = text.toInt();
-                }
-                pitched = true;
-                note.midi = alter > 1 || alter < -1 ? -1 : 12 * (octave + 1) + step + alter;
-                continue;
-            }
-            if (name == u"chord") chord = true;
-            if (name == u"grace" || name == u"rest" || name == u"cue" || name == u"unpitched") note.main = false;
-            reader.skipCurrentElement();
-        }
-        if (chord) {
-            if (!notes.empty() && pitched && notes.back().midi >= 0 && note.midi > notes.back().midi) notes.back().midi = note.midi;
-            continue;
-        }
-        notes.push_back(note);
-    }
-    int lowest = INT_MAX;
-    for (const FileNote& note : notes) lowest = std::min(lowest, note.voice);
     std::vector<int> pitches;
-    for (const FileNote& note : notes)
-        if (note.voice == lowest && note.main) pitches.push_back(note.midi);
+    for (const FileNote& note : NotesInFile(xml, index))
+        if (!note.grace && note.pitched) pitches.push_back(note.midi);
     return pitches;
 }
 
