@@ -72,10 +72,8 @@ bool Write(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = argv[1];
+    const std::optional<std::string> given = tonvela::fuzz::SeedFolder(argc, argv);
+    if (!given) return 2;
+    const std::string& folder = *given;
     return Write(folder + "/long-song.jianpu", LongSong()) && Write(folder + "/long-bar.jianpu", LongBar()) ? 0 : 1;
 }

@@ -131,11 +131,9 @@ bool WriteMxl(const std::string& path, const std::string& score) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = argv[1];
+    const std::optional<std::string> given = tonvela::fuzz::SeedFolder(argc, argv);
+    if (!given) return 2;
+    const std::string& folder = *given;
     int n = 0;
     for (const char* score : SCORES)
         if (!tonvela::fuzz::WriteSeed(folder + "/score" + std::to_string(++n) + ".musicxml", score)) return 1;

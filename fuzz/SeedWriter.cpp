@@ -39,11 +39,9 @@ void AddObject(CVantoDoc& doc, const tonvela::ClassRecord& record, double x, std
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: score_seed_writer FOLDER\n", stderr);
-        return 2;
-    }
-    const std::string folder = argv[1];
+    const std::optional<std::string> given = tonvela::fuzz::SeedFolder(argc, argv);
+    if (!given) return 2;
+    const std::string& folder = *given;
     bool ok = true;
 
     CVantoDoc empty;
