@@ -9,6 +9,7 @@
 
 #include "melody/CharClass.h"
 #include "melody/Fraction.h"
+#include "melody/MelodyRules.h"
 #include "melody/MusicText.h"
 #include "melody/UnicodeText.h"
 #include "shorthand/ShorthandTokens.h"
@@ -224,18 +225,17 @@ private:
         Chords(note.chords);
         FlushBeforeGraces();
         // A half or longer is a quarter held on with dashes, its dots counted in beats; what
-        // is left below a beat is a tied note of its own.
+        // is left below a beat is a tied note of its own. No text holds more dashes than a
+        // melody holds events.
         Fraction written = note.written;
         int dots = note.dots;
         std::int64_t beats = 0;
         Fraction remainder{0, 1};
-        if (written.den > 0 && written.num * 2 >= written.den) {
-            std::int64_t num = written.num * ((std::int64_t{2} << std::clamp(dots, 0, 3)) - 1);
-            std::int64_t den = written.den << std::clamp(dots, 0, 3);
-            beats = num * 4 / den;
-            const std::int64_t left = num * 4 - beats * den;   // in quarters × den
-            if (left != 0) remainder = MakeFraction(left, den * 4).value_or(Fraction{0, 1});
-            written = {1, 4};
+        if (Compare(written, Fraction{1, 2}) >= 0) {
+            const Fraction length = DottedLength(written, std::clamp(dots, 0, 3)).value_or(DASH_LENGTH);
+            beats = std::min<std::int64_t>(FloorDivide(length, DASH_LENGTH).value_or(1), MAX_EVENTS);
+            remainder = Subtract(length, Multiply(DASH_LENGTH, Fraction{beats, 1}).value_or(length)).value_or(Fraction{0, 1});
+            written = DASH_LENGTH;
             dots = 0;
         }
         std::string word = NoteWord(note, written, dots);

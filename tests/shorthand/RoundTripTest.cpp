@@ -84,6 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
                       WriterCase{Long({1, 1}, 0), "4/4 1 - - - |"}, WriterCase{Long({1, 1}, 1), "4/4 1 - - - - - |"},
                       WriterCase{Long({1, 2}, 2), "4/4 1~ - - q1 |"}));
 
+// A melody no reader makes (values far beyond any song, overflowing lengths) is still written
+// in bounded time and reads back within the melody's limits.
+TEST(RoundTrip, TheWriterTakesAnyMelody) {
+    Melody melody;
+    const std::int64_t big = std::int64_t{1} << 62;
+    for (const Fraction written : {Fraction{big, 1}, Fraction{big, 3}, Fraction{1, big}, Fraction{3, 1}, Fraction{-1, 4}}) {
+        Note note;
+        note.written = written;
+        note.dots = 3;
+        melody.events.push_back(note);
+    }
+    const std::string text = WriteShorthand(melody);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_LE(ReadShorthand(text).melody.events.size(), MAX_EVENTS);
+}
+
 TEST(RoundTrip, DoubleQuotesInTextsBecomeSingleOnes) {
     Melody melody;
     Note note;
