@@ -108,6 +108,7 @@ constexpr const char* HELP_TEXT =
     "  g[12] 3  grace notes before a note (16ths unless marked: g[q1 c2]);\n"
     "     3 a[12]  grace notes after it;  g[5(] 3)  a slur from a grace note\n"
     "  \\fermata \\breath after a note;  \"G7\" before a note or a - : chord name;\n"
+    "  \\segno \\coda \\dc \\ds \\tocoda \\fine  jump marks and instructions, printed above;\n"
     "     \"G7\"@1/8  the chord an eighth after its note's start\n"
     "  ^\"text\" _\"text\" after a note: text above, below;  \\break  new line here\n"
     "  | || |. |] |: :| :|:  bar lines (written, never counted out);  % a comment\n"

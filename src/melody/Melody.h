@@ -49,6 +49,11 @@ struct Header {
     int tempo = 0;       // quarter notes per minute, "♩=N"; 0 when none is given
     // The octave of the unmarked 1: the key's tonic in this MusicXML octave (4 holds middle C).
     int referenceOctave = 4;
+    // A guitar song sheet: the song's chord shapes drawn as diagrams under the header.
+    bool chordDiagrams = false;
+    // The capo's fret (0 none): chords are held as they sound and printed as the shapes
+    // played with the capo, and the header says "选C调 变调夹2品".
+    int capo = 0;
     friend bool operator==(const Header&, const Header&) = default;
 };
 
@@ -137,19 +142,29 @@ struct VoltaEnd {
     friend bool operator==(const VoltaEnd&, const VoltaEnd&) = default;
 };
 
+// Where the performance jumps: the marks it jumps to (segno, coda), the instructions that
+// send it there (D.C. to the start, D.S. to the segno, To Coda to the coda once it has
+// jumped back) and Fine, where it ends once it has jumped back. Printed above the line.
+enum class JumpKind : std::uint8_t { Segno, Coda, DaCapo, DalSegno, ToCoda, Fine };
+struct Jump {
+    JumpKind kind = JumpKind::Fine;
+    friend bool operator==(const Jump&, const Jump&) = default;
+};
+
 // A new line starts after the bar line before this event.
 struct LineBreak {
     friend bool operator==(const LineBreak&, const LineBreak&) = default;
 };
 
 using Event = std::variant<Note, Dash, Bar, TupletStart, TupletEnd, KeyChange, TimeChange, TempoChange,
-                           VoltaStart, VoltaEnd, LineBreak>;
+                           VoltaStart, VoltaEnd, Jump, LineBreak>;
 
 // One syllable of a verse, for the next note that takes lyrics (not a rest, a grace note
 // or a tied continuation). An empty text skips that note.
 struct Syllable {
     std::u16string text;
     bool hyphenAfter = false;    // the word goes on in the next syllable
+    bool extend = false;         // held over the notes after it up to the next syllable: an extender line
     friend bool operator==(const Syllable&, const Syllable&) = default;
 };
 

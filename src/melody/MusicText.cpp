@@ -1,5 +1,8 @@
 #include "melody/MusicText.h"
 
+#include <array>
+#include <string_view>
+
 #include "melody/Diagnostic.h"
 
 namespace tonvela::melody {
@@ -28,5 +31,12 @@ std::u16string TimeText(const TimeSignature& time) {
 }
 
 std::u16string TempoText(int tempo) { return u"\u2669=" + NumberText(tempo); }
+
+std::u16string JumpText(JumpKind kind) {
+    // Indexed by JumpKind.
+    static constexpr std::array<std::u16string_view, 6> TEXTS{u"\U0001D10B", u"\u2295", u"D.C.", u"D.S.", u"To Coda", u"Fine"};
+    const auto index = static_cast<std::size_t>(kind);
+    return std::u16string(index < TEXTS.size() ? TEXTS[index] : std::u16string_view{});
+}
 
 }  // namespace tonvela::melody

@@ -19,5 +19,7 @@ std::u16string AlterText(int alter, SignStyle style = SignStyle::Music);
 // "3/4"; empty for free time, which prints no time signature.
 std::u16string TimeText(const TimeSignature& time);
 std::u16string TempoText(int tempo);
+// "D.C.", "Fine", "𝄋" ... as printed above the line.
+std::u16string JumpText(JumpKind kind);
 
 }  // namespace tonvela::melody

@@ -446,6 +446,11 @@ void ShorthandReader::OnSymbol(const Token& token) {
 }
 
 void ShorthandReader::OnCommand(const Token& token) {
+    for (const JumpToken& jump : JUMP_TOKENS)
+        if (token.text == jump.text) {
+            Push(Jump{jump.kind}, token.column);
+            return;
+        }
     for (const CommandToken& entry : COMMANDS) {
         if (token.text != entry.text) continue;
         if (entry.command == Command::Break) {

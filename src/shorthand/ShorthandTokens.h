@@ -1,6 +1,6 @@
 #pragma once
 // What the shorthand's reader and writer must agree on, written once: the bar-line tokens,
-// the names of free time, and the ratio a tuplet takes when its text gives none.
+// the jump commands, the names of free time, and the ratio a tuplet takes when its text gives none.
 
 #include <array>
 #include <string_view>
@@ -26,6 +26,21 @@ inline constexpr std::array<BarToken, 10> BAR_TOKENS{{
     {U":||", melody::BarKind::RepeatEnd, false},
     {U":|:", melody::BarKind::RepeatBoth, true},
     {U":||:", melody::BarKind::RepeatBoth, false},
+}};
+
+// The performance's jumps and their marks, written as commands where they stand.
+struct JumpToken {
+    std::u32string_view text;
+    melody::JumpKind kind;
+};
+
+inline constexpr std::array<JumpToken, 6> JUMP_TOKENS{{
+    {U"\\segno", melody::JumpKind::Segno},
+    {U"\\coda", melody::JumpKind::Coda},
+    {U"\\dc", melody::JumpKind::DaCapo},
+    {U"\\ds", melody::JumpKind::DalSegno},
+    {U"\\tocoda", melody::JumpKind::ToCoda},
+    {U"\\fine", melody::JumpKind::Fine},
 }};
 
 // Where a time signature stands: no time signature, bars as long as they are written.

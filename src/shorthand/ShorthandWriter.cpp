@@ -137,6 +137,9 @@ private:
                 Token(Joined({"4=", std::to_string(tempo->tempo)}));
             } else if (const VoltaStart* volta = std::get_if<VoltaStart>(&event)) {
                 Token(EndingToken(volta->label));
+            } else if (const Jump* jump = std::get_if<Jump>(&event)) {
+                for (const JumpToken& token : JUMP_TOKENS)
+                    if (token.kind == jump->kind) Token(Utf8(token.text));
             } else if (std::holds_alternative<LineBreak>(event)) {
                 Token("\\break");
                 EndLine();

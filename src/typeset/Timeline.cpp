@@ -208,6 +208,7 @@ private:
         if (!IsFreeTime(change.time)) AddLabel(TimeText(change.time));
     }
     void On(const TempoChange& change) { AddLabel(TempoText(change.tempo)); }
+    void On(const Jump& jump) { AddLabel(JumpText(jump.kind)); }
 
     void On(const VoltaStart& start) {
         volta_ = timeline_.columns.size();

@@ -1,6 +1,6 @@
 # Fails when a room includes a header of a room above it. The rooms, from the ground up:
 #   cmake -DSRC=<src folder> -P RoomOrder.cmake
-set(rooms gfx model document melody shorthand musicxml typeset view export files session shell cli app)
+set(rooms gfx model document melody shorthand musicxml typeset readback performance sound view export files session shell cli app)
 set(problems "")
 foreach(room IN LISTS rooms)
   list(FIND rooms ${room} level)

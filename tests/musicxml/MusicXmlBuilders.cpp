@@ -100,6 +100,7 @@ struct EventText {
     std::string operator()(const melody::TempoChange& t) const { return Cat({"4=", std::to_string(t.tempo)}); }
     std::string operator()(const melody::VoltaStart& v) const { return Cat({"<", Utf8(v.label)}); }
     std::string operator()(const melody::VoltaEnd&) const { return ">"; }
+    std::string operator()(const melody::Jump& jump) const { return "jump" + std::to_string(static_cast<int>(jump.kind)); }
     std::string operator()(const melody::LineBreak&) const { return "\\break"; }
 };
 

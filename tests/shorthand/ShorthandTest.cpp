@@ -117,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Key, time and tempo after the first note are changes.
         TokenCase{"1 1=D 3/4 4=120 2",
                   {N(1), KeyChange{{'D', 0}}, TimeChange{{3, 4}}, TempoChange{120}, N(2)}},
+        TokenCase{"\\segno 1 | \\coda 2 \\tocoda \\ds \\dc \\fine",
+                  {Jump{JumpKind::Segno}, N(1), Bar{}, Jump{JumpKind::Coda}, N(2), Jump{JumpKind::ToCoda},
+                   Jump{JumpKind::DalSegno}, Jump{JumpKind::DaCapo}, Jump{JumpKind::Fine}}},
         TokenCase{"1/4 1 | 1=bB 2 | 1=F# 3 | 1=#c 4",
                   {N(1), Bar{}, KeyChange{{'B', -1}}, N(2), Bar{}, KeyChange{{'F', 1}}, N(3), Bar{},
                    KeyChange{{'C', 1}}, N(4)}}));

@@ -1,0 +1,51 @@
+#pragma once
+// A melody as it is played: timed notes with sounding pitches, repeats and jumps unrolled,
+// ties merged, tempo and metre as they change, the lyrics and chord names at their times.
+// Times are MIDI ticks at TICKS_PER_QUARTER; SecondsAt turns them into seconds through the
+// tempo changes. Pure; standard library only.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "melody/Melody.h"
+
+namespace tonvela::performance {
+
+inline constexpr int TICKS_PER_QUARTER = 480;
+inline constexpr int DEFAULT_TEMPO = 90;   // quarters per minute of a song that gives none
+
+struct PlayedNote {
+    std::int64_t start = 0;      // ticks from the performance's start
+    std::int64_t length = 0;     // ticks, > 0
+    int midi = 60;               // sounding pitch, 0..127
+    int velocity = 80;           // 1..127
+    std::size_t event = 0;       // the melody event (its first note, for ties) it sounds
+};
+
+struct TempoPoint {
+    std::int64_t tick = 0;
+    int quartersPerMinute = DEFAULT_TEMPO;
+};
+
+struct MeterPoint {
+    std::int64_t tick = 0;
+    melody::TimeSignature time;
+};
+
+struct TimedText {
+    std::int64_t tick = 0;
+    std::u16string text;
+};
+
+struct Performance {
+    std::vector<PlayedNote> notes;      // in start order
+    std::vector<TempoPoint> tempos;     // in tick order, the first at tick 0
+    std::vector<MeterPoint> meters;     // in tick order, the first at tick 0
+    std::vector<TimedText> lyrics;      // verse 1's syllables at their notes' starts
+    std::vector<TimedText> chords;      // chord names as printed, at their times
+    std::int64_t end = 0;               // the tick after the last sound or rest
+};
+
+}  // namespace tonvela::performance
