@@ -94,6 +94,7 @@ constexpr const char* HELP_TEXT =
     "\n"
     "The jianpu shorthand (UTF-8 text; GBK is read too):\n"
     "  title=  subtitle=  composer=  lyricist=   header lines\n"
+    "  diagrams=guitar  capo=2   chord diagrams; chords printed as the capo's shapes\n"
     "  1=C 1=bB 1=F#  4/4 3/4 6/8  4=96          key, time, tempo (also mid-song)\n"
     "  1=bE5 1=G3     the first key with the octave its unmarked 1 sounds in (4 when\n"
     "                 not given: the octave from middle C up);  free (or 散板)  free\n"
