@@ -53,6 +53,22 @@ std::u16string CapoText(const Key& key, int capo) {
     return u"选" + shapes + u"调 变调夹" + NumberText(std::min(capo, MAX_CAPO)) + u"品";
 }
 
+Melody WithCapoShapes(const Melody& melody) {
+    Melody shaped = melody;
+    const int capo = melody.header.capo;
+    if (capo <= 0) return shaped;
+    Key key = melody.header.key;
+    const auto shape = [&](std::vector<TimedChord>& chords) {
+        for (TimedChord& chord : chords) chord.symbol = CapoShape(chord.symbol, key, capo);
+    };
+    for (Event& event : shaped.events) {
+        if (Note* note = std::get_if<Note>(&event)) shape(note->chords);
+        else if (Dash* dash = std::get_if<Dash>(&event)) shape(dash->chords);
+        else if (const KeyChange* change = std::get_if<KeyChange>(&event)) key = change->key;
+    }
+    return shaped;
+}
+
 Melody TransposedMelody(const Melody& melody, const Key& key) {
     Melody moved = melody;
     const Interval interval = IntervalBetween(melody.header.key, key);

@@ -27,6 +27,10 @@ Key CapoShapeKey(const Key& key, int capo);
 // A chord as it sounds in `key`, printed as the shape played with the capo (D as C).
 ChordSymbol CapoShape(const ChordSymbol& chord, const Key& key, int capo);
 
+// The song as a guitarist reads it: with a capo, every chord as the shape played in the
+// key that stands where it does; without one, the song itself.
+Melody WithCapoShapes(const Melody& melody);
+
 // "选C调 变调夹2品", empty without a capo.
 std::u16string CapoText(const Key& key, int capo);
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "melody/Transposition.h"
+#include "typeset/ChordDiagrams.h"
 #include "typeset/HeaderSetter.h"
 #include "typeset/LineSetter.h"
 #include "typeset/LineSpacing.h"
@@ -74,9 +76,24 @@ void AppendBlock(SetSong& song, CMuList block, PageFlow& flow, bool header) {
     song.bottom = std::max(song.bottom, info.bottom);
 }
 
+// The diagram rows of a guitar song sheet under the header; the chords that have no shape
+// are said in a warning.
+void AppendDiagrams(SetSong& song, const Melody& printed, double left, double right, PageFlow& flow) {
+    SetDiagrams diagrams = SetChordDiagrams(SongChords(printed), left, right);
+    for (CMuList& row : diagrams.rows) {
+        AppendBlock(song, std::move(row), flow, true);
+        flow.Gap(metrics::DIAGRAM_ROW_GAP);
+    }
+    for (const std::u16string& name : diagrams.unknown)
+        song.warnings.push_back(u"和弦图：没有「" + name + u"」的指法，只写了和弦名");
+}
+
 }  // namespace
 
-SetSong SetMelody(const Melody& melody, const LayoutSettings& asked) {
+SetSong SetMelody(const Melody& asMelody, const LayoutSettings& asked) {
+    // With a capo the chords are printed as the shapes played.
+    const Melody shaped = asMelody.header.capo > 0 ? WithCapoShapes(asMelody) : Melody{};
+    const Melody& melody = asMelody.header.capo > 0 ? shaped : asMelody;
     const LayoutSettings settings = Sane(asked);
     const double left = settings.marginLeft;
     const double right = std::max(left + metrics::MIN_LINE_W, 1.0 - settings.marginRight);
@@ -87,6 +104,7 @@ SetSong SetMelody(const Melody& melody, const LayoutSettings& asked) {
     const Timeline timeline = BuildTimeline(melody);
     AppendBlock(song, SetHeader(melody.header, !timeline.columns.empty(), left, right), flow, true);
     if (!song.blocks.empty()) flow.Gap(metrics::HEADER_GAP);
+    if (melody.header.chordDiagrams) AppendDiagrams(song, melody, left, right, flow);
     const std::vector<LineLayout> lines = SpaceLines(timeline, left, right);
     const std::vector<std::vector<std::size_t>> spans = SpansByLine(timeline, lines);
     for (std::size_t l = 0; l < lines.size(); ++l) {
