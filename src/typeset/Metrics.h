@@ -136,6 +136,14 @@ inline constexpr double DIAGRAM_W = 0.075;            // a diagram's room, its f
 inline constexpr double DIAGRAM_GAP = 0.02;           // between diagrams of a row
 inline constexpr double DIAGRAM_ROW_GAP = 0.012;      // between rows, and after the last
 
+// A song book's contents: a title, then a row per song with a dotted leader to its page.
+inline constexpr double CONTENTS_TITLE_PITCH = 0.08;
+inline constexpr double CONTENTS_H = 0.022;
+inline constexpr double CONTENTS_PITCH = 0.034;
+inline constexpr double CONTENTS_LEADER_GAP = 0.008;    // between the leader and the title or number
+inline constexpr double CONTENTS_LEADER_ROOM = 0.06;    // the least room a title leaves for its leader
+inline constexpr double CONTENTS_LEADER_PITCH = 0.012;
+
 // Bounds on the layout settings, whatever is asked.
 inline constexpr double MIN_PAGE_H = 0.2;
 inline constexpr double MAX_SIDE_MARGIN = 0.4;
