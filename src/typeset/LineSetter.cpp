@@ -218,9 +218,8 @@ private:
         for (std::size_t k = 0; k < line_.x.size(); ++k) {
             const Column& c = ColumnAt(k);
             chord = chord || c.chordCount > 0;   // a chord may change over a dash
-            // Of the other columns, only a dash with grace notes after its note reaches as far.
-            if (c.kind != ColumnKind::Note && c.afterCount == 0) continue;
             above = above || !AboveText(c).empty();   // a jump mark may stand at a bar line
+            // Of the other columns, only a dash with grace notes after its note reaches as far.
             if (c.kind != ColumnKind::Note && c.afterCount == 0) continue;
             const Band band = NoteBand(t_, c);
             frame_.bandTop = std::min(frame_.bandTop, band.top);
