@@ -6,10 +6,11 @@ namespace tonvela::typeset {
 
 using namespace metrics;
 
+double FermataTop(double inkTop) { return inkTop - HOLD_GAP - HOLD_BOX; }
+
 OverRows StackOverLine(const OverLine& line) {
     OverRows rows;
     double top = line.top;
-    if (line.fermata) top = rows.fermataY = top - HOLD_GAP - HOLD_BOX;
     if (line.chord) top = rows.chordY = top - CHORD_ARC_GAP - CHORD_H;
     if (line.above) top = rows.aboveY = top - ABOVE_GAP - TEXT_H;
     if (line.volta) rows.voltaY = top - ROW_GAP - (VOLTA_H / 2 + VOLTA_LABEL_GAP + VOLTA_LABEL_H);

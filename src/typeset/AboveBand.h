@@ -1,9 +1,9 @@
 #pragma once
 // What stands over a line, from the notes up, each row clear of the one below by boxes (a
-// mark's box, not only its ink, so that nothing even seems to touch): the fermatas over
-// the octave dots and the arcs, the chord names a third of their height over those, the
-// band of texts above the line (key, time and tempo changes, the jump marks, a note's own
-// text) over the chord names, the endings on top.
+// mark's box, not only its ink, so that nothing even seems to touch): each fermata over its
+// note's octave dots and the arcs beside it, the chord names a third of their height over
+// all those, the band of texts above the line (key, time and tempo changes, the jump marks,
+// a note's own text) over the chord names, the endings on top.
 
 #include <string>
 
@@ -12,9 +12,11 @@
 
 namespace tonvela::typeset {
 
+// Where a fermata's box starts over the ink below it, whose top is `inkTop`.
+double FermataTop(double inkTop);
+
 struct OverLine {
-    double top = 0;          // the highest box of the notes, bar lines and arcs, from the digit boxes' top
-    bool fermata = false;
+    double top = 0;          // the highest box of the notes, bar lines, arcs and fermatas, from the digit boxes' top
     bool chord = false;
     bool above = false;      // a text above the line
     bool volta = false;
@@ -22,7 +24,6 @@ struct OverLine {
 
 // The tops of the rows over a line; a row that is not there keeps 0.
 struct OverRows {
-    double fermataY = 0;
     double chordY = 0;
     double aboveY = 0;
     double voltaY = 0;

@@ -63,13 +63,13 @@ void StackArcs(std::vector<StackedArc>& arcs) {
     });
     for (std::size_t i = 0; i < order.size(); ++i) {
         StackedArc& arc = arcs[order[i]];
-        arc.lift = 0;
+        arc.lift = arc.floor;
         for (std::size_t j = 0; j < i; ++j) {
             const StackedArc& below = arcs[order[j]];
             if (arc.x1 < below.x2 + ARC_CLEARANCE && below.x1 < arc.x2 + ARC_CLEARANCE)
                 arc.lift = std::max(arc.lift, below.lift + below.height + below.above + ARC_STACK_GAP);
         }
-        arc.lift = std::min(arc.lift, MAX_LIFT);
+        arc.lift = std::min(arc.lift, arc.floor + MAX_LIFT);
     }
 }
 

@@ -26,13 +26,14 @@ struct ArcReach {
 ArcReach ReachOf(ArcPart part, double x1, double x2, double lastBar, double lineLeft, double lineRight);
 
 // One arc of a line to stack: where it reaches, its arch's height and how much more ink
-// stands on its top (a tuplet's figure); `lift` comes out: how far its arch's bottom stands
-// above the lowest arcs' bottom.
+// stands on its top (a tuplet's figure), the least it is lifted (over a bar line); `lift`
+// comes out: how far its arch's bottom stands above the lowest arcs' bottom.
 struct StackedArc {
     double x1 = 0;
     double x2 = 0;
     double height = 0;
     double above = 0;
+    double floor = 0;
     double lift = 0;
 };
 // Shorter arcs nearer the notes: each as low as it clears the ink of the arcs below it

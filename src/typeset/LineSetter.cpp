@@ -67,6 +67,7 @@ struct Arc {
     double bottom = 0;           // the arch's bottom, from the digit boxes' top
     int number = 0;              // a tuplet figure drawn over the arc; 0 none
     std::size_t emitAfter;       // column position in the line after which it is emitted
+    bool overBar = false;        // it passes over a bar line
 };
 
 // A tuplet's figure, standing on its arch.
@@ -92,7 +93,7 @@ struct Underline {
 // Vertical positions of the line's rows, relative to the top of the digit boxes.
 struct Frame {
     double bandTop = INK_TOP;    // highest octave dot's ink
-    double fermataY = 0, aboveY = 0, chordY = 0, voltaY = 0;
+    double aboveY = 0, chordY = 0, voltaY = 0;
     double belowY = 0;
     double lyricTop = 0;
 };
@@ -153,14 +154,47 @@ private:
             arc.x2 = reach.x2;
             arc.height = ArchHeight(span.kind, arc.x2 - arc.x1);
             if (span.kind == SpanKind::Tuplet && starts) arc.number = span.number;
+            arc.overBar = PassesABar(arc.x1, arc.x2);
             arcs_.push_back(arc);
         }
+    }
+
+    // Whether a bar line stands between x1 and x2 (a tie across the bar passes over it).
+    bool PassesABar(double x1, double x2) const {
+        for (std::size_t k = 0; k < line_.x.size(); ++k)
+            if (ColumnAt(k).kind == ColumnKind::Bar && X(k) < x2 && X(k) + BarWidth(line_.DrawnBar(t_, line_.first + k)) > x1)
+                return true;
+        return false;
+    }
+
+    // The arcs over the notes' ink (over the bar lines they pass), shorter ones lower.
+    void StackArcsOver(double bandTop) {
+        const double arcBase = bandTop - ARC_GAP;
+        const double overBars = std::max(0.0, arcBase - (BAR_TOP - ARC_GAP));
         std::vector<StackedArc> stack;
         stack.reserve(arcs_.size());
         for (const Arc& arc : arcs_)
-            stack.push_back({arc.x1, arc.x2, arc.height, arc.number > 0 ? FIGURE_GAP + FIGURE_H : 0, 0});
+            stack.push_back({arc.x1, arc.x2, arc.height, arc.number > 0 ? FIGURE_GAP + FIGURE_H : 0,
+                             arc.overBar ? overBars : 0, 0});
         StackArcs(stack);
-        for (std::size_t i = 0; i < arcs_.size(); ++i) arcs_[i].bottom = -stack[i].lift;
+        for (std::size_t i = 0; i < arcs_.size(); ++i) arcs_[i].bottom = arcBase - stack[i].lift;
+    }
+
+    // Each fermata over its note's digit box and dots and the arcs beside it.
+    double PlaceFermatas() {
+        double highest = 0;
+        fermataYs_.assign(line_.x.size(), 0);
+        for (std::size_t k = 0; k < line_.x.size(); ++k) {
+            const Column& c = ColumnAt(k);
+            if (c.kind != ColumnKind::Note || !c.fermata) continue;
+            const double centre = X(k) + DIGIT_CENTRE;
+            double top = std::min(0.0, NoteBand(t_, c).top);
+            for (const Arc& arc : arcs_)
+                if (arc.x1 < centre + HOLD_BOX / 2 && centre - HOLD_BOX / 2 < arc.x2) top = std::min(top, ArcTop(arc));
+            fermataYs_[k] = FermataTop(top);
+            highest = std::min(highest, fermataYs_[k]);
+        }
+        return highest;
     }
 
     void PlanVoltas() {
@@ -213,7 +247,7 @@ private:
     }
 
     void Measure() {
-        bool fermata = false, above = false, chord = false, below = false;
+        bool above = false, chord = false, below = false;
         double bottom = BAR_TOP + BAR_H;
         for (std::size_t k = 0; k < line_.x.size(); ++k) {
             const Column& c = ColumnAt(k);
@@ -225,18 +259,13 @@ private:
             frame_.bandTop = std::min(frame_.bandTop, band.top);
             bottom = std::max(bottom, band.bottom);
             if (c.kind != ColumnKind::Note) continue;
-            fermata = fermata || c.fermata;
             below = below || c.textBelow != nullptr;
         }
-        const double arcBase = frame_.bandTop - ARC_GAP;
-        // Over the digit boxes, the bar lines and the octave dots, then the arcs' boxes.
-        double top = std::min({0.0, BAR_TOP, frame_.bandTop});
-        for (Arc& arc : arcs_) {
-            arc.bottom += arcBase;
-            top = std::min(top, ArcTop(arc));
-        }
-        const OverRows over = StackOverLine({top, fermata, chord, above, !voltas_.empty()});
-        frame_.fermataY = over.fermataY;
+        StackArcsOver(frame_.bandTop);
+        // Over the digit boxes, the bar lines and the octave dots, the arcs' boxes and the fermatas.
+        double top = std::min({0.0, BAR_TOP, frame_.bandTop, PlaceFermatas()});
+        for (const Arc& arc : arcs_) top = std::min(top, ArcTop(arc));
+        const OverRows over = StackOverLine({top, chord, above, !voltas_.empty()});
         frame_.chordY = over.chordY;
         frame_.aboveY = over.aboveY;
         frame_.voltaY = over.voltaY;
@@ -251,7 +280,7 @@ private:
         const Column& c = ColumnAt(k);
         const double x = X(k);
         pieces_.clear();
-        DigitRow(t_, c, line_.DrawnBar(t_, line_.first + k), x, frame_.fermataY, &pieces_);
+        DigitRow(t_, c, line_.DrawnBar(t_, line_.first + k), x, fermataYs_[k], &pieces_);
         AddPieces(out_, pieces_);
         if (c.chordCount > 0) {
             const double nextX = k + 1 < line_.x.size() ? X(k + 1) : line_.endX;
@@ -357,6 +386,7 @@ private:
     CMuList out_;
     Frame frame_;
     std::vector<Arc> arcs_;
+    std::vector<double> fermataYs_;   // the top of each column's fermata
     std::vector<Volta> voltas_;
     std::vector<Underline> underlines_;
     std::vector<Piece> pieces_;

@@ -33,7 +33,7 @@ struct Extent {
 
 // A column's digit row anchored at `x`: its objects in reading order appended to `pieces`
 // (unless null), and the room they take, which the spacing asks for at x = 0. `drawnBar`
-// is the bar as drawn (see BarAtLineEnd), `fermataY` the top of the line's fermata row.
+// is the bar as drawn (see BarAtLineEnd), `fermataY` the top of its fermata.
 Extent DigitRow(const Timeline& timeline, const Column& column, BarKind drawnBar, double x, double fermataY,
                 std::vector<Piece>* pieces);
 

@@ -81,7 +81,6 @@ inline constexpr double GRACE_DOT_BELOW_FIRST = 0.0022;    // first dot's centre
 
 // Fermata and breath mark.
 inline constexpr double HOLD_BOX = 0.0125;
-inline constexpr double HOLD_DOT_BOTTOM = HOLD_BOX / 2 + HOLD_BOX / 7;   // the fermata's dot bottom, below its top
 inline constexpr double HOLD_GAP = 0.002;        // between the fermata's box and the ink below it
 inline constexpr double BREATH_BOX = 0.0125;
 inline constexpr double BREATH_TOP = -0.002;

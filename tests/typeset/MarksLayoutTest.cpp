@@ -356,7 +356,7 @@ TEST(MarksLayout, AnEndingIsClosedByAHookAndGoesOnOverLineBreaks) {
     EXPECT_EQ(found, 2u);
 }
 
-// A fermata stands clear over the octave dots and the arcs of its line.
+// A fermata stands clear over its note's octave dots and the arcs under it.
 TEST(MarksLayout, AFermataClearsOctaveDotsAndArcs) {
     for (const char* text : {"1''' \\fermata 2", "1'' \\fermata ( 2'' )", "1~ 1 \\fermata 3[ q1'' q2'' q3'' ] 5 \\fermata",
                              "5'~ 5' \\fermata 6 7"}) {
@@ -366,11 +366,22 @@ TEST(MarksLayout, AFermataClearsOctaveDotsAndArcs) {
         const auto holds = OfClass(music, "CMuHold");
         ASSERT_FALSE(holds.empty());
         std::vector<Box> below;
-        for (const CMuObj* dot : OfClass(music, "CMuDot")) below.push_back({0, CentreY(*dot) - dot->cx / 7, 0, 0});
+        for (const CMuObj* dot : OfClass(music, "CMuDot")) {
+            const double r = dot->cx / 7;   // a dot's ink
+            below.push_back({CentreX(*dot) - r, CentreY(*dot) - r, CentreX(*dot) + r, CentreY(*dot) + r});
+        }
         for (const CMuObj* a : Arcs(music)) below.push_back(BoxOf(*a));
         for (const CMuChar* d : Digits(music)) below.push_back(BoxOf(*d));
-        for (const CMuObj* hold : holds)
-            for (const Box& b : below) EXPECT_GT(b.top, Bottom(*hold));
+        for (const CMuObj* hold : holds) {
+            const Box fermata = BoxOf(*hold);
+            std::size_t under = 0;
+            for (const Box& b : below) {
+                if (b.right <= fermata.left || fermata.right <= b.left) continue;
+                ++under;
+                EXPECT_GT(b.top, fermata.bottom);
+            }
+            EXPECT_GE(under, 1u);   // its digit at least
+        }
     }
 }
 
