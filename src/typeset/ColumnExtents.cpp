@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "typeset/ChordRow.h"
 #include "typeset/Metrics.h"
 #include "typeset/TextRun.h"
 
@@ -25,7 +24,6 @@ double Slot(const Column& column) {
 
 double MaxTextWidth(double contentWidth) { return std::max(0.0, contentWidth * TEXT_WIDTH_SHARE); }
 
-double ChordWidth(std::u16string_view text, double maxText) { return ChordNameWidth(text, maxText); }
 
 
 double LaterChordsDistance(const Timeline& timeline, std::size_t index, double rowEdge, double maxText) {

@@ -31,8 +31,6 @@ struct Reach {
 // A syllable may take the whole line (PlaceSyllable).
 double MaxTextWidth(double contentWidth);
 
-// A chord name's width as set (see ChordRow.h): cut to the widest text.
-double ChordWidth(std::u16string_view text, double maxText);
 
 // Where a chord within its column's time stands: `share` of the way from the column's
 // anchor `x` to the next column's, `nextX`.

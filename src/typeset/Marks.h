@@ -7,6 +7,7 @@
 // edge of its digit box), y from the top of the digit boxes.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "typeset/Timeline.h"
@@ -60,6 +61,10 @@ double SoundingInkRight(const Timeline& timeline, const Column& column);
 double UnderlineY(int level);
 // A horizontal line from x1 to x2 at height `lineY`.
 Piece Rule(double x1, double x2, double lineY);
+
+// The room a chord name takes on the chord row, its width as set (see ChordRow.h), cut to
+// `maxText`: the spacing keeps CHORD_GAP between such rooms, the setter draws within them.
+double ChordWidth(std::u16string_view text, double maxText);
 
 double BarWidth(BarKind kind);
 // The signs of a bar line at `x`.
