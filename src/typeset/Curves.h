@@ -26,8 +26,8 @@ struct ArcReach {
 ArcReach ReachOf(ArcPart part, double x1, double x2, double lastBar, double lineLeft, double lineRight);
 
 // One arc of a line to stack: where it reaches, its arch's height and how much more ink
-// stands on its top (a tuplet's figure), the least it is lifted (over a bar line); `lift`
-// comes out: how far its arch's bottom stands above the lowest arcs' bottom.
+// stands on its top (a tuplet's figure), the least it is lifted (over the ink under it);
+// `lift` comes out: how far its arch's bottom stands above the lowest arcs' bottom.
 struct StackedArc {
     double x1 = 0;
     double x2 = 0;

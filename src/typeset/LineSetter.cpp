@@ -67,7 +67,6 @@ struct Arc {
     double bottom = 0;           // the arch's bottom, from the digit boxes' top
     int number = 0;              // a tuplet figure drawn over the arc; 0 none
     std::size_t emitAfter;       // column position in the line after which it is emitted
-    bool overBar = false;        // it passes over a bar line
 };
 
 // A tuplet's figure, standing on its arch.
@@ -154,28 +153,31 @@ private:
             arc.x2 = reach.x2;
             arc.height = ArchHeight(span.kind, arc.x2 - arc.x1);
             if (span.kind == SpanKind::Tuplet && starts) arc.number = span.number;
-            arc.overBar = PassesABar(arc.x1, arc.x2);
             arcs_.push_back(arc);
         }
     }
 
-    // Whether a bar line stands between x1 and x2 (a tie across the bar passes over it).
-    bool PassesABar(double x1, double x2) const {
-        for (std::size_t k = 0; k < line_.x.size(); ++k)
-            if (ColumnAt(k).kind == ColumnKind::Bar && X(k) < x2 && X(k) + BarWidth(line_.DrawnBar(t_, line_.first + k)) > x1)
-                return true;
-        return false;
+    // How high the ink under x1..x2 reaches: the digits, their octave dots and grace notes,
+    // the bar lines (a tie across a bar passes over it).
+    double InkTopUnder(double x1, double x2) const {
+        double top = INK_TOP;
+        for (std::size_t k = 0; k < line_.x.size(); ++k) {
+            const Column& c = ColumnAt(k);
+            const Extent ink = DigitRow(t_, c, line_.DrawnBar(t_, line_.first + k), X(k), 0, nullptr);
+            if (ink.right <= x1 || x2 <= ink.left) continue;
+            top = std::min(top, c.kind == ColumnKind::Bar ? BAR_TOP : NoteBand(t_, c).top);
+        }
+        return top;
     }
 
-    // The arcs over the notes' ink (over the bar lines they pass), shorter ones lower.
-    void StackArcsOver(double bandTop) {
-        const double arcBase = bandTop - ARC_GAP;
-        const double overBars = std::max(0.0, arcBase - (BAR_TOP - ARC_GAP));
+    // Each arc over the ink under it, shorter ones lower, each clear of those it overlaps.
+    void StackArcsOver() {
+        const double arcBase = INK_TOP - ARC_GAP;
         std::vector<StackedArc> stack;
         stack.reserve(arcs_.size());
         for (const Arc& arc : arcs_)
             stack.push_back({arc.x1, arc.x2, arc.height, arc.number > 0 ? FIGURE_GAP + FIGURE_H : 0,
-                             arc.overBar ? overBars : 0, 0});
+                             INK_TOP - InkTopUnder(arc.x1, arc.x2), 0});
         StackArcs(stack);
         for (std::size_t i = 0; i < arcs_.size(); ++i) arcs_[i].bottom = arcBase - stack[i].lift;
     }
@@ -261,7 +263,7 @@ private:
             if (c.kind != ColumnKind::Note) continue;
             below = below || c.textBelow != nullptr;
         }
-        StackArcsOver(frame_.bandTop);
+        StackArcsOver();
         // Over the digit boxes, the bar lines and the octave dots, the arcs' boxes and the fermatas.
         double top = std::min({0.0, BAR_TOP, frame_.bandTop, PlaceFermatas()});
         for (const Arc& arc : arcs_) top = std::min(top, ArcTop(arc));

@@ -65,7 +65,7 @@ inline constexpr double SMALL_DOT_BOX = 0.0075;
 inline constexpr double SMALL_DOT_RADIUS = SMALL_DOT_BOX / 7;
 inline constexpr double SMALL_DOT_PITCH = 0.003;
 inline constexpr double FIGURE_GAP = 0.0005;     // between a tuplet's arc and its figure
-inline constexpr double FIGURE_H = 0.65 * DIGIT_H;   // a tuplet's figure and an ending's label
+inline constexpr double FIGURE_H = 0.7 * DIGIT_H;   // a tuplet's figure and an ending's label
 
 // Grace notes: small digits before their note or after it, raised.
 inline constexpr double GRACE_TOP = -0.004;
