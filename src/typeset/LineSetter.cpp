@@ -161,6 +161,7 @@ private:
     // the bar lines (a tie across a bar passes over it).
     double InkTopUnder(double x1, double x2) const {
         double top = INK_TOP;
+        if (line_.leadRepeat && x1 < line_.leadX + BarWidth(BarKind::RepeatStart)) top = BAR_TOP;
         for (std::size_t k = 0; k < line_.x.size(); ++k) {
             const Column& c = ColumnAt(k);
             const Extent ink = DigitRow(t_, c, line_.DrawnBar(t_, line_.first + k), X(k), 0, nullptr);

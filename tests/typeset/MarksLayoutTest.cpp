@@ -298,36 +298,35 @@ TEST(MarksLayout, ArchesGrowWithTheirWidthUpToACapAndTiesAreLower) {
 // digits, octave dots and bar lines it passes over, and lower than the dots it does not.
 TEST(MarksLayout, ArcsStandJustOverTheInkUnderThem) {
     for (const char* text : {"1~ 1 5''' 6''' | 2( 3) 4 5~ | 5 - - - |", "3[ q1 q2 q3 ] 1''' 2,,, q3( q4 | 5) 6 7 1' |",
-                             "s1' s2'' s3''' s4'' 1( 2 3) | 5' 5'~ 5' 5 |"}) {
+                             "s1' s2'' s3''' s4'' 1( 2 3) | 5' 5'~ 5' 5 |", "1 2 3 4~ |: \\break 4 3 2 1'' :|"}) {
         SCOPED_TRACE(text);
         const SetSong song = SetText(text);
-        const ObjectView music = Music(song);
-        const auto arcs = Arcs(music);
-        const double digitTop = Digits(music).front()->y;
-        // The ink under the arcs: digits, dots, bar lines.
-        std::vector<Box> ink;
-        for (const CMuChar* d : Digits(music)) ink.push_back({d->x, d->y + m::INK_TOP, Right(*d), Bottom(*d)});
-        for (const char* name : {"CMuBar", "CMuLloop", "CMuRloop", "CMuEnd"})
-            for (const CMuObj* o : OfClass(music, name)) ink.push_back(BoxOf(*o));
-        double highestDot = digitTop;
-        for (const CMuObj* dot : OfClass(music, "CMuDot")) {
-            const double r = dot->cx / 7;
-            ink.push_back({CentreX(*dot) - r, CentreY(*dot) - r, CentreX(*dot) + r, CentreY(*dot) + r});
-            highestDot = std::min(highestDot, CentreY(*dot) - r);
-        }
-        ASSERT_LT(highestDot, digitTop);
-        std::size_t low = 0;
-        for (const CMuObj* arc : arcs) {
-            const Box a = BoxOf(*arc);
-            bool overDots = false;
-            for (const Box& b : ink) {
-                if (b.right <= a.left + EPS || a.right <= b.left + EPS) continue;
-                EXPECT_LE(a.bottom, b.top + EPS);
-                overDots = overDots || b.top < digitTop - m::BAR_H;   // high octave dots, not a digit or bar
+        std::size_t low = 0;   // arcs over low notes in a line with high ones
+        for (const ObjectView& line : Lines(song)) {
+            const double digitTop = Digits(line).front()->y;
+            // The ink under the arcs: digits, dots, bar lines and repeat signs.
+            std::vector<Box> ink;
+            for (const CMuChar* d : Digits(line)) ink.push_back({d->x, d->y + m::INK_TOP, Right(*d), Bottom(*d)});
+            for (const char* name : {"CMuBar", "CMuLloop", "CMuRloop", "CMuEnd"})
+                for (const CMuObj* o : OfClass(line, name)) ink.push_back(BoxOf(*o));
+            double highestDot = digitTop;
+            for (const CMuObj* dot : OfClass(line, "CMuDot")) {
+                const double r = dot->cx / 7;
+                ink.push_back({CentreX(*dot) - r, CentreY(*dot) - r, CentreX(*dot) + r, CentreY(*dot) + r});
+                highestDot = std::min(highestDot, CentreY(*dot) - r);
             }
-            if (!overDots) {
-                ++low;
-                EXPECT_GT(a.bottom, highestDot) << "an arc over low notes stays down";
+            for (const CMuObj* arc : Arcs(line)) {
+                const Box a = BoxOf(*arc);
+                bool overDots = false;
+                for (const Box& b : ink) {
+                    if (b.right <= a.left + EPS || a.right <= b.left + EPS) continue;
+                    EXPECT_LE(a.bottom, b.top + EPS);
+                    overDots = overDots || b.top < digitTop + m::BAR_TOP;   // octave dots over the bar lines' top
+                }
+                if (!overDots && highestDot < digitTop + m::BAR_TOP) {
+                    ++low;
+                    EXPECT_GT(a.bottom, highestDot) << "an arc over low notes stays down";
+                }
             }
         }
         EXPECT_GT(low, 0u);
