@@ -24,8 +24,6 @@ double Slot(const Column& column) {
 
 double MaxTextWidth(double contentWidth) { return std::max(0.0, contentWidth * TEXT_WIDTH_SHARE); }
 
-
-
 double LaterChordsDistance(const Timeline& timeline, std::size_t index, double rowEdge, double maxText) {
     double distance = 0;
     const ChordMark* before = nullptr;
@@ -74,7 +72,7 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
     if (const auto chords = timeline.ChordsAt(column); !chords.empty() && chords.front().share <= 0)
         rows[ROW_CHORD] = {true, 0, ChordWidth(chords.front().text, maxText)};
     if (const std::u16string above = AboveText(column); !above.empty()) {
-        const double width = std::min(TextWidth(above, TEXT_H), maxText);
+        const double width = FitText(above, TEXT_H, maxText).width;
         const double left = AboveTextOffset(column, barKind, width);
         rows[ROW_ABOVE] = {true, left, left + width};
     }

@@ -73,7 +73,10 @@ struct Arc {
 double FigureWidth(int number) { return TextWidth(NumberText(number), FIGURE_H); }
 double FigureY(const Arc& arc) { return arc.bottom - arc.height - FIGURE_GAP - FIGURE_H; }
 // The top of an arc's box, and of its figure.
-double ArcTop(const Arc& arc) { return arc.number > 0 ? FigureY(arc) : arc.bottom - 2 * arc.height; }
+double ArcTop(const Arc& arc) {
+    const double box = arc.bottom - 2 * arc.height;
+    return arc.number > 0 ? std::min(box, FigureY(arc)) : box;
+}
 
 struct Volta {
     double x1, x2;
