@@ -24,15 +24,14 @@ bool StartsExtension(std::u16string_view rest) {
     return false;
 }
 
-// A character's box in a run of `height`: a sign smaller, in its narrow box.
+// A character's box in a run of `height`: a sign in the smaller size, in its narrow box.
 struct GlyphBox {
     double width;
     double height;
 };
 GlyphBox BoxOf(char16_t c, double height) {
     if (!IsSign(c)) return {CharWidth(c, height), height};
-    const double sign = height * CHORD_SIGN_SCALE;
-    return {sign * CHORD_SIGN_ADVANCE, sign};
+    return {CHORD_SMALL_H * CHORD_SIGN_ADVANCE, CHORD_SMALL_H};
 }
 
 }  // namespace

@@ -88,12 +88,12 @@ inline constexpr double BREATH_GAP = 0.001;      // after the digit and its dots
 
 // Text rows.
 inline constexpr double CHORD_H = 0.02;
-// In a chord name a sign is smaller than the letters and raised, in a box that joins it to
-// them (the default face centres it in a square cell, its ink within three quarters of it);
-// an extension in parentheses or from "add" on is smaller and raised, its top the letters'.
-inline constexpr double CHORD_SIGN_SCALE = 0.72;     // of the letters' height
+// In a chord name a sign and an extension in parentheses or from "add" on are smaller than
+// the letters and raised, their tops the letters'; a sign's box joins it to its neighbours
+// (the default face centres it in a square cell, its ink within three quarters of it). One
+// smaller size, near enough the letters' for a name to read as one row of text.
+inline constexpr double CHORD_SMALL_H = 0.78 * CHORD_H;
 inline constexpr double CHORD_SIGN_ADVANCE = 0.75;   // of the sign's height
-inline constexpr double CHORD_SMALL_H = 0.65 * CHORD_H;
 inline constexpr double CHORD_ARC_GAP = CHORD_H / 3;   // between the chord row and the arcs and notes below
 inline constexpr double TEXT_H = 0.018;
 inline constexpr double ABOVE_GAP = TEXT_H / 3;      // between the band above the line and what stands below it

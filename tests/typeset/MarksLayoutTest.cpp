@@ -85,9 +85,7 @@ std::vector<Box> MarksBelowTexts(const ObjectView& objects) {
 double HeightOf(char size) {
     switch (size) {
     case 'L': return m::CHORD_H;
-    case 's': return m::CHORD_H * m::CHORD_SIGN_SCALE;
-    case 'x': return m::CHORD_SMALL_H;
-    default: return m::CHORD_SMALL_H * m::CHORD_SIGN_SCALE;
+    default: return m::CHORD_SMALL_H;
     }
 }
 
@@ -120,7 +118,7 @@ TEST(MarksLayout, ChordNamesJoinTheirSignsAndSetLongExtensionsSmallAndRaised) {
             }
             EXPECT_EQ(chars[i]->y, chars[0]->y) << i;
             // A sign is no wider than a letter beside it, never the square cell it once had.
-            if (c.sizes[i] == 's') {
+            if (c.sizes[i] == 's' || c.sizes[i] == 'z') {
                 EXPECT_LT(chars[i]->cx, 0.6 * m::CHORD_H) << i;
             }
         }

@@ -123,8 +123,7 @@ struct ChordRun {
 // A character of a chord name: its letters, its smaller extension, their signs.
 inline bool IsChordChar(const CMuChar& c) {
     namespace m = metrics;
-    for (const double height : {m::CHORD_H, m::CHORD_SMALL_H, m::CHORD_H * m::CHORD_SIGN_SCALE,
-                                m::CHORD_SMALL_H * m::CHORD_SIGN_SCALE})
+    for (const double height : {m::CHORD_H, m::CHORD_SMALL_H})
         if (std::abs(c.cy - height) < 1e-12) return true;
     return false;
 }
