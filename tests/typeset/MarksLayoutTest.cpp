@@ -45,18 +45,18 @@ std::vector<const CMuObj*> Arcs(const ObjectView& objects) {
 
 // The characters of the texts above the notes (changes, jump marks, a note's own text),
 // by runs of touching characters, left to right.
-struct TextRun {
+struct AboveRun {
     std::u16string text;
     Box box;
 };
-std::vector<TextRun> AboveTexts(const ObjectView& objects) {
+std::vector<AboveRun> AboveTexts(const ObjectView& objects) {
     const auto digits = Digits(objects);
     const double digitTop = digits.empty() ? 0 : digits.front()->y;
     std::vector<const CMuChar*> chars;
     for (const CMuObj* o : objects)
         if (const CMuChar* c = AsPlainChar(*o); c != nullptr && c->cy == m::TEXT_H && c->y < digitTop) chars.push_back(c);
     std::sort(chars.begin(), chars.end(), [](const CMuChar* a, const CMuChar* b) { return a->x < b->x; });
-    std::vector<TextRun> runs;
+    std::vector<AboveRun> runs;
     for (const CMuChar* c : chars) {
         if (runs.empty() || std::abs(runs.back().box.right - c->x) > EPS) runs.push_back({u"", BoxOf(*c)});
         runs.back().text += c->glyph;
@@ -125,6 +125,25 @@ TEST(MarksLayout, ChordNamesJoinTheirSignsAndSetLongExtensionsSmallAndRaised) {
     }
 }
 
+// A chord name wider than the widest text is cut between characters, never inside a pair of
+// surrogates, and stays within the line.
+TEST(MarksLayout, AChordNameTooWideIsCutBetweenWholeCharacters) {
+    std::u16string wide;
+    for (int i = 0; i < 40; ++i) wide += u"\U0001D11E";
+    Note note;
+    note.chords = {{ChordSymbol{0, 0, u"", 0, 0, wide}, {0, 1}}};
+    Melody melody;
+    melody.events = {note, Bar{BarKind::Final}};
+    const SetSong song = SetMelody(melody, {});
+    const auto runs = ChordRuns(Music(song));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_GT(runs[0].text.size(), 0u);
+    EXPECT_LT(runs[0].text.size(), wide.size());
+    EXPECT_EQ(runs[0].text.size() % 2, 0u);
+    EXPECT_LE(runs[0].right, RIGHT + EPS);
+    EXPECT_GE(runs[0].left, LEFT - EPS);
+}
+
 // Songs whose chord names crowd: short notes under long names, chords within a note's time,
 // ties and slurs over high notes, a tuplet's arc and figure.
 const char* const CROWDED_CHORDS[] = {
@@ -174,7 +193,7 @@ TEST(MarksLayout, ChangesAndJumpMarksStandInABandOfTheirOwnOverTheLine) {
         ASSERT_EQ(lines.size(), 1u);
         const auto texts = AboveTexts(lines[0]);
         ASSERT_FALSE(texts.empty());
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const TextRun& t) { return t.text == c.shown; }));
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const AboveRun& t) { return t.text == c.shown; }));
         const auto chords = ChordRuns(lines[0]);
         for (std::size_t i = 0; i < texts.size(); ++i) {
             SCOPED_TRACE(Utf8(texts[i].text));
