@@ -140,6 +140,24 @@ TEST(PerformTest, HyphenatedSyllablesSayTheWordGoesOn) {
     EXPECT_EQ(performance.lyrics[1].text, u"le");
 }
 
+TEST(PerformTest, SongsPlayOneAfterAnother) {
+    const std::vector<Melody> songs{SongOf("4=120 3/4\n1 2 3 |\nL: a b c"), SongOf("1 2 |"), SongOf("4=60\n\"G\" 5 |")};
+    const Performance performance = Perform(songs);
+    EXPECT_EQ(NotesText(performance.notes), "0+420:60 480+420:62 960+420:64 1440+420:60 1920+420:62 2400+420:67");
+    EXPECT_EQ(performance.end, 2880);
+    ASSERT_EQ(performance.tempos.size(), 3u);
+    EXPECT_EQ(performance.tempos[1].tick, 1440);
+    EXPECT_EQ(performance.tempos[1].quartersPerMinute, DEFAULT_TEMPO);
+    EXPECT_EQ(performance.tempos[2].tick, 2400);
+    ASSERT_EQ(performance.meters.size(), 2u);
+    EXPECT_EQ(performance.meters[1].tick, 1440);
+    EXPECT_EQ(performance.meters[1].time, (TimeSignature{4, 4}));
+    ASSERT_EQ(performance.chords.size(), 1u);
+    EXPECT_EQ(performance.chords[0].tick, 2400);
+    EXPECT_EQ(performance.lyrics.size(), 3u);
+    EXPECT_EQ(Perform(std::span<const Melody>{}).end, 0);
+}
+
 // A melody from a damaged file: lengths, tuplets and tempos no song holds.
 TEST(PerformBoundsTest, DamagedNumbersGiveABoundedPerformance) {
     Note huge;
