@@ -70,11 +70,7 @@ TEST_P(TimingTest, TimesTheNotes) {
     EXPECT_EQ(performance.end, GetParam().end);
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, TimingTest, testing::ValuesIn(TIMING_CASES), [](const auto& info) {
-    std::string name;
-    for (const char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Songs, TimingTest, testing::ValuesIn(TIMING_CASES), [](const auto& info) { return test::TestName(info.param.name); });
 
 TEST(PerformTest, TiedNotesAndGracesNameTheirEvents) {
     const Melody melody = SongOf("1~ 1 g[5] 2 |");

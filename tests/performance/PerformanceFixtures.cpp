@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "melody/Diagnostic.h"
 #include "performance/Performance.h"
 #include "shorthand/Shorthand.h"
@@ -22,6 +24,12 @@ std::string PlayedDegrees(std::string_view text) {
         degrees += note.midi >= 60 && note.midi < 72 ? NAMES[note.midi - 60] : std::to_string(note.midi);
     }
     return degrees;
+}
+
+std::string TestName(std::string_view description) {
+    std::string name;
+    for (const char c : description) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
 }
 
 }  // namespace tonvela::performance::test

@@ -15,4 +15,7 @@ melody::Melody SongOf(std::string_view text);
 // sharps as "#4"; what the playing order makes of the repeats and jumps.
 std::string PlayedDegrees(std::string_view text);
 
+// A case's description as a test name: letters and digits, the rest as '_'.
+std::string TestName(std::string_view description);
+
 }  // namespace tonvela::performance::test

@@ -50,11 +50,7 @@ class PlayingOrderTest : public testing::TestWithParam<OrderCase> {};
 TEST_P(PlayingOrderTest, PlaysTheNotesInOrder) { EXPECT_EQ(PlayedDegrees(GetParam().song), GetParam().played); }
 
 INSTANTIATE_TEST_SUITE_P(Songs, PlayingOrderTest, testing::ValuesIn(ORDER_CASES),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         [](const auto& info) { return test::TestName(info.param.name); });
 
 std::size_t PlayedEvents(const std::vector<Passage>& order) {
     std::size_t count = 0;
