@@ -202,14 +202,14 @@ private:
     void On(const Bar&, std::size_t) { Rebase(); }
 
     void On(const TempoChange& change, std::size_t) {
-        Close({});
+        EndHold();
         const int tempo = std::clamp(change.tempo, MIN_TEMPO, MAX_TEMPO);
         if (result_.tempos.back().tick == Now()) result_.tempos.back().quartersPerMinute = tempo;
         else if (result_.tempos.back().quartersPerMinute != tempo) result_.tempos.push_back({Now(), tempo});
     }
 
     void On(const TimeChange& change, std::size_t) {
-        Close({});
+        EndHold();
         if (result_.meters.back().tick == Now()) result_.meters.back().time = change.time;
         else if (!(result_.meters.back().time == change.time)) result_.meters.push_back({Now(), change.time});
     }
@@ -225,6 +225,12 @@ private:
     void On(const LineBreak&, std::size_t) {}
 
     // ---- Notes ------------------------------------------------------------------------
+
+    // A change of tempo or metre comes after the hold of a fermata before it, which ending
+    // its note adds; a note tied on over the change sounds on.
+    void EndHold() {
+        if (slot_ && slot_->fermataFrom >= 0) Close({});
+    }
 
     // Whether a note is held into the next: inside a slur, not its last note.
     bool Slurred(const Note& note) {

@@ -60,6 +60,8 @@ const TimingCase TIMING_CASES[] = {
     {"octave dots", "1' 1, 1'' |", "0+420:72 480+420:48 960+420:84", 1440},
     {"free time", "free\n1 2 3 | 4 |", "0+420:60 480+420:62 960+420:64 1440+420:65", 1920},
     {"repeats played twice", "1 :| 2 |", "0+420:60 480+420:60 960+420:62", 1440},
+    {"tie over a change of tempo and metre", "5 - - 1~ | 4=60 3/4 1 2 |", "0+1380:67 1440+900:60 2400+420:62", 2880},
+    {"a change after a fermata waits for its hold", "1 \\fermata | 4=60 2 |", "0+900:60 960+420:62", 1440},
 };
 
 class TimingTest : public testing::TestWithParam<TimingCase> {};
@@ -94,6 +96,9 @@ TEST(PerformTest, TempoAndItsChangesGiveTheSeconds) {
     EXPECT_EQ(changing.tempos[1].tick, 960);
     EXPECT_EQ(changing.tempos[1].quartersPerMinute, 60);
     EXPECT_EQ(changing.tempos[2].tick, 1920);
+    const Performance held = Perform(SongOf("1 \\fermata | 4=60 2 |"));
+    ASSERT_EQ(held.tempos.size(), 2u);
+    EXPECT_EQ(held.tempos[1].tick, 960);
     EXPECT_DOUBLE_EQ(SecondsAt(changing, 0), 0.0);
     EXPECT_DOUBLE_EQ(SecondsAt(changing, 960), 1.0);
     EXPECT_DOUBLE_EQ(SecondsAt(changing, 1920), 3.0);
