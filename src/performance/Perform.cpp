@@ -11,9 +11,12 @@
 // - A fermata doubles its note: the music after it comes later by that much.
 // - Rests and unpitched beats are silent.
 // - The tempo is the song's (♩=90 when it gives none) until a tempo change.
-// - Verse 1's syllables go with the notes that take them, at every pass.
+// - The verses' syllables go with the notes that take them: verse 1 the first time a note
+//   is played, verse 2 the second (a repeat, a D.C.), and the last verse after that; where
+//   a verse has ended, the one before it.
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -189,7 +192,7 @@ private:
         slot_->tieOpen = note.tieToNext;
         slot_->legato = legato;
         slot_->breath = note.breathAfter;
-        if (syllables_[i]) result_.lyrics.push_back({Now(), *syllables_[i]});
+        AddSyllable(i);
         AddChords(note.chords);
         if (length) Advance(*length);
     }
@@ -325,28 +328,41 @@ private:
         }
     }
 
-    // Verse 1's syllable for each note that takes one.
+    // Which syllable of a verse each note takes: the n-th of the notes that take one.
     void FindSyllables() {
-        syllables_.assign(melody_.events.size(), std::nullopt);
-        if (melody_.verses.empty()) return;
-        const std::vector<Syllable>& verse = melody_.verses.front().syllables;
-        std::size_t next = 0;
+        syllableIndex_.assign(melody_.events.size(), NO_SYLLABLE);
+        timesPlayed_.assign(melody_.events.size(), 0);
+        std::uint32_t next = 0;
         bool tied = false;
-        for (std::size_t i = 0; i < melody_.events.size() && next < verse.size(); ++i) {
+        for (std::size_t i = 0; i < melody_.events.size(); ++i) {
             const auto* note = std::get_if<Note>(&melody_.events[i]);
             if (note == nullptr || note->grace) continue;
-            if (TakesSyllable(*note, tied)) {
-                const Syllable& syllable = verse[next++];
-                if (!syllable.text.empty()) syllables_[i] = syllable.text + (syllable.hyphenAfter ? u"-" : u"");
-            }
+            if (TakesSyllable(*note, tied)) syllableIndex_[i] = next++;
             tied = note->tieToNext;
         }
+    }
+
+    // The syllable a note sings: verse 1 the first time it is played, verse 2 the second
+    // (a repeat, a D.C.), ..., the last verse from then on; a verse that ends before the
+    // note leaves it to the verse before.
+    void AddSyllable(std::size_t i) {
+        const std::uint32_t times = timesPlayed_[i] < UINT32_MAX ? timesPlayed_[i]++ : timesPlayed_[i];
+        const std::uint32_t index = syllableIndex_[i];
+        if (index == NO_SYLLABLE || melody_.verses.empty()) return;
+        std::size_t v = std::min<std::size_t>(times, melody_.verses.size() - 1);
+        while (v > 0 && index >= melody_.verses[v].syllables.size()) --v;
+        const Verse& verse = melody_.verses[v];
+        if (index >= verse.syllables.size()) return;
+        const Syllable& syllable = verse.syllables[index];
+        if (!syllable.text.empty()) result_.lyrics.push_back({Now(), syllable.text + (syllable.hyphenAfter ? u"-" : u"")});
     }
 
     const Melody& melody_;
     const std::vector<int> midi_;
     std::vector<std::optional<Fraction>> lengths_;
-    std::vector<std::optional<std::u16string>> syllables_;
+    static constexpr std::uint32_t NO_SYLLABLE = UINT32_MAX;
+    std::vector<std::uint32_t> syllableIndex_;
+    std::vector<std::uint32_t> timesPlayed_;
     Performance result_;
     Fraction exact_{0, 1};
     std::int64_t base_ = 0;

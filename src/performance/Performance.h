@@ -44,7 +44,7 @@ struct Performance {
     std::vector<PlayedNote> notes;      // in start order
     std::vector<TempoPoint> tempos;     // in tick order, the first at tick 0
     std::vector<MeterPoint> meters;     // in tick order, the first at tick 0
-    std::vector<TimedText> lyrics;      // verse 1's syllables at their notes' starts
+    std::vector<TimedText> lyrics;      // syllables at their notes' starts: verse 1 the first time, 2 the second, ...
     std::vector<TimedText> chords;      // chord names as printed, at their times
     std::int64_t end = 0;               // the tick after the last sound or rest
 };

@@ -126,12 +126,24 @@ TEST(PerformTest, LyricsAndChordsAtTheirNotes) {
     std::vector<std::pair<std::int64_t, std::string>> lyrics, chords;
     for (const TimedText& text : performance.lyrics) lyrics.push_back({text.tick, Utf16ToUtf8(text.text)});
     for (const TimedText& text : performance.chords) chords.push_back({text.tick, Utf16ToUtf8(text.text)});
-    // The tied 2 takes no syllable; the repeated 5 takes its syllable each time.
+    // The tied 2 takes no syllable; the repeated 5 takes verse 1's syllable again, as there
+    // is no verse 2.
     const std::vector<std::pair<std::int64_t, std::string>> expectedLyrics{
         {0, "月"}, {480, "亮"}, {1440, "出"}, {2400, "来"}, {2880, "来"}};
     const std::vector<std::pair<std::int64_t, std::string>> expectedChords{{0, "C"}, {1440, "G7"}, {2160, "Am"}};
     EXPECT_EQ(lyrics, expectedLyrics);
     EXPECT_EQ(chords, expectedChords);
+}
+
+// A repeated section sings verse 2 the second time, and a D.C. the last verse; a verse that
+// skips a note (_) leaves it silent, and one that has ended leaves it to the verse before.
+TEST(PerformTest, EachPassSingsTheNextVerse) {
+    const Performance performance = Perform(SongOf("|: 1 2 :| 3 \\dc |\nL: 一 二 三\nL: 2. 四 _"));
+    std::vector<std::pair<std::int64_t, std::string>> lyrics;
+    for (const TimedText& text : performance.lyrics) lyrics.push_back({text.tick, Utf16ToUtf8(text.text)});
+    const std::vector<std::pair<std::int64_t, std::string>> expected{
+        {0, "一"}, {480, "二"}, {960, "四"}, {1920, "三"}, {2400, "四"}, {3360, "三"}};
+    EXPECT_EQ(lyrics, expected);
 }
 
 TEST(PerformTest, HyphenatedSyllablesSayTheWordGoesOn) {
