@@ -17,6 +17,7 @@
 #include "files/SongFileIo.h"
 #include "cli/ToolMessages.h"
 #include "shorthand/ShorthandWriter.h"
+#include "musicxml/MusicXmlWriter.h"
 #include "export/ScoreJson.h"
 #include "export/ScorePdf.h"
 #include "export/ScorePng.h"
@@ -64,6 +65,9 @@ constexpr const char* HELP_TEXT =
     "                              below), as the editor's jianpu panel shows it;\n"
     "                              IN must be a song or a MusicXML file (songs are\n"
     "                              not yet read back from a score file's pages)\n"
+    "                      .musicxml or .xml\n"
+    "                              the song as MusicXML 4.0 (one part), for the\n"
+    "                              staff-notation editors; IN as for .jianpu\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
     "  -p, --print FILE  Print every page of the score file FILE on the default\n"
@@ -185,6 +189,11 @@ QString WriteShorthandOutput(InputDocument& input, const QString& out) {
     return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
+QString WriteMusicXmlOutput(InputDocument& input, const QString& out) {
+    const QByteArray xml = musicxml::WriteMusicXml(*input.melody);
+    return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(xml.constData()), static_cast<std::size_t>(xml.size())});
+}
+
 // One output format of the conversion. A writer gets what was read from IN and OUT as
 // given ("-" for standard output) and returns the message of a failure, empty on
 // success; it must leave OUT untouched when it fails.
@@ -198,6 +207,8 @@ struct OutputFormat {
     // MusicXML files have: a score file is not yet read back into one.
     bool needsMelody;
     QString (*write)(InputDocument& input, const QString& out);
+    // What a format of the song is called in the message that refuses a score file.
+    const char* songFormat = "shorthand";
 };
 
 constexpr OutputFormat OUTPUT_FORMATS[] = {
@@ -207,6 +218,8 @@ constexpr OutputFormat OUTPUT_FORMATS[] = {
     {".pdf", true, false, &WritePdfOutput},
     {".svg", true, false, &WriteSvgOutput},
     {".jianpu", false, true, &WriteShorthandOutput},
+    {".musicxml", false, true, &WriteMusicXmlOutput, "MusicXML"},
+    {".xml", false, true, &WriteMusicXmlOutput, "MusicXML"},
 };
 
 // The suffixes of the inputs that have a melody, as IN may end: ".jianpu, .txt, ... or .mxl".
@@ -261,14 +274,14 @@ int RunConvert(int argc, char** argv) {
     const OutputFormat* format = FindOutputFormat(out);
     if (!format)
         return UsageError(
-            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png, .pdf, .svg or "
-                           ".jianpu, or be - for standard output")
+            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png, .pdf, .svg, "
+                           ".jianpu, .musicxml or .xml, or be - for standard output")
                 .arg(out));
 
     if (format->needsMelody && InputKindOf(in).scoreFile) {
-        PrintError(QStringLiteral("cannot write %1 as shorthand: it is a score file, and songs are not yet read back "
-                                  "from a score's pages; IN must end in %2")
-                       .arg(in, MelodySuffixes()));
+        PrintError(QStringLiteral("cannot write %1 as %2: it is a score file, and songs are not yet read back "
+                                  "from a score's pages; IN must end in %3")
+                       .arg(in, QLatin1String(format->songFormat), MelodySuffixes()));
         return EXIT_FAILED;
     }
     InputDocument loaded = ReadInput(in);

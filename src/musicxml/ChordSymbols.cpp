@@ -96,9 +96,9 @@ QString NameOf(const Harmony& harmony) {
 
 }  // namespace
 
-QString KindOfQuality(std::u16string_view quality) {
+std::u16string_view KindOfQuality(std::u16string_view quality) {
     for (const KindName& name : KINDS)
-        if (quality == std::u16string_view(name.suffix)) return QString::fromUtf16(name.kind);
+        if (quality == std::u16string_view(name.suffix)) return name.kind;
     return {};
 }
 

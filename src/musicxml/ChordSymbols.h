@@ -38,6 +38,6 @@ std::optional<melody::ChordSymbol> ChordSymbolOf(const Harmony& harmony);
 
 // The MusicXML kind printed after a root as `quality` ("m7" is "minor-seventh"); empty
 // when no kind is printed so.
-QString KindOfQuality(std::u16string_view quality);
+std::u16string_view KindOfQuality(std::u16string_view quality);
 
 }  // namespace tonvela::musicxml

@@ -1,8 +1,7 @@
 #include "musicxml/MusicXmlWriter.h"
 
-#include <QBuffer>
-#include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 
@@ -10,6 +9,7 @@
 #include "melody/MusicText.h"
 #include "musicxml/ChordSymbols.h"
 #include "musicxml/StaffMeasures.h"
+#include "musicxml/XmlOut.h"
 
 namespace tonvela::musicxml {
 
@@ -53,22 +53,6 @@ const char* TypeName(Fraction type) {
     return nullptr;
 }
 
-// Text as XML can hold it: a control character or a lone surrogate becomes U+FFFD.
-QString XmlText(const std::u16string& text) {
-    QString out = QString::fromStdU16String(text);
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const char16_t ch = out[i].unicode();
-        const bool control = ch < 0x20 && ch != u'\t' && ch != u'\n' && ch != u'\r';
-        const bool pair = QChar::isHighSurrogate(ch) && i + 1 < out.size() && out[i + 1].isLowSurrogate();
-        if (pair) {
-            ++i;
-            continue;
-        }
-        if (control || QChar::isSurrogate(ch) || ch == 0xFFFE || ch == 0xFFFF) out[i] = QChar(0xFFFD);
-    }
-    return out;
-}
-
 // A length in whole notes as divisions of a quarter.
 class Timing {
 public:
@@ -77,13 +61,14 @@ public:
             for (const StaffItem& item : measure.items) {
                 if (const auto* note = std::get_if<StaffNote>(&item)) Count(note->length);
                 if (const auto* harmony = std::get_if<StaffHarmony>(&item)) Count(harmony->offset);
+                if (const auto* jump = std::get_if<StaffJump>(&item)) Count(jump->offset);
             }
     }
-    QString Divisions() const { return exact_ ? QString::number(divisions_) : QStringLiteral("1"); }
-    QString Of(Fraction wholes) const {
+    long long Divisions() const { return exact_ ? divisions_ : 1; }
+    std::string Of(Fraction wholes) const {
         const Fraction quarters = melody::Multiply(wholes, Fraction{4, 1}).value_or(Fraction{0, 1});
-        if (exact_) return QString::number(quarters.num * (divisions_ / quarters.den));
-        return QString::number(melody::ToDouble(quarters), 'g', 12);
+        if (exact_) return std::to_string(quarters.num * (divisions_ / quarters.den));
+        return QByteArray::number(melody::ToDouble(quarters), 'g', 12).toStdString();
     }
 
 private:
@@ -108,40 +93,34 @@ private:
 class Writer {
 public:
     Writer(const melody::Melody& melody, QByteArray& bytes)
-        : melody_(melody), score_(StaffMeasuresOf(melody)), timing_(score_), device_(&bytes) {
-        device_.open(QIODevice::WriteOnly);
-        xml_.setDevice(&device_);
-        xml_.setAutoFormatting(true);
-        xml_.setAutoFormattingIndent(2);
-    }
+        : melody_(melody), score_(StaffMeasuresOf(melody)), timing_(score_), xml_(bytes) {}
 
     void Run() {
-        xml_.writeStartDocument();
-        xml_.writeDTD(QStringLiteral("<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
-                                     "\"http://www.musicxml.org/dtds/partwise.dtd\">"));
-        xml_.writeStartElement(QStringLiteral("score-partwise"));
-        xml_.writeAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
+        xml_.Prolog("<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
+                    "\"http://www.musicxml.org/dtds/partwise.dtd\">");
+        Start("score-partwise");
+        Attribute("version", "4.0");
         Head();
-        xml_.writeStartElement(QStringLiteral("part-list"));
-        xml_.writeStartElement(QStringLiteral("score-part"));
-        xml_.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
-        xml_.writeTextElement(QStringLiteral("part-name"), QStringLiteral("Melody"));
-        xml_.writeEndElement();
-        xml_.writeEndElement();
-        xml_.writeStartElement(QStringLiteral("part"));
-        xml_.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
+        Start("part-list");
+        Start("score-part");
+        Attribute("id", "P1");
+        Text("part-name", "Melody");
+        End();
+        End();
+        Start("part");
+        Attribute("id", "P1");
         for (std::size_t m = 0; m < score_.measures.size(); ++m) Measure(m);
-        xml_.writeEndElement();
-        xml_.writeEndElement();
-        xml_.writeEndDocument();
+        xml_.Finish();
     }
 
 private:
-    void Text(const char* name, const QString& text) { xml_.writeTextElement(QLatin1String(name), text); }
-    void Start(const char* name) { xml_.writeStartElement(QLatin1String(name)); }
-    void End() { xml_.writeEndElement(); }
-    void Attribute(const char* name, const QString& value) { xml_.writeAttribute(QLatin1String(name), value); }
-    void Empty(const char* name) { xml_.writeEmptyElement(QLatin1String(name)); }
+    template <typename T>
+    void Text(const char* name, const T& text) { xml_.Text(name, text); }
+    void Start(const char* name) { xml_.Start(name); }
+    void End() { xml_.End(); }
+    template <typename T>
+    void Attribute(const char* name, const T& value) { xml_.Attribute(name, value); }
+    void Empty(const char* name) { xml_.Empty(name); }
 
     // Title and subtitle as the title page prints them (the reader takes the subtitle from
     // there), the title also as the work's; composer and lyricist as creators.
@@ -149,30 +128,30 @@ private:
         const melody::Header& header = melody_.header;
         if (!header.title.empty()) {
             Start("work");
-            Text("work-title", XmlText(header.title));
+            Text("work-title", std::u16string_view(header.title));
             End();
         }
         Start("identification");
         for (const auto& [type, name] : {std::pair{"composer", &header.composer}, std::pair{"lyricist", &header.lyricist}}) {
             if (name->empty()) continue;
             Start("creator");
-            Attribute("type", QLatin1String(type));
-            xml_.writeCharacters(XmlText(*name));
+            Attribute("type", type);
+            xml_.Characters(*name);
             End();
         }
         Start("encoding");
-        Text("software", QStringLiteral("Tonvela"));
+        Text("software", "Tonvela");
         End();
         End();
         for (const auto& [type, text] : {std::pair{"title", &header.title}, std::pair{"subtitle", &header.subtitle}}) {
             if (text->empty()) continue;
             Start("credit");
-            Attribute("page", QStringLiteral("1"));
-            Text("credit-type", QLatin1String(type));
+            Attribute("page", "1");
+            Text("credit-type", type);
             Start("credit-words");
-            Attribute("justify", QStringLiteral("center"));
-            Attribute("valign", QStringLiteral("top"));
-            xml_.writeCharacters(XmlText(*text));
+            Attribute("justify", "center");
+            Attribute("valign", "top");
+            xml_.Characters(*text);
             End();
             End();
         }
@@ -181,10 +160,10 @@ private:
     void Measure(std::size_t index) {
         const StaffMeasure& measure = score_.measures[index];
         Start("measure");
-        Attribute("number", QString::number(index + 1));
+        Attribute("number", (long long)(index + 1));
         if (measure.newSystem && index > 0) {
-            xml_.writeEmptyElement(QStringLiteral("print"));
-            Attribute("new-system", QStringLiteral("yes"));
+            Empty("print");
+            Attribute("new-system", "yes");
         }
         if (measure.left.Present()) Barline(measure.left, true);
         if (index == 0) FirstAttributes();
@@ -200,9 +179,9 @@ private:
         Key(score_.fifths);
         Time(header.time);
         Start("clef");
-        Text("sign", QString(QLatin1Char(score_.clef.sign)));
-        Text("line", QString::number(score_.clef.line));
-        if (score_.clef.octaveChange != 0) Text("clef-octave-change", QString::number(score_.clef.octaveChange));
+        Text("sign", std::string_view(&score_.clef.sign, 1));
+        Text("line", score_.clef.line);
+        if (score_.clef.octaveChange != 0) Text("clef-octave-change", score_.clef.octaveChange);
         End();
         End();
         if (header.tempo > 0) Item(StaffTempo{header.tempo});
@@ -210,8 +189,8 @@ private:
 
     void Key(int fifths) {
         Start("key");
-        Text("fifths", QString::number(fifths));
-        Text("mode", QStringLiteral("major"));
+        Text("fifths", fifths);
+        Text("mode", "major");
         End();
     }
 
@@ -221,8 +200,8 @@ private:
         if (melody::IsFreeTime(time) || time.beats < 1 || time.beatType < 1) {
             Empty("senza-misura");
         } else {
-            Text("beats", QString::number(time.beats));
-            Text("beat-type", QString::number(time.beatType));
+            Text("beats", time.beats);
+            Text("beat-type", time.beatType);
         }
         End();
     }
@@ -241,15 +220,15 @@ private:
 
     void Item(const StaffTempo& tempo) {
         Start("direction");
-        Attribute("placement", QStringLiteral("above"));
+        Attribute("placement", "above");
         Start("direction-type");
         Start("metronome");
-        Text("beat-unit", QStringLiteral("quarter"));
-        Text("per-minute", QString::number(tempo.tempo));
+        Text("beat-unit", "quarter");
+        Text("per-minute", tempo.tempo);
         End();
         End();
         Empty("sound");
-        Attribute("tempo", QString::number(tempo.tempo));
+        Attribute("tempo", tempo.tempo);
         End();
     }
 
@@ -258,31 +237,32 @@ private:
         if (index >= JUMPS.size()) return;
         const JumpMark& mark = JUMPS[index];
         Start("direction");
-        Attribute("placement", QStringLiteral("above"));
+        Attribute("placement", "above");
         Start("direction-type");
         if (mark.sign != nullptr)
             Empty(mark.sign);
         else
-            Text("words", QString::fromStdU16String(melody::JumpText(jump.kind)));
+            Text("words", std::u16string_view(melody::JumpText(jump.kind)));
         End();
+        if (jump.offset.num != 0) Text("offset", timing_.Of(jump.offset));
         Empty("sound");
-        Attribute(mark.soundName, QLatin1String(mark.soundValue));
+        Attribute(mark.soundName, mark.soundValue);
         End();
     }
 
     void Item(const StaffWords& words) {
         Start("direction");
-        Attribute("placement", words.above ? QStringLiteral("above") : QStringLiteral("below"));
+        Attribute("placement", words.above ? "above" : "below");
         Start("direction-type");
-        Text("words", XmlText(words.text));
+        Text("words", std::u16string_view(words.text));
         End();
         End();
     }
 
     void HarmonyNote(const char* element, const char* step, const char* alter, char letter, int alteration) {
         Start(element);
-        Text(step, QString(QLatin1Char(letter)));
-        if (alteration != 0) Text(alter, QString::number(alteration));
+        Text(step, std::string_view(&letter, 1));
+        if (alteration != 0) Text(alter, alteration);
         End();
     }
 
@@ -291,16 +271,16 @@ private:
         Start("harmony");
         if (chord.root != 0) {
             HarmonyNote("root", "root-step", "root-alter", chord.root, chord.rootAlter);
-            const QString kind = KindOfQuality(chord.quality);
+            const std::u16string_view kind = KindOfQuality(chord.quality);
             Start("kind");
-            Attribute("text", XmlText(chord.quality));
-            xml_.writeCharacters(kind.isEmpty() ? QStringLiteral("other") : kind);
+            Attribute("text", std::u16string_view(chord.quality));
+            xml_.Characters(kind.empty() ? u"other" : kind);
             End();
             if (chord.bass != 0) HarmonyNote("bass", "bass-step", "bass-alter", chord.bass, chord.bassAlter);
         } else {
             // A symbol without a root ("N.C.", "IV") stands as its text.
-            Text("function", XmlText(chord.text));
-            Text("kind", QStringLiteral("none"));
+            Text("function", std::u16string_view(chord.text));
+            Text("kind", "none");
         }
         if (harmony.offset.num != 0) Text("offset", timing_.Of(harmony.offset));
         End();
@@ -310,36 +290,36 @@ private:
         Start("note");
         if (note.grace) {
             Empty("grace");
-            if (note.graceAfter) Attribute("steal-time-previous", QStringLiteral("25"));
+            if (note.graceAfter) Attribute("steal-time-previous", "25");
         }
         switch (note.kind) {
         case StaffNote::Kind::Rest: Empty("rest"); break;
         case StaffNote::Kind::Pitched:
             Start("pitch");
-            Text("step", QString(QLatin1Char(note.step)));
-            if (note.alter != 0) Text("alter", QString::number(note.alter));
-            Text("octave", QString::number(note.octave));
+            Text("step", std::string_view(&note.step, 1));
+            if (note.alter != 0) Text("alter", note.alter);
+            Text("octave", note.octave);
             End();
             break;
         case StaffNote::Kind::Unpitched:
             Start("unpitched");
-            Text("display-step", QString(QLatin1Char(note.step)));
-            Text("display-octave", QString::number(note.octave));
+            Text("display-step", std::string_view(&note.step, 1));
+            Text("display-octave", note.octave);
             End();
             break;
         }
         if (!note.grace) Text("duration", timing_.Of(note.length));
         if (note.tieStop) Tie("tie", "stop");
         if (note.tieStart) Tie("tie", "start");
-        Text("voice", QStringLiteral("1"));
-        if (const char* type = TypeName(note.written.type)) Text("type", QLatin1String(type));
+        Text("voice", "1");
+        if (const char* type = TypeName(note.written.type)) Text("type", type);
         for (int d = 0; d < note.written.dots; ++d) Empty("dot");
         if (note.kind == StaffNote::Kind::Pitched && note.accidental != melody::Accidental::None)
-            Text("accidental", QLatin1String(ACCIDENTALS[std::size_t(std::clamp(note.alter, -3, 3) + 3)]));
+            Text("accidental", ACCIDENTALS[std::size_t(std::clamp(note.alter, -3, 3) + 3)]);
         if (note.actual != 1 || note.normal != 1) {
             Start("time-modification");
-            Text("actual-notes", QString::number(note.actual));
-            Text("normal-notes", QString::number(note.normal));
+            Text("actual-notes", note.actual);
+            Text("normal-notes", note.normal);
             End();
         }
         Notations(note);
@@ -349,13 +329,13 @@ private:
 
     void Tie(const char* element, const char* type) {
         Empty(element);
-        Attribute("type", QLatin1String(type));
+        Attribute("type", type);
     }
 
     void Numbered(const char* element, const char* type, int number) {
         Empty(element);
-        Attribute("type", QLatin1String(type));
-        Attribute("number", QString::number(number));
+        Attribute("type", type);
+        Attribute("number", number);
     }
 
     void Notations(const StaffNote& note) {
@@ -369,12 +349,12 @@ private:
         for (const int number : note.slurStarts) Numbered("slur", "start", number);
         for (const StaffTuplet& tuplet : note.tupletStarts) {
             Start("tuplet");
-            Attribute("type", QStringLiteral("start"));
-            Attribute("number", QString::number(tuplet.level));
-            Attribute("bracket", QStringLiteral("yes"));
+            Attribute("type", "start");
+            Attribute("number", tuplet.level);
+            Attribute("bracket", "yes");
             for (const auto& [element, figure] : {std::pair{"tuplet-actual", tuplet.number}, std::pair{"tuplet-normal", tuplet.inSpaceOf}}) {
                 Start(element);
-                Text("tuplet-number", QString::number(figure));
+                Text("tuplet-number", figure);
                 End();
             }
             End();
@@ -391,32 +371,32 @@ private:
 
     void Lyric(const StaffLyric& lyric) {
         Start("lyric");
-        Attribute("number", QString::number(lyric.verse));
-        Text("syllabic", QLatin1String(lyric.syllabic));
-        Text("text", XmlText(lyric.text));
+        Attribute("number", lyric.verse);
+        Text("syllabic", lyric.syllabic);
+        Text("text", std::u16string_view(lyric.text));
         if (lyric.extend) Empty("extend");
         End();
     }
 
     void Barline(const StaffBarline& barline, bool left) {
         Start("barline");
-        Attribute("location", left ? QStringLiteral("left") : QStringLiteral("right"));
-        if (barline.style != nullptr) Text("bar-style", QLatin1String(barline.style));
+        Attribute("location", left ? "left" : "right");
+        if (barline.style != nullptr) Text("bar-style", barline.style);
         if (left && barline.endingStart) {
             Start("ending");
-            Attribute("number", QString::fromStdString(barline.endingNumber));
-            Attribute("type", QStringLiteral("start"));
-            xml_.writeCharacters(XmlText(*barline.endingStart));
+            Attribute("number", std::string_view(barline.endingNumber));
+            Attribute("type", "start");
+            xml_.Characters(*barline.endingStart);
             End();
         }
         if (!left && barline.endingStop) {
             Empty("ending");
-            Attribute("number", QString::fromStdString(barline.endingNumber));
-            Attribute("type", QStringLiteral("stop"));
+            Attribute("number", std::string_view(barline.endingNumber));
+            Attribute("type", "stop");
         }
         if (barline.repeat) {
             Empty("repeat");
-            Attribute("direction", left ? QStringLiteral("forward") : QStringLiteral("backward"));
+            Attribute("direction", left ? "forward" : "backward");
         }
         End();
     }
@@ -424,14 +404,15 @@ private:
     const melody::Melody& melody_;
     const StaffScore score_;
     const Timing timing_;
-    QBuffer device_;
-    QXmlStreamWriter xml_;
+    XmlOut xml_;
 };
 
 }  // namespace
 
 QByteArray WriteMusicXml(const melody::Melody& melody) {
     QByteArray bytes;
+    // Room for what a note usually takes, so that the buffer seldom grows while written.
+    bytes.reserve(qsizetype(std::min<std::size_t>(melody.events.size(), std::size_t(1) << 20) * 400 + 4096));
     Writer(melody, bytes).Run();
     return bytes;
 }

@@ -226,19 +226,39 @@ private:
         return out;
     }
 
+    // The dashes after a note, and the jumps between them with the written time from the
+    // note's start where they stand.
+    struct Held {
+        std::vector<const melody::Dash*> dashes;
+        std::vector<std::pair<melody::JumpKind, Fraction>> jumps;
+        std::size_t last;   // the last event taken
+    };
+    Held HeldAfter(std::size_t index, Fraction dotted) const {
+        const std::vector<Event>& events = melody_.events;
+        Held held{{}, {}, index};
+        Fraction at = dotted;
+        for (std::size_t next = index + 1; next < events.size(); ++next) {
+            std::size_t dash = next;
+            while (dash < events.size() && std::holds_alternative<melody::Jump>(events[dash])) ++dash;
+            if (dash == events.size() || !std::holds_alternative<melody::Dash>(events[dash])) break;
+            for (; next < dash; ++next) held.jumps.emplace_back(std::get<melody::Jump>(events[next]).kind, at);
+            held.dashes.push_back(&std::get<melody::Dash>(events[dash]));
+            at = Plus(at, melody::DASH_LENGTH);
+            held.last = dash;
+        }
+        return held;
+    }
+
     // A note with the dashes that follow it; returns the last event it took.
     std::size_t AddNote(std::size_t index, const Note& note) {
-        const std::vector<Event>& events = melody_.events;
-        std::vector<const melody::Dash*> dashes;
-        std::size_t last = index;
-        if (!note.grace)
-            while (last + 1 < events.size() && std::holds_alternative<melody::Dash>(events[last + 1]))
-                dashes.push_back(&std::get<melody::Dash>(events[++last]));
+        const Fraction dotted = melody::DottedLength(note).value_or(SHORTEST);
+        const Held held = note.grace ? Held{{}, {}, index} : HeldAfter(index, dotted);
+        const std::vector<const melody::Dash*>& dashes = held.dashes;
+        const std::size_t last = held.last;
 
         int actual = 1;
         int normal = 1;
         const Fraction scale = Scale(actual, normal);
-        const Fraction dotted = melody::DottedLength(note).value_or(SHORTEST);
         StaffNote sounding = Sounding(note, index);
         sounding.actual = actual;
         sounding.normal = normal;
@@ -247,6 +267,7 @@ private:
         if (!note.textBelow.empty()) Current().items.emplace_back(StaffWords{note.textBelow, false});
         for (const melody::TimedChord& chord : note.chords)
             Current().items.emplace_back(StaffHarmony{chord.symbol, Times(chord.offset, scale)});
+        for (const auto& [kind, at] : held.jumps) Current().items.emplace_back(StaffJump{kind, Times(at, scale)});
         Fraction dashStart = dotted;
         for (const melody::Dash* dash : dashes) {
             for (const melody::TimedChord& chord : dash->chords)

@@ -68,8 +68,11 @@ struct StaffTime {
 struct StaffTempo {
     int tempo = 0;
 };
+// A jump mark, `offset` (sounding, whole notes) after the start of the note that follows:
+// inside a long note when it stands between its dashes.
 struct StaffJump {
     melody::JumpKind kind;
+    Fraction offset{0, 1};
 };
 struct StaffWords {
     std::u16string text;

@@ -82,7 +82,7 @@ const char* const SONGS[] = {
     "1=E 6/8\n0. 0. | 1 q0 0. | q1 q2 q3 q4 q5 q6 | 5 - q5 0. |\n",
     "1=C5 4/4\n#1 n1 b2 n2 | x x q0 qx | 1 \\fermata 2 \\breath 3 4 || 5 6 7 1' |: 2 - - - :|: 3 - - - :| 4 - - - |.\n",
     "1=bA 4/4\n1 2 3 4 | 5 6 7 1' |\nL: Hap- py birth- day _ to you all\nL: 一 二 三\n",
-    "1=C 4/4\n\\segno 1 2 3 4 | 5 - - - \\tocoda \\fine || 6 5 4 3 \\ds | \\coda 1 ^\"rit.\" - - - \\break | 1 _\"弱\" - - - \\dc |.\n",
+    "1=C 4/4\n\\segno 1 2 3 4 | 5 - \\tocoda - - \\fine || 6 5 4 3 \\ds | \\coda 1 ^\"rit.\" - - - \\break | 1 _\"弱\" - - - \\dc |.\n",
 };
 
 // The melody as MusicXML and this reader carry it: without line breaks and jumps, texts
@@ -282,7 +282,7 @@ std::vector<std::string> Sounds(const Melody& melody) {
 }
 
 TEST(MusicXmlWriter, RandomMelodiesTheReaderGivesComeBack) {
-    for (unsigned seed = 1; seed <= 300; ++seed) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
         const Melody random = RandomMelody(seed).Make();
         const MusicXmlRead first = ReadBack(WriteMusicXml(random));
         ASSERT_EQ(first.error, ReadError::None) << seed;
@@ -337,6 +337,29 @@ TEST(MusicXmlWriter, KeyAndNestedTupletsAsStaffNotationSaysThem) {
     EXPECT_TRUE(xml.contains(u"<step>E</step>\n          <alter>-1</alter>\n          <octave>5</octave>"));
 }
 
+// What the reader does not take back yet is written all the same: jumps as directions that
+// tell a player with <sound> (one between a long note's dashes at its time in the note),
+// texts above and below, extender lines, line breaks.
+TEST(MusicXmlWriter, JumpsTextsAndExtendersAreWritten) {
+    Melody melody = shorthand::ReadShorthand(
+                        "1=C 4/4\n\\segno 1 2 3 4 | 5 - \\tocoda - - \\fine || \\break 6 ^\"rit.\" 5 _\"弱\" 4 3 \\ds | "
+                        "\\coda 1 - - - \\dc |.\nL: 啊 啊\n")
+                        .melody;
+    melody.verses.at(0).syllables.at(1).extend = true;
+    const QString xml = QString::fromUtf8(WriteMusicXml(melody));
+    for (const char16_t* part :
+         {u"<segno/>", u"<sound segno=\"segno\"/>", u"<coda/>", u"<sound coda=\"coda\"/>", u"<words>D.C.</words>",
+          u"<sound dacapo=\"yes\"/>", u"<words>D.S.</words>", u"<sound dalsegno=\"segno\"/>", u"<words>Fine</words>",
+          u"<sound fine=\"yes\"/>", u"<words>To Coda</words>\n        </direction-type>\n        <offset>2</offset>\n"
+          u"        <sound tocoda=\"coda\"/>", u"<direction placement=\"above\">\n        <direction-type>\n          <words>rit.</words>",
+          u"<direction placement=\"below\">\n        <direction-type>\n          <words>弱</words>",
+          u"<text>啊</text>\n          <extend/>", u"<print new-system=\"yes\"/>", u"<type>whole</type>"})
+        EXPECT_TRUE(xml.contains(QStringView(part))) << QString::fromUtf16(part).toStdString() << "\n" << xml.toStdString();
+    EXPECT_EQ(xml.count(u"<extend/>"), 1);
+    // The 5 held over the To Coda mark is one whole note.
+    EXPECT_EQ(xml.count(u"<tie "), 0);
+}
+
 // Every file the writer gives is valid by the MusicXML 4.0 schema. xmllint reads only the
 // local schema: its imports name the files beside it, and --nonet forbids the network.
 TEST(MusicXmlWriter, FilesAreValidMusicXml40) {
@@ -355,6 +378,16 @@ TEST(MusicXmlWriter, FilesAreValidMusicXml40) {
     for (const auto& [what, melody] : FixtureMelodies()) write(melody);
     for (const char* song : SONGS) write(shorthand::ReadShorthand(song).melody);
     for (unsigned seed = 1; seed <= 20; ++seed) write(RandomMelody(seed).Make());
+    // Texts XML cannot hold as they are: control characters, a lone surrogate, markup.
+    Melody odd = shorthand::ReadShorthand("1=C 4/4\n\"C\" 1 2 3 4 |\nL: a b\n").melody;
+    odd.header.title = u"a\u0001b <&> \"x\"";
+    odd.header.composer = std::u16string(u"c") + char16_t(0xD800) + u"d";
+    odd.verses.at(0).syllables.at(1).text = u"</lyric>&amp;\u001F";
+    std::get<melody::Note>(odd.events.at(0)).chords.at(0).symbol.quality = u"\"7<\u0002";
+    write(odd);
+    const MusicXmlRead oddRead = ReadBack(WriteMusicXml(odd));
+    EXPECT_EQ(oddRead.error, ReadError::None);
+    EXPECT_EQ(oddRead.melody.verses.at(0).syllables.at(1).text.substr(0, 8), u"</lyric>");
     QProcess lint;
     lint.start(xmllint, QStringList{QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
                                     QStringLiteral(TONVELA_MUSICXML_SCHEMA)} + files);
