@@ -372,6 +372,7 @@ private:
     void Lyric(const StaffLyric& lyric) {
         Start("lyric");
         Attribute("number", lyric.verse);
+        if (!lyric.label.empty()) Attribute("name", std::u16string_view(lyric.label));
         Text("syllabic", lyric.syllabic);
         Text("text", std::u16string_view(lyric.text));
         if (lyric.extend) Empty("extend");

@@ -176,7 +176,7 @@ private:
                 const melody::Syllable& syllable = syllables[taker];
                 const bool continues = taker > 0 && syllables[taker - 1].hyphenAfter && !syllables[taker - 1].text.empty();
                 const char* syllabic = continues ? (syllable.hyphenAfter ? "middle" : "end") : (syllable.hyphenAfter ? "begin" : "single");
-                lyrics_[i].push_back({int(v + 1), syllable.text, syllabic, syllable.extend});
+                lyrics_[i].push_back({int(v + 1), melody_.verses[v].label, syllable.text, syllabic, syllable.extend});
             }
             ++taker;
         }

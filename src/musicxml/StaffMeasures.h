@@ -24,6 +24,7 @@ struct StaffTuplet {
 
 struct StaffLyric {
     int verse = 1;                 // <lyric number>
+    std::u16string label;          // the verse's label ("2."), as the lyric's name
     std::u16string text;
     const char* syllabic = "single";
     bool extend = false;

@@ -81,20 +81,22 @@ const char* const SONGS[] = {
     "1=A3 free\n1 2 3 4 5 6 7 1' 2' | 4/4 1=bB 4=120 1 2 3 4 | free 5 6 | 3/4 4=72 1 - - |\n",
     "1=E 6/8\n0. 0. | 1 q0 0. | q1 q2 q3 q4 q5 q6 | 5 - q5 0. |\n",
     "1=C5 4/4\n#1 n1 b2 n2 | x x q0 qx | 1 \\fermata 2 \\breath 3 4 || 5 6 7 1' |: 2 - - - :|: 3 - - - :| 4 - - - |.\n",
-    "1=bA 4/4\n1 2 3 4 | 5 6 7 1' |\nL: Hap- py birth- day _ to you all\nL: 一 二 三\n",
+    "1=bA 4/4\n1 2 3 4 | 5 6 7 1' |\nL: Hap- py birth- day _ to you all\nL: 2. 一 二 三\n",
     "1=C 4/4\n\\segno 1 2 3 4 | 5 - \\tocoda - - \\fine || 6 5 4 3 \\ds | \\coda 1 ^\"rit.\" - - - \\break | 1 _\"弱\" - - - \\dc |.\n",
 };
 
 // The melody as MusicXML and this reader carry it: without line breaks and jumps, texts
-// above and below the notes and extender lines.
+// above and below the notes, extender lines and verse labels.
 Melody Carried(Melody melody) {
     std::erase_if(melody.events, [](const melody::Event& e) {
         return std::holds_alternative<melody::LineBreak>(e) || std::holds_alternative<melody::Jump>(e);
     });
     for (melody::Event& event : melody.events)
         if (auto* note = std::get_if<melody::Note>(&event)) note->textAbove.clear(), note->textBelow.clear();
-    for (melody::Verse& verse : melody.verses)
+    for (melody::Verse& verse : melody.verses) {
+        verse.label.clear();
         for (melody::Syllable& syllable : verse.syllables) syllable.extend = false;
+    }
     return melody;
 }
 
@@ -335,6 +337,8 @@ TEST(MusicXmlWriter, KeyAndNestedTupletsAsStaffNotationSaysThem) {
     EXPECT_EQ(xml.count(u"<actual-notes>3</actual-notes>"), 2);
     EXPECT_TRUE(xml.contains(u"<tuplet type=\"start\" number=\"2\""));
     EXPECT_TRUE(xml.contains(u"<step>E</step>\n          <alter>-1</alter>\n          <octave>5</octave>"));
+    // Each bracket says its own figures, so that the reader opens both as they were.
+    ExpectComesBack(melody, "nested triplets");
 }
 
 // What the reader does not take back yet is written all the same: jumps as directions that
@@ -343,7 +347,7 @@ TEST(MusicXmlWriter, KeyAndNestedTupletsAsStaffNotationSaysThem) {
 TEST(MusicXmlWriter, JumpsTextsAndExtendersAreWritten) {
     Melody melody = shorthand::ReadShorthand(
                         "1=C 4/4\n\\segno 1 2 3 4 | 5 - \\tocoda - - \\fine || \\break 6 ^\"rit.\" 5 _\"弱\" 4 3 \\ds | "
-                        "\\coda 1 - - - \\dc |.\nL: 啊 啊\n")
+                        "\\coda 1 - - - \\dc |.\nL: 1. 啊 啊\n")
                         .melody;
     melody.verses.at(0).syllables.at(1).extend = true;
     const QString xml = QString::fromUtf8(WriteMusicXml(melody));
@@ -353,7 +357,8 @@ TEST(MusicXmlWriter, JumpsTextsAndExtendersAreWritten) {
           u"<sound fine=\"yes\"/>", u"<words>To Coda</words>\n        </direction-type>\n        <offset>2</offset>\n"
           u"        <sound tocoda=\"coda\"/>", u"<direction placement=\"above\">\n        <direction-type>\n          <words>rit.</words>",
           u"<direction placement=\"below\">\n        <direction-type>\n          <words>弱</words>",
-          u"<text>啊</text>\n          <extend/>", u"<print new-system=\"yes\"/>", u"<type>whole</type>"})
+          u"<text>啊</text>\n          <extend/>", u"<print new-system=\"yes\"/>", u"<type>whole</type>",
+          u"<lyric number=\"1\" name=\"1.\">"})
         EXPECT_TRUE(xml.contains(QStringView(part))) << QString::fromUtf16(part).toStdString() << "\n" << xml.toStdString();
     EXPECT_EQ(xml.count(u"<extend/>"), 1);
     // The 5 held over the To Coda mark is one whole note.
