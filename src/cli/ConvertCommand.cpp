@@ -20,6 +20,7 @@
 #include "performance/MidiFile.h"
 #include "performance/Performance.h"
 #include "shorthand/ShorthandWriter.h"
+#include "musicxml/MusicXmlWriter.h"
 #include "export/ScoreJson.h"
 #include "export/ScorePdf.h"
 #include "export/ScorePng.h"
@@ -74,6 +75,9 @@ constexpr const char* HELP_TEXT =
     "                              To Coda and Fine followed; its lyrics (verse 1)\n"
     "                              and chord names go with the notes as lyric and\n"
     "                              marker events; IN as for .jianpu\n"
+    "                      .musicxml or .xml\n"
+    "                              the song as MusicXML 4.0 (one part), for the\n"
+    "                              staff-notation editors; IN as for .jianpu\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
     "  --book OUT IN...  Set the songs of the INs (songs and MusicXML files, read as\n"
@@ -217,6 +221,26 @@ QString WriteMidiOutput(const std::vector<melody::Melody>& songs, const QString&
     return WriteWholeFile(out, performance::WriteMidiFile(performance::Perform(songs), options));
 }
 
+// The songs as MusicXML: one song to OUT itself, several each to a file of its own, OUT-1,
+// OUT-2, ... before OUT's extension, written as one.
+QString WriteMusicXmlOutput(const std::vector<melody::Melody>& songs, const QString& out) {
+    if (songs.size() == 1) {
+        const QByteArray xml = musicxml::WriteMusicXml(songs.front());
+        return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(xml.constData()), static_cast<std::size_t>(xml.size())});
+    }
+    const QFileInfo info(out);
+    const QString stem = out.chopped(info.suffix().size() + 1);
+    SeveralFilesWrite write;
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        const QByteArray xml = musicxml::WriteMusicXml(songs[i]);
+        const QString path = QStringLiteral("%1-%2.%3").arg(stem).arg(i + 1).arg(info.suffix());
+        if (QString error = write.Add(path, {reinterpret_cast<const std::uint8_t*>(xml.constData()), static_cast<std::size_t>(xml.size())}).error;
+            !error.isEmpty())
+            return error;
+    }
+    return write.Finish().error;
+}
+
 // One output format of the conversion, of the pages or of the songs. A writer gets what
 // was read from IN and OUT as given ("-" for standard output) and returns the message of a
 // failure, empty on success; it must leave OUT untouched when it fails.
@@ -242,6 +266,8 @@ constexpr OutputFormat OUTPUT_FORMATS[] = {
     {".svg", true, &WriteSvgOutput, nullptr, {}},
     {".jianpu", false, nullptr, &WriteShorthandOutput, "shorthand"},
     {".mid", false, nullptr, &WriteMidiOutput, "MIDI"},
+    {".musicxml", false, nullptr, &WriteMusicXmlOutput, "MusicXML"},
+    {".xml", false, nullptr, &WriteMusicXmlOutput, "MusicXML"},
 };
 
 // IN's songs, one after another: the melody of a song or of a MusicXML file's part. A score
@@ -305,7 +331,7 @@ int RunConvert(int argc, char** argv) {
     if (!format)
         return UsageError(
             QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png, .pdf, .svg, "
-                           ".jianpu or .mid, or be - for standard output")
+                           ".jianpu, .mid, .musicxml or .xml, or be - for standard output")
                 .arg(out));
 
     if (format->writeSongs && InputKindOf(in).scoreFile) {

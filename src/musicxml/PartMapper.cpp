@@ -370,7 +370,14 @@ private:
             tupletStops = std::max(tupletStops, note->tupletStops);
         }
         for (int i = 0; i < tupletStarts; ++i) {
-            Emit(melody::TupletStart{top.tupletShownNumber > 0 ? top.tupletShownNumber : top.tupletActual, top.tupletNormal});
+            melody::TupletStart start{top.tupletShownNumber > 0 ? top.tupletShownNumber : top.tupletActual, top.tupletNormal};
+            // A bracket that says its figures, as nested ones must, is taken at its word.
+            if (std::size_t(i) < top.tupletFigures.size()) {
+                const auto [actual, normal] = top.tupletFigures[std::size_t(i)];
+                if (actual > 0) start.number = actual;
+                if (actual > 0 && normal > 0) start.inSpaceOf = normal;
+            }
+            Emit(start);
             ++openTuplets_;
         }
         const Written written = WrittenValue(top);

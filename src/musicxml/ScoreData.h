@@ -44,6 +44,9 @@ struct XmlNote {
     int tupletStarts = 0;        // <tuplet type="start"> on this note
     int tupletStops = 0;
     int tupletShownNumber = 0;   // <tuplet-actual><tuplet-number>, 0 when not given
+    // Each <tuplet type="start"> in order, outermost first: its <tuplet-actual> and
+    // <tuplet-normal> numbers, 0 where not given.
+    std::vector<std::pair<int, int>> tupletFigures;
     bool tieStart = false;
     bool tieStop = false;
     std::vector<int> slurStarts; // slur numbers
