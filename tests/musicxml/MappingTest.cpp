@@ -498,6 +498,20 @@ TEST(MusicXmlLyrics, VersesInNumberOrderWithHyphensAndSkips) {
     EXPECT_TRUE(read.warnings[0].contains(QStringLiteral("1 个落在休止符、倚音或延音线后音上的歌词"))) << read.warnings[0].toStdString();
 }
 
+// <extend/> holds its syllable over the notes after it; a stop or continue on a later note,
+// or an extend on a note without text, holds nothing.
+TEST(MusicXmlLyrics, ExtendHoldsItsSyllable) {
+    const auto lyric = [](const char* text, const char* syllabic, const char* extend) {
+        return std::string("<lyric number=\"1\"><syllabic>") + syllabic + "</syllabic><text>" + text + "</text>" + extend + "</lyric>";
+    };
+    const std::string xml = Score({Measure(
+        Note("C4", "4", lyric("Ah", "single", "<extend/>")) + Note("D4", "4", "<lyric number=\"1\"><extend type=\"continue\"/></lyric>") +
+        Note("E4", "4", "<lyric number=\"1\"><extend type=\"stop\"/></lyric>") + Note("F4", "4", lyric("glo", "begin", "<extend type=\"start\"/>"))),
+        Measure(Note("G4", "4", lyric("ri", "middle", "")) + Note("A4", "4", lyric("a", "end", "<extend type=\"stop\"/>")) +
+                Note("B4", "2", lyric("men", "single", "<extend/>")))});
+    EXPECT_EQ(Verses(ReadXml(xml).melody), "L: Ah__ _ _ glo__- ri- a men__\n");
+}
+
 TEST(MusicXmlLyrics, ElisionsJoinAndNamedVersesFollowNumbered) {
     const std::string elided = "<lyric number=\"1\"><syllabic>single</syllabic><text>me</text><elision/><text>and</text></lyric>";
     const std::string xml = Score({Measure(Note("C4", "2", elided + "<lyric name=\"chorus\" number=\"chorus\"><text>Oh</text></lyric>") +
