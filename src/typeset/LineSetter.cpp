@@ -127,14 +127,14 @@ private:
     const Column& ColumnAt(std::size_t k) const { return t_.columns[line_.first + k]; }
     double X(std::size_t k) const { return line_.x[k]; }
     bool InLine(std::size_t index) const { return index >= line_.first && index < line_.end; }
-    double LineRight() const {
-        double reach = left_;
+    // How far the line's digit row reaches: to its last bar line, mostly.
+    double InkRight() const {
         std::vector<Reach> rows;
         const std::size_t k = line_.x.size() - 1;
         ColumnReach(t_, line_.first + k, line_.DrawnBar(t_, line_.first + k), right_ - left_, rows);
-        reach = std::max(reach, X(k) + rows[ROW_INK].right);
-        return line_.last ? std::min(right_, reach) : right_;
+        return std::max(left_, X(k) + rows[ROW_INK].right);
     }
+    double LineRight() const { return line_.last ? std::min(right_, InkRight()) : right_; }
 
     void PlanArcs() {
         for (std::size_t s : spans_) {
@@ -339,9 +339,10 @@ private:
                 last && last->hyphen && static_cast<std::int64_t>(last->column) < t_.verseLastColumn[v])
                 AddPiece(out_, HyphenAtLineEnd(last->right, LineRight(), y));
             for (const LineExtender& e : extenders_[v]) {
+                // A hold going on at the next line stops at this one's last bar line.
                 const double x2 = e.held.last < line_.end
                                       ? X(e.held.last - line_.first) + SoundingInkRight(t_, t_.columns[e.held.last])
-                                      : LineRight();
+                                      : std::min(right_, InkRight());
                 if (const std::optional<Piece> line = ExtenderLine(e.x1, x2, e.fromSyllable, y)) AddPiece(out_, *line);
             }
         }

@@ -5,6 +5,7 @@
 #include "MusicXmlBuilders.h"
 #include "ShorthandCheck.h"
 #include "musicxml/MusicXmlReader.h"
+#include "typeset/Timeline.h"
 
 namespace tonvela::musicxml {
 namespace {
@@ -436,6 +437,18 @@ TEST(MusicXmlTempo, ChangesMidBarComeBeforeTheNoteTheyReach) {
 }
 
 // ---- Bar lines, repeats, endings ----------------------------------------------------------
+
+// An implicit first measure is a short first bar, an upbeat, whose beats the typesetter
+// counts back from its end: `1 | 1 7`.
+TEST(MusicXmlBars, AnImplicitFirstMeasureIsAnUpbeatGroupedFromItsEnd) {
+    const std::string pickup = "<measure number=\"0\" implicit=\"yes\">" + Note("C5", "8") + Note("C5", "8") + Note("B4", "8") + "</measure>";
+    const auto read = ReadXml(Score({pickup, Measure(Note("C5", "4") + Note("D5", "4"))}, Key(0) + Time(2, 4)));
+    EXPECT_EQ(Events(read.melody), "1/ 1/ 7,/ | 1 2 |");
+    const typeset::Timeline timeline = typeset::BuildTimeline(read.melody);
+    ASSERT_GE(timeline.columns.size(), 3u);
+    EXPECT_NE(timeline.columns[0].group, timeline.columns[1].group);
+    EXPECT_EQ(timeline.columns[1].group, timeline.columns[2].group);
+}
 
 TEST(MusicXmlBars, BarLineStylesAndRepeats) {
     const auto right = [](const std::string& inner) { return "<barline location=\"right\">" + inner + "</barline>"; };

@@ -20,27 +20,9 @@ const LayoutSettings SETTINGS;
 const double LINE_LEFT = SETTINGS.marginLeft;
 const double LINE_RIGHT = 1.0 - SETTINGS.marginRight;
 
-// A syllable as set: its characters side by side on a lyric row.
-struct SyllableRun {
-    std::u16string text;
-    double left = 0, right = 0, y = 0;
-};
-
-std::vector<SyllableRun> Syllables(const ObjectView& objects) {
-    std::vector<const CMuChar*> chars;
-    for (const CMuObj* object : objects)
-        if (const CMuChar* c = AsPlainChar(*object); c != nullptr && c->cy == m::LYRIC_H) chars.push_back(c);
-    std::sort(chars.begin(), chars.end(),
-              [](const CMuChar* a, const CMuChar* b) { return a->y != b->y ? a->y < b->y : a->x < b->x; });
-    std::vector<SyllableRun> runs;
-    for (const CMuChar* c : chars) {
-        if (runs.empty() || runs.back().y != c->y || std::abs(runs.back().right - c->x) > EPS)
-            runs.push_back({u"", c->x, c->x, c->y});
-        runs.back().text += c->glyph;
-        runs.back().right = Right(*c);
-    }
-    return runs;
-}
+// The syllables as set, each a run of characters on a lyric row.
+using SyllableRun = TextRun;
+std::vector<SyllableRun> Syllables(const ObjectView& objects) { return TextRuns(objects, m::LYRIC_H); }
 
 const SyllableRun& Find(const std::vector<SyllableRun>& runs, std::u16string_view text) {
     const auto found = std::find_if(runs.begin(), runs.end(), [&](const SyllableRun& r) { return r.text == text; });
@@ -183,7 +165,11 @@ TEST(LyricExtenders, AHoldAcrossALineBreakRunsToTheLinesEndAndOnFromTheNextLines
     ASSERT_EQ(firstLines.size(), 1u);
     ASSERT_EQ(secondLines.size(), 1u);
     EXPECT_NEAR(firstLines[0]->x, Find(Syllables(first), u"Ah").right + m::EXTENDER_GAP, EPS);
-    EXPECT_NEAR(Right(*firstLines[0]), LINE_RIGHT, EPS);
+    // To the line's last bar line, not into the margin beyond it.
+    const auto bars = OfClass(first, "CMuBar");
+    ASSERT_FALSE(bars.empty());
+    const double lastBar = Right(**std::max_element(bars.begin(), bars.end(), [](const CMuObj* a, const CMuObj* b) { return Right(*a) < Right(*b); }));
+    EXPECT_NEAR(Right(*firstLines[0]), std::min(lastBar, LINE_RIGHT), EPS);
     EXPECT_NEAR(secondLines[0]->x, LINE_LEFT, EPS);
     EXPECT_NEAR(Right(*secondLines[0]), Right(*Digits(second).at(0)), EPS);
 }

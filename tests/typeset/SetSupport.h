@@ -114,21 +114,22 @@ inline std::vector<const CMuChar*> CharsOf(const ObjectView& objects, char16_t g
     return found;
 }
 
-// A chord name as set: its characters side by side on the chord row.
-struct ChordRun {
+// A text as set: its characters side by side on one row, at one size.
+struct TextRun {
     std::u16string text;
     double left = 0, right = 0, y = 0;
 };
+using ChordRun = TextRun;
 
-// The chord names among music objects, by runs of touching characters at the chord size (a
-// space inside a name touches too), left to right and top to bottom.
-inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) {
+// The runs of touching characters `height` tall among music objects (a space inside a text
+// touches too), left to right and top to bottom.
+inline std::vector<TextRun> TextRuns(const ObjectView& objects, double height) {
     std::vector<const CMuChar*> chars;
     for (const CMuObj* object : objects)
-        if (const CMuChar* c = AsPlainChar(*object); c != nullptr && c->cy == metrics::CHORD_H) chars.push_back(c);
+        if (const CMuChar* c = AsPlainChar(*object); c != nullptr && c->cy == height) chars.push_back(c);
     std::sort(chars.begin(), chars.end(),
               [](const CMuChar* a, const CMuChar* b) { return a->y != b->y ? a->y < b->y : a->x < b->x; });
-    std::vector<ChordRun> runs;
+    std::vector<TextRun> runs;
     for (const CMuChar* c : chars) {
         if (runs.empty() || runs.back().y != c->y || std::abs(runs.back().right - c->x) > 1e-9)
             runs.push_back({u"", c->x, c->x, c->y});
@@ -137,6 +138,9 @@ inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) {
     }
     return runs;
 }
+
+// The chord names among music objects.
+inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) { return TextRuns(objects, metrics::CHORD_H); }
 
 inline double CentreX(const CMuObj& o) { return o.x + o.cx / 2; }
 inline double CentreY(const CMuObj& o) { return o.y + o.cy / 2; }
