@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MusicXmlBuilders.h"
+#include "ShorthandCheck.h"
 #include "musicxml/KeyFromNotes.h"
 #include "musicxml/MusicXmlReader.h"
 
@@ -61,8 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"chromatic", Pitches({{"C", 1}, {"C#", 1}, {"D", 1}, {"Eb", 1}, {"E", 1}, {"F#", 1}}), std::nullopt},
         ScaleCase{"no notes", {}, std::nullopt}));
 
+// The melody read, which the shorthand says as it is.
 MusicXmlRead ReadXml(const std::string& xml) {
-    return ReadMusicXml(QByteArrayView(xml.data(), qsizetype(xml.size())));
+    MusicXmlRead read = ReadMusicXml(QByteArrayView(xml.data(), qsizetype(xml.size())));
+    ExpectSameFromShorthand(read.melody, xml);
+    return read;
 }
 
 std::string InF() {

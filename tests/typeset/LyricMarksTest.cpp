@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "typeset/LyricMarks.h"
 #include "typeset/SetSupport.h"
+#include "typeset/TextRun.h"
 
 namespace tonvela::typeset {
 
@@ -92,6 +94,37 @@ INSTANTIATE_TEST_SUITE_P(
         HyphenCase{"q1 q2 q3 q4\nL: Float- ing sum- mer", {{u"Float", u"ing"}, {u"sum", u"mer"}}},
         // Each verse its own; a hyphen after the song's last syllable leads nowhere.
         HyphenCase{"1 2 3\nL: a- b c-\nL: d e- f", {{u"a", u"b"}, {u"e", u"f"}}}));
+
+// A hyphen is never left out: full size where the gap holds it, smaller where it does not
+// (its box within the gap, down to half size), always centred and at one stroke height.
+TEST(LyricHyphens, ShrinkToTheirGapButNeverVanish) {
+    const double full = CharWidth(u'-', m::HYPHEN_H);
+    const struct {
+        double gap;
+        double height;
+    } cases[] = {
+        {0.05, m::HYPHEN_H},
+        {full + m::HYPHEN_ROOM, m::HYPHEN_H},
+        {(full + m::HYPHEN_ROOM) * 0.75, m::HYPHEN_H * 0.75},
+        {(full + m::HYPHEN_ROOM) * 0.5, m::HYPHEN_H * m::HYPHEN_MIN_SCALE},
+        {0.0005, m::HYPHEN_H * m::HYPHEN_MIN_SCALE},
+        {0, m::HYPHEN_H * m::HYPHEN_MIN_SCALE},
+        {-0.002, m::HYPHEN_H * m::HYPHEN_MIN_SCALE},
+    };
+    for (const auto& c : cases) {
+        const double left = 0.3, lyricY = 0.5;
+        const Piece h = HyphenBetween(left, left + c.gap, lyricY);
+        EXPECT_EQ(h.ink, Ink::Char);
+        EXPECT_EQ(h.glyph, u'-');
+        EXPECT_NEAR(h.cy, c.height, EPS) << c.gap;
+        EXPECT_NEAR(h.cx, CharWidth(u'-', c.height), EPS) << c.gap;
+        EXPECT_NEAR(h.x + h.cx / 2, left + c.gap / 2, EPS) << c.gap;
+        EXPECT_NEAR(h.y + h.cy / 2, lyricY + m::HYPHEN_DROP + m::HYPHEN_H / 2, EPS) << c.gap;
+        if (c.height > m::HYPHEN_H * m::HYPHEN_MIN_SCALE) {
+            EXPECT_LE(h.cx, c.gap + EPS) << c.gap;
+        }
+    }
+}
 
 TEST(LyricHyphens, AWordGoingOnAtTheNextLineKeepsItsHyphenAtThisOnesEnd) {
     const SetSong song = SetText("1 2 3 4 | \\break 5 6 7 1' | \\break 1 2 3 4 |\nL: a b c won- der e f g h i j k-\nL: 2. x y z w- v");
