@@ -12,6 +12,7 @@
 
 #include "files/FileAccess.h"
 #include "files/InputKinds.h"
+#include "cli/BookCommand.h"
 #include "cli/PrintCommand.h"
 #include "files/ScoreFileIo.h"
 #include "files/SongFileIo.h"
@@ -33,6 +34,7 @@ bool IsStandardOutput(const QString& out) { return out == QStringLiteral("-"); }
 constexpr const char* HELP_TEXT =
     "Usage: tonvela [FILE...]\n"
     "       tonvela --convert IN OUT\n"
+    "       tonvela --book OUT IN...\n"
     "       tonvela --print FILE\n"
     "       tonvela --print-to PRINTER FILE\n"
     "       tonvela --help\n"
@@ -66,6 +68,12 @@ constexpr const char* HELP_TEXT =
     "                              not yet read back from a score file's pages)\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
+    "  --book OUT IN...  Set the songs of the INs (songs and MusicXML files, read as\n"
+    "                    --convert reads them) as one book: a table of contents on the\n"
+    "                    first page or pages, each title with the page it starts on,\n"
+    "                    then each song from the top of a new page. OUT ends in .pdf\n"
+    "                    (with a bookmark per song), .QR604, .png, .svg or .json. An\n"
+    "                    input that cannot be read is named and no book is written.\n"
     "  -p, --print FILE  Print every page of the score file FILE on the default\n"
     "                    printer, one score page per sheet. Opens no window.\n"
     "  --print-to PRINTER FILE\n"
@@ -94,6 +102,7 @@ constexpr const char* HELP_TEXT =
     "\n"
     "The jianpu shorthand (UTF-8 text; GBK is read too):\n"
     "  title=  subtitle=  composer=  lyricist=   header lines\n"
+    "  diagrams=guitar  capo=2   chord diagrams; chords printed as the capo's shapes\n"
     "  1=C 1=bB 1=F#  4/4 3/4 6/8  4=96          key, time, tempo (also mid-song)\n"
     "  1=bE5 1=G3     the first key with the octave its unmarked 1 sounds in (4 when\n"
     "                 not given: the octave from middle C up);  free (or 散板)  free\n"
@@ -301,6 +310,7 @@ std::optional<int> RunCommandLineTool(int argc, char** argv) {
         return EXIT_DONE;
     }
     if (option == "--convert") return RunConvert(argc, argv);
+    if (option == "--book") return RunBookCommand(argc, argv);
     return RunPrintCommand(argc, argv);
 }
 

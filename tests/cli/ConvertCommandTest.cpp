@@ -1012,5 +1012,40 @@ TEST_F(ConvertCommand, ShorthandOntoAReadOnlyFileSystemKeepsTheOldFile) {
     EXPECT_EQ(mount.Files(), std::vector<std::string>{"old.jianpu"});
 }
 
+// A book: the contents on the first sheet with each title's page, each song on the sheet
+// the contents say, numbered in the footer; one bad input and no book is written at all.
+TEST_F(ConvertCommand, BookOfSongsHasItsContentsAndEachSongOnItsPage) {
+    if (RunProgram("pdftotext", {"-v"}).exitCode != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    WriteText(Path("a.jianpu"), "title=Alpha\n1 2 3 4 |");
+    WriteText(Path("b.jianpu"), "title=Beta\n5 6 7 1' |");
+    const Outcome run = Run({"--book", "book.pdf", "a.jianpu", "b.jianpu"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(RunProgram("pdfinfo", {"book.pdf"}).out.find("Pages:           3\n"), std::string::npos);
+    Outcome text = RunProgram("pdftotext", {"-layout", "book.pdf", "-"});
+    std::erase(text.out, ' ');
+    std::vector<std::string> sheets;
+    for (std::size_t from = 0, end; (end = text.out.find('\f', from)) != std::string::npos; from = end + 1)
+        sheets.push_back(text.out.substr(from, end - from));
+    ASSERT_EQ(sheets.size(), 3u) << text.out;
+    EXPECT_NE(sheets[0].find("目录"), std::string::npos) << sheets[0];
+    EXPECT_NE(sheets[0].find("Alpha....."), std::string::npos) << sheets[0];
+    EXPECT_NE(sheets[0].find(".2\n"), std::string::npos) << sheets[0];
+    EXPECT_NE(sheets[0].find(".3\n"), std::string::npos) << sheets[0];
+    EXPECT_NE(sheets[1].find("Alpha"), std::string::npos) << sheets[1];
+    EXPECT_NE(sheets[1].find("2/3"), std::string::npos) << sheets[1];
+    EXPECT_NE(sheets[2].find("Beta"), std::string::npos) << sheets[2];
+
+    WriteText(Path("bad.jianpu"), "1 2 zz |");
+    const std::vector<std::string> before = Files();
+    for (const char* bad : {"bad.jianpu", "missing.jianpu"}) {
+        const Outcome failed = Run({"--book", "new.pdf", "a.jianpu", bad});
+        EXPECT_EQ(failed.exitCode, 1) << bad;
+        EXPECT_NE(failed.err.find(bad), std::string::npos) << failed.err;
+        EXPECT_EQ(Files(), before) << bad;
+    }
+    EXPECT_EQ(Run({"--book", "new.pdf"}).exitCode, 2);
+    EXPECT_EQ(Run({"--book", "new.mid", "a.jianpu"}).exitCode, 2);
+}
+
 }  // namespace
 }  // namespace tonvela
