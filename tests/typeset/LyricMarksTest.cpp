@@ -26,6 +26,13 @@ const double LINE_RIGHT = 1.0 - SETTINGS.marginRight;
 using SyllableRun = TextRun;
 std::vector<SyllableRun> Syllables(const ObjectView& objects) { return TextRuns(objects, m::LYRIC_H); }
 
+std::vector<const SetBlock*> MusicLines(const SetSong& song) {
+    std::vector<const SetBlock*> lines;
+    for (const SetBlock& block : song.blocks)
+        if (!block.header) lines.push_back(&block);
+    return lines;
+}
+
 const SyllableRun& Find(const std::vector<SyllableRun>& runs, std::u16string_view text) {
     const auto found = std::find_if(runs.begin(), runs.end(), [&](const SyllableRun& r) { return r.text == text; });
     EXPECT_NE(found, runs.end()) << Utf8(text);
@@ -128,9 +135,7 @@ TEST(LyricHyphens, ShrinkToTheirGapButNeverVanish) {
 
 TEST(LyricHyphens, AWordGoingOnAtTheNextLineKeepsItsHyphenAtThisOnesEnd) {
     const SetSong song = SetText("1 2 3 4 | \\break 5 6 7 1' | \\break 1 2 3 4 |\nL: a b c won- der e f g h i j k-\nL: 2. x y z w- v");
-    std::vector<const SetBlock*> lines;
-    for (const SetBlock& block : song.blocks)
-        if (!block.header) lines.push_back(&block);
+    const std::vector<const SetBlock*> lines = MusicLines(song);
     ASSERT_EQ(lines.size(), 3u);
     const ObjectView first = BlockObjects(song, *lines[0]);
     const auto runs = Syllables(first);
@@ -189,9 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LyricExtenders, AHoldAcrossALineBreakRunsToTheLinesEndAndOnFromTheNextLinesStart) {
     const SetSong song = SetText("1 2 | \\break 3 4 |\nL: Ah__ _ _ b");
-    std::vector<const SetBlock*> lines;
-    for (const SetBlock& block : song.blocks)
-        if (!block.header) lines.push_back(&block);
+    const std::vector<const SetBlock*> lines = MusicLines(song);
     ASSERT_EQ(lines.size(), 2u);
     const ObjectView first = BlockObjects(song, *lines[0]), second = BlockObjects(song, *lines[1]);
     const auto firstLines = Extenders(first), secondLines = Extenders(second);
