@@ -319,7 +319,7 @@ private:
             if (!label.empty()) AddText(out_, label, placed.labelLeft + left - placed.left, y, LYRIC_H);
             if (const auto& last = lastLyric_[v]; last && last->hyphen) AddPiece(out_, HyphenBetween(last->right, left, y));
             const double right = AddText(out_, placed.shown, left, y, LYRIC_H);
-            lastLyric_[v] = LastSyllable{right, syllable->hyphenAfter, line_.first + k};
+            lastLyric_[v] = LastSyllable{right, t_.WordGoesOn(c, v), line_.first + k};
             std::vector<LineExtender>& held = extenders_[v];
             std::size_t& next = nextExtender_[v];
             while (next < held.size() && held[next].held.first < line_.first + k) ++next;

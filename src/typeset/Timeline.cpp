@@ -91,6 +91,7 @@ public:
         timeline_.verseLastColumn.assign(timeline_.verseCount, -1);
         timeline_.extenders.resize(timeline_.verseCount);
         openExtenders_.resize(timeline_.verseCount);
+        lastSyllable_.assign(timeline_.verseCount, std::nullopt);
         verseCursor_.assign(timeline_.verseCount, 0);
         for (std::size_t v = 0; v < timeline_.verseCount; ++v) timeline_.verseLabels.push_back(melody.verses[v].label);
         time_ = melody.header.time;
@@ -351,22 +352,30 @@ private:
             const Syllable* syllable = nullptr;
             if (verseCursor_[v] < verse.syllables.size()) {
                 syllable = &verse.syllables[verseCursor_[v]++];
-                if (syllable->text.empty()) syllable = nullptr;
+                if (syllable->text.empty()) {
+                    // A skipped note inside a word joins the syllables on either side of it.
+                    if (syllable->hyphenAfter && lastSyllable_[v]) timeline_.wordGoesOn[*lastSyllable_[v]] = true;
+                    syllable = nullptr;
+                }
             }
             if (syllable != nullptr) {
                 if (timeline_.verseFirstColumn[v] < 0) timeline_.verseFirstColumn[v] = static_cast<std::int64_t>(index);
                 timeline_.verseLastColumn[v] = static_cast<std::int64_t>(index);
+                lastSyllable_[v] = timeline_.lyrics.size();
                 CloseExtender(v);
                 // Within a word the hyphen says the syllable goes on; the line is for its end.
                 if (syllable->extend && !syllable->hyphenAfter) openExtenders_[v] = Extender{index, index};
             }
             timeline_.lyrics.push_back(syllable);
+            timeline_.wordGoesOn.push_back(syllable != nullptr && syllable->hyphenAfter);
             any = any || syllable != nullptr;
         }
-        if (any)
+        if (any) {
             column.lyricFirst = static_cast<std::int64_t>(first);
-        else
+        } else {
             timeline_.lyrics.resize(first);
+            timeline_.wordGoesOn.resize(first);
+        }
     }
 
     // The held syllables reach column `index`, a note or dash that sounds.
@@ -441,6 +450,7 @@ private:
     const std::u16string* voltaLabel_ = nullptr;
     std::vector<std::size_t> verseCursor_;
     std::vector<std::optional<Extender>> openExtenders_;   // per verse: a held syllable's line so far
+    std::vector<std::optional<std::size_t>> lastSyllable_;  // per verse: its last syllable's lyrics entry
     bool breakPending_ = false;
     bool lastWasRest_ = false;
 };

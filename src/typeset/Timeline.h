@@ -89,6 +89,9 @@ struct Timeline {
     std::vector<GraceMark> graces;
     std::vector<ChordMark> chords;
     std::vector<const Syllable*> lyrics;     // verseCount per column that has any syllable
+    // For each entry of lyrics: the word goes on past it, by its own hyphen or by that of a
+    // note skipped inside the word after it ("gent _-ly").
+    std::vector<bool> wordGoesOn;
     std::vector<Span> spans;
     std::size_t verseCount = 0;
     // The column of each verse's first syllable, or -1; the verse label stands before it.
@@ -111,6 +114,9 @@ struct Timeline {
     const Syllable* SyllableAt(const Column& column, std::size_t verse) const {
         if (column.lyricFirst < 0) return nullptr;
         return lyrics[static_cast<std::size_t>(column.lyricFirst) + verse];
+    }
+    bool WordGoesOn(const Column& column, std::size_t verse) const {
+        return column.lyricFirst >= 0 && wordGoesOn[static_cast<std::size_t>(column.lyricFirst) + verse];
     }
 };
 

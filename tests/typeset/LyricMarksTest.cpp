@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         HyphenCase{"s1 s2 s3 s4 s5 s6 s7 s1'\nL: Float- ing sum- mer- time, drift- ed on",
                    {{u"Float", u"ing"}, {u"sum", u"mer"}, {u"mer", u"time,"}, {u"drift", u"ed"}}},
         HyphenCase{"q1 q2 q3 q4\nL: Float- ing sum- mer", {{u"Float", u"ing"}, {u"sum", u"mer"}}},
+        // A note skipped inside a word: the hyphen joins the syllables on either side.
+        HyphenCase{"3/4 1 2 3 | 4 5 6 |\nL: gent _-ly ten- _ der", {{u"gent", u"ly"}, {u"ten", u"der"}}},
         // Each verse its own; a hyphen after the song's last syllable leads nowhere.
         HyphenCase{"1 2 3\nL: a- b c-\nL: d e- f", {{u"a", u"b"}, {u"e", u"f"}}}));
 
