@@ -317,7 +317,7 @@ private:
             // back from the line's end, with its label.
             const double left = TextLeft(placed.left, placed.width, right_);
             if (!label.empty()) AddText(out_, label, placed.labelLeft + left - placed.left, y, LYRIC_H);
-            if (const auto& last = lastLyric_[v]; last && last->hyphen) AddPiece(out_, HyphenBetween(last->right, left, y));
+            if (const auto& last = lastLyric_[v]; last && last->hyphen) AddHyphen(HyphenBetween(last->right, left, y));
             const double right = AddText(out_, placed.shown, left, y, LYRIC_H);
             lastLyric_[v] = LastSyllable{right, t_.WordGoesOn(c, v), line_.first + k};
             std::vector<LineExtender>& held = extenders_[v];
@@ -330,6 +330,12 @@ private:
         }
     }
 
+    // Syllables pushed back from the line's end may overlap; their hyphen stays within the line.
+    void AddHyphen(Piece hyphen) {
+        hyphen.x = std::clamp(hyphen.x, left_, std::max(left_, right_ - hyphen.cx));
+        AddPiece(out_, hyphen);
+    }
+
     // A word going on at the next line keeps its hyphen at this one's end; extenders run to
     // the end of their notes or of the line.
     void EmitLineEndLyrics() {
@@ -337,7 +343,7 @@ private:
             const double y = frame_.lyricTop + static_cast<double>(v) * LYRIC_PITCH;
             if (const auto& last = lastLyric_[v];
                 last && last->hyphen && static_cast<std::int64_t>(last->column) < t_.verseLastColumn[v])
-                AddPiece(out_, HyphenAtLineEnd(last->right, LineRight(), y));
+                AddHyphen(HyphenAtLineEnd(last->right, LineRight(), y));
             for (const LineExtender& e : extenders_[v]) {
                 // A hold going on at the next line stops at this one's last bar line.
                 const double x2 = e.held.last < line_.end

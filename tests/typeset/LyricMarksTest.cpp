@@ -155,6 +155,22 @@ TEST(LyricHyphens, AWordGoingOnAtTheNextLineKeepsItsHyphenAtThisOnesEnd) {
     EXPECT_TRUE(Hyphens(BlockObjects(song, *lines[2])).empty());
 }
 
+// Hyphens and extenders stay within the margins, also beside syllables wider than a line
+// (pushed back from its end) and holds running over several lines.
+TEST(LyricMarks, StayWithinTheMargins) {
+    const std::string wide(120, 'w');
+    for (const std::string& text : {"1 2 3 | 4 5 6 |\nL: a- \"" + wide + "\"- b- c__ _ _\n",
+                                   "1/4 1 | \\break 2 | \\break 3 | \\break 4 |\nL: \"" + wide + "\"__ _ _ _\n",
+                                   "s1 s2 s3 s4\nL: x- \"" + wide + "\"- \"" + wide + "\"- y\n"}) {
+        const SetSong song = SetText(text);
+        for (const CMuObj* o : Music(song)) {
+            EXPECT_GE(o->x, LINE_LEFT - EPS) << ClassOf(*o) << " in " << text;
+            EXPECT_LE(Right(*o), LINE_RIGHT + EPS) << ClassOf(*o) << " in " << text;
+        }
+        EXPECT_FALSE(Extenders(Music(song)).empty() && text.find("__") != std::string::npos) << text;
+    }
+}
+
 // ---- Extenders -------------------------------------------------------------------------------
 
 struct ExtenderCase {
