@@ -135,6 +135,7 @@ constexpr const char* HELP_TEXT =
     "  | || |. |] |: :| :|:  bar lines (written, never counted out);  % a comment\n"
     "  L: lyrics, one verse per line (L: 2. labels it); one Chinese character per\n"
     "     note, Latin syllables by spaces or hyphens, _ skips a note, \"..\" groups\n"
+    "     characters on one note;  Ah__ _ _  holds Ah over the notes after it\n"
     "  Example:\n"
     "    title=小河淌水\n"
     "    1=bE 4/4 4=60\n"

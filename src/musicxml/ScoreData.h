@@ -17,6 +17,7 @@ struct XmlLyric {
     QString number;          // the verse, as the file names it ("1", "2", "chorus")
     QString text;
     bool hyphenAfter = false;
+    bool extend = false;     // <extend> starts here: the syllable is held over the notes after it
     bool cut = false;        // the text went on past SYLLABLE_LIMIT
 };
 

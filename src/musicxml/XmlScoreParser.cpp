@@ -498,6 +498,11 @@ private:
             } else if (name == u"syllabic") {
                 const QString syllabic = Text();
                 lyric.hyphenAfter = syllabic == u"begin" || syllabic == u"middle";
+            } else if (name == u"extend") {
+                // A stop or continue belongs to a later note; only a start holds the syllable.
+                const QStringView type = Attribute("type");
+                lyric.extend = type.isEmpty() || type == u"start";
+                reader_.skipCurrentElement();
             } else {
                 reader_.skipCurrentElement();
             }

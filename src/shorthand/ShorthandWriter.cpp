@@ -282,6 +282,8 @@ private:
             for (const Syllable& syllable : verse.syllables) {
                 if (!joined) line += ' ';
                 line += SyllableText(syllable.text, std::exchange(first, false));
+                // Only a syllable can be held: after a skip, "__" would be two more skips.
+                if (syllable.extend && !syllable.text.empty()) line += "__";
                 joined = syllable.hyphenAfter;
                 if (joined) line += '-';
             }

@@ -8,6 +8,7 @@
 #include "typeset/ChordRow.h"
 #include "typeset/ColumnExtents.h"
 #include "typeset/Curves.h"
+#include "typeset/LyricMarks.h"
 #include "melody/Diagnostic.h"
 #include "typeset/Metrics.h"
 #include "typeset/TextRun.h"
@@ -117,11 +118,13 @@ public:
             AddPieces(out_, pieces_);
         }
         lastLyric_.assign(t_.verseCount, std::nullopt);
+        PlanExtenders();
         for (std::size_t k = 0; k < line_.x.size(); ++k) {
             EmitColumn(k);
             EmitSpans(k);
         }
         EmitSpans(line_.x.size());
+        EmitLineEndLyrics();
         return std::move(out_);
     }
 
@@ -129,14 +132,14 @@ private:
     const Column& ColumnAt(std::size_t k) const { return t_.columns[line_.first + k]; }
     double X(std::size_t k) const { return line_.x[k]; }
     bool InLine(std::size_t index) const { return index >= line_.first && index < line_.end; }
-    double LineRight() const {
-        double reach = left_;
+    // How far the line's digit row reaches: to its last bar line, mostly.
+    double InkRight() const {
         std::vector<Reach> rows;
         const std::size_t k = line_.x.size() - 1;
         ColumnReach(t_, line_.first + k, line_.DrawnBar(t_, line_.first + k), right_ - left_, rows);
-        reach = std::max(reach, X(k) + rows[ROW_INK].right);
-        return line_.last ? std::min(right_, reach) : right_;
+        return std::max(left_, X(k) + rows[ROW_INK].right);
     }
+    double LineRight() const { return line_.last ? std::min(right_, InkRight()) : right_; }
 
     void PlanArcs() {
         for (std::size_t s : spans_) {
@@ -219,6 +222,19 @@ private:
             }
             volta.x2 = std::max(volta.x2, volta.x1 + RULE_MIN_W);
             voltas_.push_back(volta);
+        }
+    }
+
+    // The extenders under the line, per verse: those of its syllables and one a hold from
+    // an earlier line crosses into.
+    void PlanExtenders() {
+        extenders_.assign(t_.verseCount, {});
+        nextExtender_.assign(t_.verseCount, 0);
+        for (std::size_t v = 0; v < t_.verseCount; ++v) {
+            const std::vector<Extender>& all = t_.extenders[v];
+            auto e = std::lower_bound(all.begin(), all.end(), line_.first,
+                                      [](const Extender& held, std::size_t column) { return held.last < column; });
+            for (; e != all.end() && e->first < line_.end; ++e) extenders_[v].push_back({*e, left_, false});
         }
     }
 
@@ -324,14 +340,40 @@ private:
             // back from the line's end, with its label.
             const double left = TextLeft(placed.left, placed.width, right_);
             if (!label.empty()) AddText(out_, label, placed.labelLeft + left - placed.left, y, LYRIC_H);
-            if (const auto& last = lastLyric_[v]; last && last->hyphen) {
-                // A hyphen between the syllables of one word, where there is room for it.
-                const double width = CharWidth(u'-', HYPHEN_H);
-                if (left - last->right >= width + HYPHEN_ROOM)
-                    AddGlyph(out_, u'-', (last->right + left - width) / 2, y + HYPHEN_DROP, width, HYPHEN_H);
-            }
+            if (const auto& last = lastLyric_[v]; last && last->hyphen) AddHyphen(HyphenBetween(last->right, left, y));
             const double right = AddText(out_, placed.shown, left, y, LYRIC_H);
-            lastLyric_[v] = LastSyllable{right, syllable->hyphenAfter};
+            lastLyric_[v] = LastSyllable{right, t_.WordGoesOn(c, v), line_.first + k};
+            std::vector<LineExtender>& held = extenders_[v];
+            std::size_t& next = nextExtender_[v];
+            while (next < held.size() && held[next].held.first < line_.first + k) ++next;
+            if (next < held.size() && held[next].held.first == line_.first + k) {
+                held[next].x1 = right;
+                held[next].fromSyllable = true;
+            }
+        }
+    }
+
+    // Syllables pushed back from the line's end may overlap; their hyphen stays within the line.
+    void AddHyphen(Piece hyphen) {
+        hyphen.x = std::clamp(hyphen.x, left_, std::max(left_, right_ - hyphen.cx));
+        AddPiece(out_, hyphen);
+    }
+
+    // A word going on at the next line keeps its hyphen at this one's end; extenders run to
+    // the end of their notes or of the line.
+    void EmitLineEndLyrics() {
+        for (std::size_t v = 0; v < t_.verseCount; ++v) {
+            const double y = frame_.lyricTop + static_cast<double>(v) * LYRIC_PITCH;
+            if (const auto& last = lastLyric_[v];
+                last && last->hyphen && static_cast<std::int64_t>(last->column) < t_.verseLastColumn[v])
+                AddHyphen(HyphenAtLineEnd(last->right, LineRight(), y));
+            for (const LineExtender& e : extenders_[v]) {
+                // A hold going on at the next line stops at this one's last bar line.
+                const double x2 = e.held.last < line_.end
+                                      ? X(e.held.last - line_.first) + SoundingInkRight(t_, t_.columns[e.held.last])
+                                      : std::min(right_, InkRight());
+                if (const std::optional<Piece> line = ExtenderLine(e.x1, x2, e.fromSyllable, y)) AddPiece(out_, *line);
+            }
         }
     }
 
@@ -383,6 +425,12 @@ private:
     struct LastSyllable {
         double right;
         bool hyphen;
+        std::size_t column;
+    };
+    struct LineExtender {
+        Extender held;
+        double x1;               // the line's start, or the held syllable's right edge
+        bool fromSyllable;
     };
 
     const Timeline& t_;
@@ -397,6 +445,8 @@ private:
     std::vector<Underline> underlines_;
     std::vector<Piece> pieces_;
     std::vector<std::optional<LastSyllable>> lastLyric_;
+    std::vector<std::vector<LineExtender>> extenders_;   // per verse
+    std::vector<std::size_t> nextExtender_;               // per verse: the first not yet reached
 };
 
 }  // namespace

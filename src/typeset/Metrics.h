@@ -121,6 +121,10 @@ inline constexpr double SIDE_GAP = 0.03;         // least room between the left 
 inline constexpr double VERSE_LABEL_GAP = 0.004; // between a verse's label and its first syllable
 inline constexpr double HYPHEN_ROOM = 0.002;     // a hyphen between syllables needs this much more than its width
 inline constexpr double HYPHEN_DROP = 0.003;     // below the top of the lyric row
+inline constexpr double HYPHEN_MIN_SCALE = 0.5;  // a hyphen in a narrow gap is set smaller, down to this
+inline constexpr double EXTENDER_GAP = 0.002;    // between a held syllable and its extender line
+inline constexpr double EXTENDER_DROP = 0.0215;  // the extender's middle below the top of the lyric row: the text's foot
+inline constexpr double EXTENDER_MIN_W = 0.004;  // a shorter extender is not drawn
 
 // Horizontal spacing: a quarter's slot, shorter notes narrower (slot ∝ length^0.6), an
 // augmentation dot adds half a slot.

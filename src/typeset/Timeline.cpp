@@ -8,6 +8,7 @@
 #include "melody/Diagnostic.h"
 #include "melody/Fraction.h"
 #include "melody/MelodyRules.h"
+#include "typeset/Upbeat.h"
 
 namespace tonvela::typeset {
 
@@ -87,9 +88,15 @@ public:
         timeline_.columns.reserve(melody.events.size());   // most events are one column
         timeline_.verseCount = std::min(melody.verses.size(), MAX_VERSES);
         timeline_.verseFirstColumn.assign(timeline_.verseCount, -1);
+        timeline_.verseLastColumn.assign(timeline_.verseCount, -1);
+        timeline_.extenders.resize(timeline_.verseCount);
+        openExtenders_.resize(timeline_.verseCount);
+        lastSyllable_.assign(timeline_.verseCount, std::nullopt);
         verseCursor_.assign(timeline_.verseCount, 0);
         for (std::size_t v = 0; v < timeline_.verseCount; ++v) timeline_.verseLabels.push_back(melody.verses[v].label);
         time_ = melody.header.time;
+        upbeatLead_ = UpbeatLead(melody).value_or(Fraction{0, 1});
+        onset_ = upbeatLead_;
     }
 
     Timeline Build() {
@@ -135,6 +142,8 @@ private:
         JoinSpans(note, index);
         timeline_.columns.push_back(std::move(column));
         lastWasRest_ = rest;
+        if (rest) CloseExtenders();
+        else HoldExtenders(index);
         for (int i = 0; i < extraBeats; ++i) AddBeat(rest);
         timeline_.columns.back().breath = note.breathAfter;   // after the note's last beat
         PlaceChords(note.chords, length, index);
@@ -186,7 +195,9 @@ private:
         column.breakAfter = std::exchange(breakPending_, false);
         column.label = std::exchange(pendingBarLabel_, {});
         timeline_.columns.push_back(std::move(column));
-        onset_ = Fraction{0, 1};
+        // The first bar starts after the bar lines before the first note; an upbeat's beats
+        // are counted as if it had started its missing part earlier.
+        onset_ = counted_ ? Fraction{0, 1} : upbeatLead_;
         lastGroupKey_.reset();
     }
 
@@ -250,7 +261,9 @@ private:
         column.label = std::move(pendingLabel_);
         pendingLabel_.clear();
         timeline_.columns.push_back(std::move(column));
+        if (!rest) HoldExtenders(timeline_.columns.size() - 1);
         if (onset_) onset_ = Add(*onset_, DASH_LENGTH);
+        counted_ = true;
         lastGroupKey_.reset();
     }
 
@@ -265,6 +278,7 @@ private:
         }
         if (onset_ && length) onset_ = Add(*onset_, *length);
         else onset_.reset();
+        counted_ = true;
 
         if (column.levels == 0) {
             lastGroupKey_.reset();
@@ -348,17 +362,46 @@ private:
             const Syllable* syllable = nullptr;
             if (verseCursor_[v] < verse.syllables.size()) {
                 syllable = &verse.syllables[verseCursor_[v]++];
-                if (syllable->text.empty()) syllable = nullptr;
+                if (syllable->text.empty()) {
+                    // A skipped note inside a word joins the syllables on either side of it.
+                    if (syllable->hyphenAfter && lastSyllable_[v]) timeline_.wordGoesOn[*lastSyllable_[v]] = true;
+                    syllable = nullptr;
+                }
             }
-            if (syllable != nullptr && timeline_.verseFirstColumn[v] < 0)
-                timeline_.verseFirstColumn[v] = static_cast<std::int64_t>(index);
+            if (syllable != nullptr) {
+                if (timeline_.verseFirstColumn[v] < 0) timeline_.verseFirstColumn[v] = static_cast<std::int64_t>(index);
+                timeline_.verseLastColumn[v] = static_cast<std::int64_t>(index);
+                lastSyllable_[v] = timeline_.lyrics.size();
+                CloseExtender(v);
+                // Within a word the hyphen says the syllable goes on; the line is for its end.
+                if (syllable->extend && !syllable->hyphenAfter) openExtenders_[v] = Extender{index, index};
+            }
             timeline_.lyrics.push_back(syllable);
+            timeline_.wordGoesOn.push_back(syllable != nullptr && syllable->hyphenAfter);
             any = any || syllable != nullptr;
         }
-        if (any)
+        if (any) {
             column.lyricFirst = static_cast<std::int64_t>(first);
-        else
+        } else {
             timeline_.lyrics.resize(first);
+            timeline_.wordGoesOn.resize(first);
+        }
+    }
+
+    // The held syllables reach column `index`, a note or dash that sounds.
+    void HoldExtenders(std::size_t index) {
+        for (std::optional<Extender>& open : openExtenders_)
+            if (open) open->last = index;
+    }
+    // A syllable's hold ends at the next syllable of its verse, a rest or the song's end; a
+    // syllable held over nothing past its own note gets no line.
+    void CloseExtender(std::size_t verse) {
+        std::optional<Extender>& open = openExtenders_[verse];
+        if (open && open->last > open->first) timeline_.extenders[verse].push_back(*open);
+        open.reset();
+    }
+    void CloseExtenders() {
+        for (std::size_t v = 0; v < openExtenders_.size(); ++v) CloseExtender(v);
     }
 
     void JoinSpans(const Note& note, std::size_t index) {
@@ -396,6 +439,7 @@ private:
         if (!timeline_.columns.empty())
             for (std::u16string* pending : {&pendingLabel_, &pendingBarLabel_})
                 if (!pending->empty()) AppendLabel(timeline_.columns.back().label, std::exchange(*pending, {}));
+        CloseExtenders();
         while (!tuplets_.empty()) On(TupletEnd{});
         On(VoltaEnd{});
     }
@@ -405,7 +449,9 @@ private:
     // Only the underline groups follow the time signature (free time: quarter beats); bars
     // are as long as they are written, none is measured against a full bar.
     TimeSignature time_;
-    std::optional<Fraction> onset_ = Fraction{0, 1};   // unknown after an overflow, until the next bar
+    std::optional<Fraction> onset_;   // in the bar; unknown after an overflow, until the next bar
+    Fraction upbeatLead_;             // what the first bar lacks, before its first note
+    bool counted_ = false;            // a note has been placed in a bar
     int groupCount_ = 0;
     std::optional<std::int64_t> lastGroupKey_;
     std::vector<OpenTuplet> tuplets_;
@@ -418,6 +464,8 @@ private:
     std::optional<std::size_t> volta_;
     const std::u16string* voltaLabel_ = nullptr;
     std::vector<std::size_t> verseCursor_;
+    std::vector<std::optional<Extender>> openExtenders_;   // per verse: a held syllable's line so far
+    std::vector<std::optional<std::size_t>> lastSyllable_;  // per verse: its last syllable's lyrics entry
     bool breakPending_ = false;
     bool lastWasRest_ = false;
 };

@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Lyrics with hyphens, skips, several characters on one note, labels.
         "1 2 3 4 | 5 6 7 1' |\nL: Hap- py birth- day _ to \"你们\" all\nL: 2. 一 二 三\n",
         // A skipped note inside a word, punctuation and labels that need quotes.
-        "1 2 3 4 | 5 6 7 1' |\nL: \"3.\" gent _-ly “你” 好， row, row\n"));
+        "1 2 3 4 | 5 6 7 1' |\nL: \"3.\" gent _-ly “你” 好， row, row\n",
+        // Syllables held over the notes after them, one of them inside a word.
+        "1 2 3 4 | 5 6 7 1' |\nL: Ah__ _ _ glo__- ri- a \"你们\"__ _\nL: 2. 好__ _\n"));
 
 struct WriterCase {
     Note note;

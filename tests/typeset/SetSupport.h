@@ -114,11 +114,12 @@ inline std::vector<const CMuChar*> CharsOf(const ObjectView& objects, char16_t g
     return found;
 }
 
-// A chord name as set: its characters side by side on the chord row.
-struct ChordRun {
+// A text as set: its characters side by side on one row, at one size.
+struct TextRun {
     std::u16string text;
     double left = 0, right = 0, y = 0;
 };
+using ChordRun = TextRun;
 
 // A character of a chord name: its letters, its smaller extension, their signs.
 inline bool IsChordChar(const CMuChar& c) {
@@ -128,15 +129,16 @@ inline bool IsChordChar(const CMuChar& c) {
     return false;
 }
 
-// The chord names among music objects, by runs of touching characters of chord names on
-// one top (a space inside a name touches too), left to right and top to bottom.
-inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) {
+// The runs of touching characters that `take` among music objects, on one top (a space
+// inside a text touches too), left to right and top to bottom.
+template <class Take>
+std::vector<TextRun> RunsOf(const ObjectView& objects, Take take) {
     std::vector<const CMuChar*> chars;
     for (const CMuObj* object : objects)
-        if (const CMuChar* c = AsPlainChar(*object); c != nullptr && IsChordChar(*c)) chars.push_back(c);
+        if (const CMuChar* c = AsPlainChar(*object); c != nullptr && take(*c)) chars.push_back(c);
     std::sort(chars.begin(), chars.end(),
               [](const CMuChar* a, const CMuChar* b) { return a->y != b->y ? a->y < b->y : a->x < b->x; });
-    std::vector<ChordRun> runs;
+    std::vector<TextRun> runs;
     for (const CMuChar* c : chars) {
         if (runs.empty() || runs.back().y != c->y || std::abs(runs.back().right - c->x) > 1e-9)
             runs.push_back({u"", c->x, c->x, c->y});
@@ -145,6 +147,14 @@ inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) {
     }
     return runs;
 }
+
+// The runs of characters `height` tall.
+inline std::vector<TextRun> TextRuns(const ObjectView& objects, double height) {
+    return RunsOf(objects, [height](const CMuChar& c) { return c.cy == height; });
+}
+
+// The chord names among music objects.
+inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) { return RunsOf(objects, IsChordChar); }
 
 inline double CentreX(const CMuObj& o) { return o.x + o.cx / 2; }
 inline double CentreY(const CMuObj& o) { return o.y + o.cy / 2; }
