@@ -15,6 +15,7 @@ using namespace metrics;
 namespace {
 
 double Slot(const Column& column) {
+    if (column.restBars > 0) return MULTI_REST_SLOT;
     if (column.kind == ColumnKind::Dash || column.slotQuarters <= 0) return QUARTER_SLOT;
     const double slot = QUARTER_SLOT * std::pow(std::min(column.slotQuarters, 1.0), SLOT_EXPONENT);
     return slot * (1 + AUG_SLOT_SHARE * column.dots);
@@ -95,11 +96,16 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
     }
 }
 
+// Whether an underline group ends between two neighbouring columns: the beats stand apart.
+bool EndsBeatGroup(const Column& previous, const Column& next) {
+    return previous.group >= 0 && next.group != previous.group;
+}
+
 double Advance(const Column& previous, double inkRight, const Column& next) {
     if (previous.kind == ColumnKind::Bar) return inkRight + (next.kind == ColumnKind::Bar ? INK_GAP : BAR_GAP_AFTER);
-    const double slot = std::max(Slot(previous), inkRight + INK_GAP);
+    const double slot = std::max(Slot(previous), inkRight + NOTE_INK_GAP);
     if (next.kind == ColumnKind::Bar) return std::max(inkRight + BAR_GAP, slot * BAR_SLOT_SHARE);
-    return slot;
+    return EndsBeatGroup(previous, next) ? slot + BEAT_GROUP_GAP : slot;
 }
 
 }  // namespace tonvela::typeset

@@ -127,6 +127,7 @@ private:
             column.dots = std::clamp(note.dots, 0, 3);
             column.slotQuarters = ToDouble(written) * 4;
         }
+        column.beats = extraBeats > 0 || !length ? 1 : std::clamp(ToDouble(*length) * 4, 0.0, 64.0);
 
         const std::size_t index = timeline_.columns.size();
         AssignGroup(column, length);
@@ -237,6 +238,7 @@ private:
         Column column;
         column.kind = rest ? ColumnKind::Note : ColumnKind::Dash;
         column.glyph = u'0';
+        column.beats = 1;
         column.label = std::move(pendingLabel_);
         pendingLabel_.clear();
         timeline_.columns.push_back(std::move(column));

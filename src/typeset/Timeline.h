@@ -44,6 +44,8 @@ struct Column {
     int dots = 0;                // printed augmentation dots, 0..3
     int levels = 0;              // underlines, 0..5
     double slotQuarters = 1;     // the written length the slot is spaced by, in quarters
+    double beats = 0;            // the time the column takes, in quarters (a bar line none)
+    int restBars = 0;            // a multi-bar rest: the bars of rest this "0" stands for (2 or more)
     int group = -1;              // underline group; -1 without underlines
     bool fermata = false;
     bool breath = false;         // after the note's last column and its after-graces

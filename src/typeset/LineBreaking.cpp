@@ -1,0 +1,161 @@
+#include "typeset/LineBreaking.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace tonvela::typeset {
+
+namespace {
+
+constexpr double EPSILON = 1e-9;
+constexpr double DENSITY_WEIGHT = 100;      // a line 10% off the density costs about 1
+constexpr double SHORT_LINE_PENALTY = 1e4;  // a line with fewer stretches than asked
+constexpr int MAX_ROUNDS = 4;               // of density and shortest line settling
+
+double Finite(double value) { return std::isfinite(value) ? value : 0; }
+
+class Breaker {
+public:
+    Breaker(const std::vector<Stretch>& stretches, const LineFits& fits, double lineWidth)
+        : s_(stretches), fits_(fits), width_(std::max(lineWidth, EPSILON)), before_(stretches.size() + 1, 0),
+          sectionStart_(stretches.size()), sectionEnd_(stretches.size()) {
+        for (std::size_t i = 0; i < s_.size(); ++i) {
+            before_[i + 1] = before_[i] + std::max(0.0, Finite(s_[i].beats));
+            sectionStart_[i] = i == 0 || s_[i - 1].forced ? i : sectionStart_[i - 1];
+        }
+        for (std::size_t i = s_.size(); i-- > 0;)
+            sectionEnd_[i] = s_[i].forced || i + 1 == s_.size() ? i + 1 : sectionEnd_[i + 1];
+    }
+
+    LineBreaks Run() {
+        LineBreaks result;
+        if (s_.empty()) return result;
+        // The song's density: first that of the greedily filled lines, then that of the
+        // chosen lines, until the lines settle; then no line shorter than half the fullest.
+        const std::vector<std::size_t> greedy = Greedy();
+        double density = JustifiedDensity(greedy).value_or(NaturalDensity());
+        std::size_t shortest = 0;
+        std::vector<std::size_t> ends = greedy;
+        for (int round = 0; round < MAX_ROUNDS; ++round) {
+            ends = Cheapest(density, shortest);
+            const double next = JustifiedDensity(ends).value_or(density);
+            const std::size_t half = (Fullest(ends) + 1) / 2;
+            const bool settled = std::abs(next - density) <= EPSILON * (1 + density) && half <= shortest;
+            density = next;
+            shortest = std::max(shortest, half);
+            if (settled) break;
+        }
+        result.ends = std::move(ends);
+        result.density = density;
+        return result;
+    }
+
+private:
+    std::size_t Fits(std::size_t a) const { return std::max<std::size_t>(1, a < fits_.size() ? fits_[a].size() : 0); }
+    double Natural(std::size_t a, std::size_t count) const {
+        return a < fits_.size() && count - 1 < fits_[a].size() ? Finite(fits_[a][count - 1]) : width_;
+    }
+    double Beats(std::size_t a, std::size_t b) const { return before_[b] - before_[a]; }
+    bool Ragged(std::size_t b) const { return b == s_.size() || s_[b - 1].forced; }
+
+    // Lines filled as far as they go.
+    std::vector<std::size_t> Greedy() const {
+        std::vector<std::size_t> ends;
+        for (std::size_t a = 0; a < s_.size();) {
+            a = std::min(a + Fits(a), sectionEnd_[a]);
+            ends.push_back(a);
+        }
+        return ends;
+    }
+
+    // The room per beat of the justified lines, when there are any.
+    std::optional<double> JustifiedDensity(const std::vector<std::size_t>& ends) const {
+        double room = 0, beats = 0;
+        std::size_t a = 0;
+        for (std::size_t b : ends) {
+            if (!Ragged(b)) {
+                room += width_;
+                beats += Beats(a, b);
+            }
+            a = b;
+        }
+        if (room <= 0 || beats <= EPSILON) return std::nullopt;
+        return room / beats;
+    }
+
+    // Of a song whose every line is ragged: its notes at their natural room.
+    double NaturalDensity() const {
+        double room = 0;
+        for (std::size_t a = 0; a < s_.size(); ++a) room += Natural(a, 1);
+        return before_.back() > EPSILON ? room / before_.back() : 1;
+    }
+
+    std::size_t Fullest(const std::vector<std::size_t>& ends) const {
+        std::size_t fullest = 0, a = 0;
+        for (std::size_t b : ends) {
+            fullest = std::max(fullest, b - a);
+            a = b;
+        }
+        return fullest;
+    }
+
+    double Badness(std::size_t a, std::size_t b, double density, std::size_t shortest) const {
+        const double beats = Beats(a, b);
+        const bool ragged = Ragged(b);
+        const double room = ragged ? RaggedRoom(beats, Natural(a, b - a), density, width_) : width_;
+        double badness = 0;
+        if (beats > EPSILON && density > 0) {
+            const double stray = std::log(room / beats / density);
+            badness += DENSITY_WEIGHT * stray * stray;
+        }
+        if (!ragged) badness += s_[b - 1].penalty;
+        // A section shorter than asked holds what it has.
+        const std::size_t need = std::min(shortest, sectionEnd_[a] - sectionStart_[a]);
+        if (b - a < need) badness += SHORT_LINE_PENALTY;
+        return badness;
+    }
+
+    std::vector<std::size_t> Cheapest(double density, std::size_t shortest) const {
+        const std::size_t n = s_.size();
+        std::vector<double> best(n + 1, std::numeric_limits<double>::infinity());
+        std::vector<std::size_t> from(n + 1, 0);
+        best[0] = 0;
+        for (std::size_t a = 0; a < n; ++a) {
+            if (!std::isfinite(best[a])) continue;
+            const std::size_t last = std::min(a + Fits(a), sectionEnd_[a]);
+            for (std::size_t b = a + 1; b <= last; ++b) {
+                const double cost = best[a] + Badness(a, b, density, shortest);
+                if (cost < best[b]) {
+                    best[b] = cost;
+                    from[b] = a;
+                }
+            }
+        }
+        std::vector<std::size_t> ends;
+        for (std::size_t b = n; b > 0; b = from[b]) ends.push_back(b);
+        std::reverse(ends.begin(), ends.end());
+        return ends;
+    }
+
+    const std::vector<Stretch>& s_;
+    const LineFits& fits_;
+    double width_;
+    std::vector<double> before_;            // beats before each stretch
+    std::vector<std::size_t> sectionStart_; // the first stretch after the forced break before each
+    std::vector<std::size_t> sectionEnd_;   // one past the forced break or song end at or after each
+};
+
+}  // namespace
+
+double RaggedRoom(double beats, double natural, double density, double lineWidth) {
+    const double wanted = Finite(beats * density);
+    return std::clamp(wanted, std::min(natural, lineWidth), std::max(natural, lineWidth));
+}
+
+LineBreaks BreakLines(const std::vector<Stretch>& stretches, const LineFits& fits, double lineWidth) {
+    return Breaker(stretches, fits, lineWidth).Run();
+}
+
+}  // namespace tonvela::typeset
