@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace tonvela::typeset {
 
@@ -12,7 +11,7 @@ namespace {
 constexpr double EPSILON = 1e-9;
 constexpr double DENSITY_WEIGHT = 100;      // a line 10% off the density costs about 1
 constexpr double SHORT_LINE_PENALTY = 1e4;  // a line with fewer stretches than asked
-constexpr int MAX_ROUNDS = 4;               // of density and shortest line settling
+constexpr int MAX_ROUNDS = 3;               // of asking for longer shortest lines
 
 double Finite(double value) { return std::isfinite(value) ? value : 0; }
 
@@ -32,20 +31,17 @@ public:
     LineBreaks Run() {
         LineBreaks result;
         if (s_.empty()) return result;
-        // The song's density: first that of the greedily filled lines, then that of the
-        // chosen lines, until the lines settle; then no line shorter than half the fullest.
-        const std::vector<std::size_t> greedy = Greedy();
-        double density = JustifiedDensity(greedy).value_or(NaturalDensity());
+        // The song's density: as if the fewest lines that hold the song were full (a
+        // section that is one line at its natural width). Then no line shorter than half
+        // the fullest: asked again while the fullest changes.
+        const double density = FullDensity(Greedy());
         std::size_t shortest = 0;
-        std::vector<std::size_t> ends = greedy;
+        std::vector<std::size_t> ends = Cheapest(density, shortest);
         for (int round = 0; round < MAX_ROUNDS; ++round) {
-            ends = Cheapest(density, shortest);
-            const double next = JustifiedDensity(ends).value_or(density);
             const std::size_t half = (Fullest(ends) + 1) / 2;
-            const bool settled = std::abs(next - density) <= EPSILON * (1 + density) && half <= shortest;
-            density = next;
-            shortest = std::max(shortest, half);
-            if (settled) break;
+            if (half <= shortest || !HasShortLine(ends, half)) break;
+            shortest = half;
+            ends = Cheapest(density, shortest);
         }
         result.ends = std::move(ends);
         result.density = density;
@@ -70,25 +66,26 @@ private:
         return ends;
     }
 
-    // The room per beat of the justified lines, when there are any.
-    std::optional<double> JustifiedDensity(const std::vector<std::size_t>& ends) const {
-        double room = 0, beats = 0;
+    // Whether a line holds fewer than `need` stretches where its section has them.
+    bool HasShortLine(const std::vector<std::size_t>& ends, std::size_t need) const {
         std::size_t a = 0;
         for (std::size_t b : ends) {
-            if (!Ragged(b)) {
-                room += width_;
-                beats += Beats(a, b);
-            }
+            if (b - a < std::min(need, sectionEnd_[a] - sectionStart_[a])) return true;
             a = b;
         }
-        if (room <= 0 || beats <= EPSILON) return std::nullopt;
-        return room / beats;
+        return false;
     }
 
-    // Of a song whose every line is ragged: its notes at their natural room.
-    double NaturalDensity() const {
+    // The room per beat of the song on `ends` with every line full, but a section of one
+    // line at its natural width.
+    double FullDensity(const std::vector<std::size_t>& ends) const {
         double room = 0;
-        for (std::size_t a = 0; a < s_.size(); ++a) room += Natural(a, 1);
+        std::size_t a = 0;
+        for (std::size_t b : ends) {
+            const bool alone = sectionStart_[a] == a && sectionEnd_[a] == b;
+            room += alone ? std::min(Natural(a, b - a), width_) : width_;
+            a = b;
+        }
         return before_.back() > EPSILON ? room / before_.back() : 1;
     }
 

@@ -181,7 +181,7 @@ std::size_t MeasureEnd(const Timeline& timeline, std::size_t from) {
 // What a line ending after a stretch costs beyond its density: nothing where the music
 // rests (a repeat, double or final bar; a rest, breath mark, fermata or long note before
 // the bar line), a little elsewhere, much inside a bar.
-constexpr double PLAIN_END_PENALTY = 1;
+constexpr double PLAIN_END_PENALTY = 3;
 constexpr double PIECE_END_PENALTY = 20;
 
 double EndPenalty(const Timeline& timeline, std::size_t first, std::size_t end) {
