@@ -8,6 +8,7 @@
 #include "melody/Diagnostic.h"
 #include "melody/Fraction.h"
 #include "melody/MelodyRules.h"
+#include "typeset/RestBars.h"
 
 namespace tonvela::typeset {
 
@@ -65,6 +66,13 @@ int LevelsOf(Fraction written) {
     return std::clamp(static_cast<int>(std::lround(-std::log2(quarters))), 0, MAX_LEVELS);
 }
 
+// A full bar of `time` in quarters; 0 in free time.
+double FullBarQuarters(const TimeSignature& time) {
+    if (IsFreeTime(time)) return 0;
+    const std::optional<Fraction> length = BarLength(time);
+    return length ? ToDouble(*length) * 4 : 0;
+}
+
 struct OpenTuplet {
     Fraction ratio;
     int number;
@@ -95,6 +103,7 @@ public:
     Timeline Build() {
         for (const Event& event : melody_.events) std::visit([this](const auto& e) { On(e); }, event);
         CloseOpenSpans();
+        FoldRestBars(timeline_, barTimes_);
         return std::move(timeline_);
     }
 
@@ -185,6 +194,7 @@ private:
         column.kind = ColumnKind::Bar;
         column.bar = bar.kind;
         column.breakAfter = std::exchange(breakPending_, false);
+        barTimes_.push_back({timeline_.columns.size(), FullBarQuarters(time_)});
         timeline_.columns.push_back(std::move(column));
         onset_ = Fraction{0, 1};
         lastGroupKey_.reset();
@@ -405,6 +415,7 @@ private:
     std::optional<std::size_t> volta_;
     const std::u16string* voltaLabel_ = nullptr;
     std::vector<std::size_t> verseCursor_;
+    std::vector<BarTime> barTimes_;
     bool breakPending_ = false;
     bool lastWasRest_ = false;
 };

@@ -286,5 +286,91 @@ TEST(LineBreaking, LinesEndWherePhrasesEnd) {
     }
 }
 
+// Two or more whole-bar rests in a row are one bar with a single 0 and their count over
+// it; a lone one, a bar with something on it, a pickup, a break or a bar line other than a
+// plain one keeps them apart.
+struct RestCase {
+    const char* text;
+    std::size_t zeros;                 // digits 0 of the note row
+    std::vector<std::u16string> counts;
+};
+
+class MultiBarRestTable : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(MultiBarRestTable, RunsOfWholeBarRestsAreOneBarWithTheirCount) {
+    const RestCase& c = GetParam();
+    const SetSong song = SetText(c.text, PAGE);
+    const ObjectView music = Music(song);
+    const auto digits = Digits(music);
+    std::vector<const CMuChar*> zeros;
+    for (const CMuChar* d : digits)
+        if (d->glyph == u'0') zeros.push_back(d);
+    EXPECT_EQ(zeros.size(), c.zeros) << c.text;
+    // The counts: runs of digits at the count's size, each centred over a 0 and clear above it.
+    std::vector<std::u16string> counts;
+    for (const CMuChar* zero : zeros) {
+        std::u16string count;
+        double left = 1, right = 0, bottom = 0;
+        for (const CMuObj* o : music)
+            if (const CMuChar* ch = AsPlainChar(*o); ch != nullptr && ch->cy == m::REST_COUNT_H && ch->glyph >= u'0' &&
+                                                     ch->glyph <= u'9' && std::abs(ch->x - zero->x) < m::DIGIT_W * 2) {
+                count += ch->glyph;
+                left = std::min(left, ch->x);
+                right = std::max(right, Right(*ch));
+                bottom = std::max(bottom, ch->y + 0.873 * ch->cy);
+            }
+        if (count.empty()) continue;
+        counts.push_back(count);
+        EXPECT_NEAR((left + right) / 2, DigitCentre(*zero), 1e-6) << c.text;
+        EXPECT_LT(bottom, zero->y + m::INK_TOP) << c.text;
+    }
+    EXPECT_EQ(counts, c.counts) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rests, MultiBarRestTable,
+    ::testing::Values(RestCase{"4/4 1 2 3 4 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 1 - - - |.", 1, {u"3"}},
+                      RestCase{"4/4 1 2 3 4 | 0 0 0 0 | 1 - - - |.", 4, {}},
+                      RestCase{"3/4 0 0 0 | 0 0 0 | 1 2 3 |.", 1, {u"2"}},
+                      RestCase{"6/8 0 0 0 | 0 0 0 | 1 q2 q3 5 |.", 1, {u"2"}},
+                      RestCase{"2/4 q0 q0 q0 q0 | 0 0 | s0 s0 s0 s0 0 | 1 2 |.", 1, {u"3"}},
+                      RestCase{"4/4 \"C\" 0 0 0 0 | 0 0 0 0 | 1 2 3 4 |.", 8, {}},
+                      RestCase{"4/4 0 0 | 0 0 0 0 | 0 0 0 0 | 1 2 3 4 |.", 3, {u"2"}},
+                      RestCase{"4/4 0 0 0 0 || 0 0 0 0 | 0 0 0 0 :| 1 2 3 4 |.", 5, {u"2"}},
+                      RestCase{"4/4 0 0 0 0 | \\break 0 0 0 0 | 1 2 3 4 |.", 8, {}},
+                      RestCase{"free 0 0 0 0 | 0 0 0 0 | 1 2 3 4 |.", 8, {}},
+                      RestCase{"4/4 1 2 3 4 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 |"
+                               " 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 1 |.",
+                               1, {u"12"}},
+                      RestCase{"4/4 1 2 3 4 |: [1. 0 0 0 0 | 0 0 0 0 :| ] [2. 1 2 3 4 | ] 0 0 0 0 | 0 0 0 0 |.", 2, {u"2", u"2"}}));
+
+// A multi-bar rest is spaced as one bar, not as the bars it stands for, and an ending over
+// it covers it.
+TEST(MultiBarRest, TakesTheRoomOfOneBarAndItsEndingCoversIt) {
+    const auto barWidth = [](const char* text) {
+        const SetSong song = SetText(text, PAGE);
+        std::vector<double> bars;
+        for (const CMuObj* o : Music(song))
+            if (IsBarSign(*o) || ClassOf(*o) == "CMuLloop") bars.push_back(o->x);
+        std::sort(bars.begin(), bars.end());
+        return bars.size() >= 2 ? bars[1] - bars[0] : 0.0;
+    };
+    const double eight = barWidth("4/4 1 2 3 4 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 1 |.");
+    const double one = barWidth("4/4 1 2 3 4 | 0 0 0 0 | 1 |.");
+    EXPECT_GT(eight, 0);
+    EXPECT_LE(eight, one);
+
+    const SetSong song = SetText("4/4 1 2 3 4 | [1. 0 0 0 0 | 0 0 0 0 :| ] 1 2 3 4 |.", PAGE);
+    const ObjectView music = Music(song);
+    const auto brackets = OfClass(music, "CMuParal");
+    ASSERT_EQ(brackets.size(), 1u);
+    std::vector<const CMuChar*> zeros;
+    for (const CMuChar* d : Digits(music))
+        if (d->glyph == u'0') zeros.push_back(d);
+    ASSERT_EQ(zeros.size(), 1u);
+    EXPECT_LT(brackets[0]->x, zeros[0]->x);
+    EXPECT_GT(Right(*brackets[0]), Right(*zeros[0]));
+}
+
 }  // namespace
 }  // namespace tonvela::typeset
