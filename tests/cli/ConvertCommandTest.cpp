@@ -837,7 +837,7 @@ TEST_F(ConvertCommand, HelpListsTheOptions) {
                                  "--print FILE", "-p, --print", "--print-to PRINTER FILE", "--help", "\"NaN\"",
                                  "\"-Infinity\"", "standard output", "10,000 pages", ".jianpu", "jianpu shorthand",
                                  "Example:", "title=小河淌水", "L: 月 亮", ".musicxml", ".mxl", "reference octave",
-                                 ".jianpu the song as text"})
+                                 ".jianpu the song as text", "| 0*4 |"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }

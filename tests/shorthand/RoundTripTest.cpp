@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         "\\segno 1 2 3 4 | 5 - \\tocoda - - \\fine || 6 5 4 3 \\ds | \\coda 1 - - - \\dc |.",
         // Marks, texts, unpitched beats, line breaks and every bar line.
         "x x q0 qx | 1 \\fermata ^\"rit.\" 2 \\breath _\"弱\" 3 4 || \\break 5 6 7 1' |: 2 - - - :|: 3 - - - :| 4 |.",
+        // Whole-bar rests: typed one by one or as runs, in several times, at a change, under an
+        // ending; a lone one and a short one stay as typed.
+        "4/4 1 2 3 4 | 0 0 0 0 | 0 0 0 0 | 0*3 :| 3/8 0*2 | 0 q0 | q0 q0 q0 | 1 q2 |\n"
+        "6/8 0 0 0 | [1. 0*2 :| ] 1=D 0*4 | 0 0 |.",
         // Lyrics with hyphens, skips, several characters on one note, labels.
         "1 2 3 4 | 5 6 7 1' |\nL: Hap- py birth- day _ to \"你们\" all\nL: 2. 一 二 三\n",
         // A skipped note inside a word, punctuation and labels that need quotes.
@@ -88,6 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A melody no reader makes (values far beyond any song, overflowing lengths) is still written
 // in bounded time and reads back within the melody's limits.
+// Runs of two or more whole-bar rests, as the reader holds them, are written "0*N", a bar
+// of their own; anything else stays note by note.
+TEST(RoundTrip, RunsOfWholeBarRestsAreWrittenAsZeroTimesTheirCount) {
+    struct RestWriting {
+        const char* text;
+        const char* written;
+    };
+    for (const RestWriting& c : {
+             RestWriting{"4/4 0 0 0 0 | 0 0 0 0 | 1 |", "4/4 0*2 | 1 |"},
+             RestWriting{"4/4 0 0 0 0 | 1 |", "4/4 0 0 0 0 | 1 |"},
+             RestWriting{"4/4 0 0 0 0 || 0 0 0 0 | 0 0 0 0 |.", "4/4 0 0 0 0 || 0*2 |."},
+             RestWriting{"4/4 0 0 0 0 | 0 0 0 0 :| 0 0 0 0 |", "4/4 0*2 :| 0 0 0 0 |"},
+             RestWriting{"2/4 q0 q0 q0 q0 | 0 0 | 0 0 |", "2/4 q0 q0 q0 q0 | 0*2 |"},
+             RestWriting{"3/4 0*2 | 4/4 0*3 |", "3/4 0*2 | 4/4 0*3 |"},
+             RestWriting{"4/4 0 0 0 0 | 0 0 0 0", "4/4 0 0 0 0 | 0 0 0 0"},
+         }) {
+        const std::string written = WriteShorthand(ReadClean(c.text));
+        EXPECT_NE(written.find(c.written), std::string::npos) << c.text << "\nwritten as\n" << written;
+    }
+}
+
 TEST(RoundTrip, TheWriterTakesAnyMelody) {
     Melody melody;
     const std::int64_t big = std::int64_t{1} << 62;
