@@ -18,7 +18,7 @@ double Finite(double value) { return std::isfinite(value) ? value : 0; }
 class Breaker {
 public:
     Breaker(const std::vector<Stretch>& stretches, const LineFits& fits, double lineWidth)
-        : s_(stretches), fits_(fits), width_(std::max(lineWidth, EPSILON)), before_(stretches.size() + 1, 0),
+        : s_(stretches), fits_(fits), width_(std::max(Finite(lineWidth), EPSILON)), before_(stretches.size() + 1, 0),
           sectionStart_(stretches.size()), sectionEnd_(stretches.size()) {
         for (std::size_t i = 0; i < s_.size(); ++i) {
             before_[i + 1] = before_[i] + std::max(0.0, Finite(s_[i].beats));
