@@ -224,8 +224,6 @@ void Bar(BarKind kind, double x, RowBuilder& row) {
 }
 
 // A multi-bar rest's count: digits centred over its 0, their ink clear of the digit's.
-constexpr double REST_COUNT_INK_TOP = 0.12 * REST_COUNT_H;       // below the count's box top
-constexpr double REST_COUNT_INK_BOTTOM = 0.873 * REST_COUNT_H;
 constexpr double REST_COUNT_Y = INK_TOP - REST_COUNT_GAP - REST_COUNT_INK_BOTTOM;
 
 void RestCount(const Column& column, double x, RowBuilder& row) {
