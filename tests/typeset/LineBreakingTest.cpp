@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "typeset/LineBreaking.h"
+#include "typeset/SetSupport.h"
 
 namespace tonvela::typeset {
 namespace {
@@ -69,12 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakingCase{"a rest after the third", EvenSong(7, 0.1, 0.55, {}, {3}), 0.55, {3, 7}},
         BreakingCase{"a rest after the fourth", EvenSong(7, 0.1, 0.55, {}, {4}), 0.55, {4, 7}},
         BreakingCase{"nothing", Song{}, 0.45, {}}),
-    [](const auto& info) {
-        std::string name;
-        for (const char ch : std::string(info.param.name))
-            if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-        return name;
-    });
+    [](const auto& info) { return testing::CaseName(info.param.name); });
 
 // Numbers from nowhere (no beats, infinite or NaN beats and widths, a line of no width)
 // give lines that cover the song, in order, and a finite density.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -136,6 +137,14 @@ inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) {
         runs.back().right = c->x + c->cx;
     }
     return runs;
+}
+
+// A test parameter's name made of a case's description: its ASCII letters and digits.
+inline std::string CaseName(std::string_view description) {
+    std::string name;
+    for (const char ch : description)
+        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+    return name;
 }
 
 inline double CentreX(const CMuObj& o) { return o.x + o.cx / 2; }

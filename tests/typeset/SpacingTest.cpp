@@ -92,9 +92,10 @@ std::vector<NoteInk> NoteInks(const SetLineInfo& line) {
     return inks;
 }
 
-// No note's ink comes closer than half a digit's width to the next note's; 16ths keep at
-// least half the room of the quarters of their line.
-TEST(Spacing, NotesKeepHalfADigitBetweenTheirInksAndShortNotesHalfAQuartersRoom) {
+// No note's ink (digit, accidental, octave and augmentation dots) comes closer than half a
+// digit's width to the next note's, the faults of short notes in 茉莉花 and La donna è
+// mobile among the fixtures.
+TEST(Spacing, NotesKeepHalfADigitBetweenTheirInks) {
     struct InkCase {
         const char* name;
         const char* text;
@@ -241,12 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"quarters and eighths mixed",
                   Bars("4/4", 6, "1 2 3 4") + " " + Bars("", 6, "q1 q2 q3 q4 q5 q6 q7 q1'") + Bars("", 6, "1 2 3 4"), 4,
                   {}}),
-    [](const auto& info) {
-        std::string name;
-        for (const char ch : std::string(info.param.name))
-            if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-        return name;
-    });
+    [](const auto& info) { return testing::CaseName(info.param.name); });
 
 // 8 bars of 2/4 are two lines of four, not seven and one.
 TEST(LineBreaking, EightBarsOfTwoFourAreTwoLinesOfFour) {
