@@ -12,6 +12,9 @@ constexpr double EPSILON = 1e-9;
 constexpr double DENSITY_WEIGHT = 100;      // a line 10% off the density costs about 1
 constexpr double SHORT_LINE_PENALTY = 1e4;  // a line with fewer stretches than asked
 constexpr int MAX_ROUNDS = 3;               // of asking for longer shortest lines
+constexpr double WANTED_SPREAD = 1.3;       // the sparsest line's room per beat over the densest's
+constexpr int MAX_SPREAD_ROUNDS = 4;        // of choosing sparser for a smaller spread
+constexpr double MIN_STEP = 1.05;           // each of them at least this much sparser
 
 double Finite(double value) { return std::isfinite(value) ? value : 0; }
 
@@ -31,20 +34,26 @@ public:
     LineBreaks Run() {
         LineBreaks result;
         if (s_.empty()) return result;
-        // The song's density: as if the fewest lines that hold the song were full (a
-        // section that is one line at its natural width). Then no line shorter than half
-        // the fullest: asked again while the fullest changes.
-        const double density = FullDensity(Greedy());
-        std::size_t shortest = 0;
-        std::vector<std::size_t> ends = Cheapest(density, shortest);
-        for (int round = 0; round < MAX_ROUNDS; ++round) {
-            const std::size_t half = (Fullest(ends) + 1) / 2;
-            if (half <= shortest || !HasShortLine(ends, half)) break;
-            shortest = half;
-            ends = Cheapest(density, shortest);
+        // The density the lines are chosen for: first as if the fewest lines that hold the
+        // song were full (a section that is one line at its natural width); then, while the
+        // lines stray too far from each other (a line of wide bars is sparse whatever it
+        // holds), sparser, for the others to come near it.
+        double target = FullDensity(Greedy());
+        std::vector<std::size_t> ends = Solve(target);
+        double spread = Spread(ends);
+        for (int round = 0; round < MAX_SPREAD_ROUNDS && spread > WANTED_SPREAD; ++round) {
+            const Densities d = LineDensities(ends);
+            const double next = std::max(target * MIN_STEP, d.sparsest / WANTED_SPREAD);
+            if (!(next > target) || !std::isfinite(next)) break;
+            target = next;
+            std::vector<std::size_t> tried = Solve(target);
+            if (const double tighter = Spread(tried); tighter < spread) {
+                spread = tighter;
+                ends = std::move(tried);
+            }
         }
+        result.density = SongDensity(ends, target);
         result.ends = std::move(ends);
-        result.density = density;
         return result;
     }
 
@@ -55,6 +64,61 @@ private:
     }
     double Beats(std::size_t a, std::size_t b) const { return before_[b] - before_[a]; }
     bool Ragged(std::size_t b) const { return b == s_.size() || s_[b - 1].forced; }
+
+    // The cheapest lines for `target`, then no line shorter than half the fullest: asked
+    // again while the fullest changes.
+    std::vector<std::size_t> Solve(double target) const {
+        std::size_t shortest = 0;
+        std::vector<std::size_t> ends = Cheapest(target, shortest);
+        for (int round = 0; round < MAX_ROUNDS; ++round) {
+            const std::size_t half = (Fullest(ends) + 1) / 2;
+            if (half <= shortest || !HasShortLine(ends, half)) break;
+            shortest = half;
+            ends = Cheapest(target, shortest);
+        }
+        return ends;
+    }
+
+    // The density a song set on `ends` reads at: that of its justified lines, which the
+    // ragged ones take on; `target` when every line is ragged.
+    double SongDensity(const std::vector<std::size_t>& ends, double target) const {
+        double room = 0, beats = 0;
+        std::size_t a = 0;
+        for (std::size_t b : ends) {
+            if (!Ragged(b)) {
+                room += width_;
+                beats += Beats(a, b);
+            }
+            a = b;
+        }
+        return room > 0 && beats > EPSILON ? room / beats : target;
+    }
+
+    // The sparsest and densest room per beat of the lines on `ends`, the ragged ones at
+    // the song's density.
+    struct Densities {
+        double sparsest = 0;
+        double densest = std::numeric_limits<double>::infinity();
+    };
+    Densities LineDensities(const std::vector<std::size_t>& ends) const {
+        const double song = SongDensity(ends, 0);
+        Densities d;
+        std::size_t a = 0;
+        for (std::size_t b : ends) {
+            const double beats = Beats(a, b);
+            if (beats > EPSILON) {
+                const double room = Ragged(b) ? RaggedRoom(beats, Natural(a, b - a), song, width_) : width_;
+                d.sparsest = std::max(d.sparsest, room / beats);
+                d.densest = std::min(d.densest, room / beats);
+            }
+            a = b;
+        }
+        return d;
+    }
+    double Spread(const std::vector<std::size_t>& ends) const {
+        const Densities d = LineDensities(ends);
+        return d.densest > 0 && std::isfinite(d.densest) ? d.sparsest / d.densest : 1;
+    }
 
     // Lines filled as far as they go.
     std::vector<std::size_t> Greedy() const {

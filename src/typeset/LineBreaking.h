@@ -6,7 +6,8 @@
 // where the music does not rest costs a little more; a line holding fewer stretches than
 // asked costs much more. A line that ends at a forced break or at the song's end stays
 // ragged at the song's density. The work is linear in the song's length for a bounded
-// line length: each line end looks back over the lines that fit.
+// line length: each line start looks ahead over the lines that fit, a bounded number of
+// times (the density is chosen again when the lines stray too far from each other).
 
 #include <cstddef>
 #include <vector>
@@ -26,7 +27,7 @@ using LineFits = std::vector<std::vector<double>>;
 
 struct LineBreaks {
     std::vector<std::size_t> ends;   // one past each line's last stretch
-    double density = 0;              // the room per beat the song is set at
+    double density = 0;              // the room per beat the song reads at (its justified lines')
 };
 
 // The cheapest lines for `stretches` on lines `lineWidth` wide.
