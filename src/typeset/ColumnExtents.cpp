@@ -96,7 +96,6 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
     }
 }
 
-// Whether an underline group ends between two neighbouring columns: the beats stand apart.
 bool EndsBeatGroup(const Column& previous, const Column& next) {
     return previous.group >= 0 && next.group != previous.group;
 }

@@ -92,8 +92,11 @@ public:
             x = left_ + BarWidth(BarKind::RepeatStart) + BAR_GAP_AFTER;
         }
         ColumnReach(timeline_, index, column.bar, lineWidth_, rows_);
+        // Beat groups stand apart in every row, also where the lyrics set the room.
+        const double groupGap =
+            state_.placed > 0 && EndsBeatGroup(timeline_.columns[state_.lastIndex], column) ? BEAT_GROUP_GAP : 0;
         for (std::size_t r = 0; r < rows_.size(); ++r)
-            if (rows_[r].present) x = std::max(x, state_.edges[r] + GapOf(r) - rows_[r].left);
+            if (rows_[r].present) x = std::max(x, state_.edges[r] + GapOf(r) + groupGap - rows_[r].left);
         if (state_.placed > 0 && state_.laterChords) PlaceLaterChords(x);
         for (std::size_t r = 0; r < rows_.size(); ++r)
             if (rows_[r].present) {

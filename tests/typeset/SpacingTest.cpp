@@ -149,7 +149,9 @@ TEST(Spacing, BeatGroupsStandFurtherApartThanTheNotesInsideThem) {
     for (const GroupCase& c : {GroupCase{"2/4 s1 s2 s3 s4 s5 s6 s7 s1' |.", 4}, GroupCase{"2/4 q1 q2 q3 q4 |.", 2},
                                GroupCase{"6/8 q1 q2 q3 q4 q5 q6 |.", 3},
                                GroupCase{"2/4 3[ s1 s2 s3 ] 3[ s4 s5 s6 ] 3[ s1 s2 s3 ] 3[ s4 s5 s6 ] |.", 6},
-                               GroupCase{"2/4 d1 d2 d3 d4 d5 d6 d7 d1' s1 s2 s3 s4 |.", 8}}) {
+                               GroupCase{"2/4 d1 d2 d3 d4 d5 d6 d7 d1' s1 s2 s3 s4 |.", 8},
+                               // Where characters of one width set the room, the beats still stand apart.
+                               GroupCase{"2/4 s1 s2 s3 s4 s5 s6 s7 s1' |.\nL: 春 眠 不 觉 晓 处 处 闻", 4}}) {
         const MeasuredSong song = Measure(c.text);
         ASSERT_EQ(song.lines.size(), 1u) << c.text;
         const auto& d = song.lines[0].digits;
