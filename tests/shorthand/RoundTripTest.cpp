@@ -2,9 +2,12 @@
 // the same melody, and the writer writes what a person would type.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "melody/UnicodeText.h"
 #include "shorthand/Shorthand.h"
 #include "shorthand/ShorthandWriter.h"
+#include "shorthand/WholeBarRest.h"
 #include "typeset/SetSupport.h"
 
 namespace tonvela::shorthand {
@@ -111,6 +114,40 @@ TEST(RoundTrip, RunsOfWholeBarRestsAreWrittenAsZeroTimesTheirCount) {
         const std::string written = WriteShorthand(ReadClean(c.text));
         EXPECT_NE(written.find(c.written), std::string::npos) << c.text << "\nwritten as\n" << written;
     }
+}
+
+// Songs of whole-bar rests and full bars of notes in random times, bar lines and breaks:
+// written (runs of rests as "0*N") and read again, the same melody and the same text.
+TEST(RoundTrip, RandomBarsOfRestAndNotesComeBackTheSame) {
+    const TimeSignature times[] = {{2, 4}, {3, 4}, {4, 4}, {3, 8}, {6, 8}, {2, 2}, {7, 16}};
+    const BarKind kinds[] = {BarKind::Single, BarKind::Single, BarKind::Single, BarKind::Double, BarKind::RepeatEnd};
+    std::mt19937 random(27);
+    int runs = 0;
+    for (int song = 0; song < 200; ++song) {
+        Melody melody;
+        TimeSignature time = times[random() % std::size(times)];
+        melody.header.time = time;
+        const int bars = 1 + static_cast<int>(random() % 12);
+        for (int bar = 0; bar < bars; ++bar) {
+            if (bar > 0 && random() % 6 == 0) {
+                time = times[random() % std::size(times)];
+                melody.events.push_back(TimeChange{time});
+            }
+            std::vector<Note> notes = WholeBarRests(time);
+            if (random() % 3 == 0)
+                for (Note& note : notes) note.degree = 1 + static_cast<int>(random() % 7);
+            melody.events.insert(melody.events.end(), notes.begin(), notes.end());
+            melody.events.push_back(Bar{kinds[random() % std::size(kinds)]});
+            if (random() % 8 == 0) melody.events.push_back(LineBreak{});
+        }
+        const std::string written = WriteShorthand(melody);
+        runs += written.find("0*") != std::string::npos;
+        const ShorthandResult again = ReadShorthand(written);
+        EXPECT_TRUE(again.diagnostics.empty()) << written << "\n" << Listing(again.diagnostics);
+        ASSERT_EQ(again.melody, melody) << written;
+        EXPECT_EQ(WriteShorthand(again.melody), written);
+    }
+    EXPECT_GT(runs, 50);   // the songs hold runs of rests, written as such
 }
 
 TEST(RoundTrip, TheWriterTakesAnyMelody) {
