@@ -350,8 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
                                1, {u"12"}},
                       RestCase{"4/4 1 2 3 4 |: [1. 0 0 0 0 | 0 0 0 0 :| ] [2. 1 2 3 4 | ] 0 0 0 0 | 0 0 0 0 |.", 2, {u"2", u"2"}}));
 
-// A multi-bar rest is spaced as one bar, not as the bars it stands for, and an ending over
-// it covers it.
+// A multi-bar rest is spaced as one bar of rest, not as the bars it stands for, and an
+// ending over it covers it.
 TEST(MultiBarRest, TakesTheRoomOfOneBarAndItsEndingCoversIt) {
     const auto barWidth = [](const char* text) {
         const SetSong song = SetText(text, PAGE);
@@ -364,7 +364,7 @@ TEST(MultiBarRest, TakesTheRoomOfOneBarAndItsEndingCoversIt) {
     const double eight = barWidth("4/4 1 2 3 4 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 1 |.");
     const double one = barWidth("4/4 1 2 3 4 | 0 0 0 0 | 1 |.");
     EXPECT_GT(eight, 0);
-    EXPECT_LE(eight, one);
+    EXPECT_NEAR(eight, one, 1e-9);
 
     const SetSong song = SetText("4/4 1 2 3 4 | [1. 0 0 0 0 | 0 0 0 0 :| ] 1 2 3 4 |.", PAGE);
     const ObjectView music = Music(song);
