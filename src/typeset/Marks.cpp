@@ -6,6 +6,7 @@
 
 #include "melody/Diagnostic.h"
 #include "melody/MelodyRules.h"
+#include "typeset/ChordRow.h"
 #include "typeset/Metrics.h"
 #include "typeset/TextRun.h"
 
@@ -320,6 +321,8 @@ double UnderlineY(int level) { return INK_BOTTOM + UNDERLINE_FIRST + (level - 1)
 Piece Rule(double x1, double x2, double lineY) {
     return {Ink::Line, 0, x1, lineY - LINE_BOX_H / 2, std::max(x2 - x1, RULE_MIN_W), LINE_BOX_H};
 }
+
+double ChordWidth(std::u16string_view text, double maxText) { return ChordNameWidth(text, maxText); }
 
 double BarWidth(BarKind kind) {
     const BarShape& shape = ShapeOf(kind);

@@ -44,12 +44,18 @@ inline constexpr double DOUBLE_BAR_GAP = 0.004;
 inline constexpr double SIGN_W = 0.025;          // repeat signs and the final bar
 inline constexpr double REPEAT_PAIR_OFFSET = 0.012;
 
-// Arcs (ties, slurs, tuplets): the arch fills the lower half of its box.
-inline constexpr double ARC_H = 0.0125;
-inline constexpr double ARC_PITCH = ARC_H / 2 + 0.0015;
+// Arcs (ties, slurs, tuplets): the arch fills the lower half of its box, its ends quarter
+// ellipses as wide as the arch is high. The arch's height grows with its width up to a cap,
+// so that a short arc keeps little flat top and reads as a curve; a tie is lower and flatter.
+inline constexpr double SLUR_RISE = 0.34;        // of the width: a short slur's height
+inline constexpr double SLUR_MAX_H = 0.0075;
+inline constexpr double TIE_RISE = 0.24;
+inline constexpr double TIE_MAX_H = 0.005;
+inline constexpr double ARC_MIN_H = 0.002;       // no arch is lower
+inline constexpr double ARC_STACK_GAP = 0.0015;  // between an arc's ink and the arc above it
 inline constexpr double ARC_GAP = 0.0015;
 inline constexpr double ARC_MIN_W = 0.01;
-inline constexpr double ARC_CLEARANCE = 0.002;   // between arcs sharing a level
+inline constexpr double ARC_CLEARANCE = 0.002;   // between the ends of arcs side by side
 inline constexpr double SMALL_DIGIT_W = 0.0075;  // tuplet figures and grace notes
 inline constexpr double SMALL_DIGIT_H = 0.015;
 inline constexpr double SMALL_INK_TOP = 0.12 * SMALL_DIGIT_H;      // below the small digit box's top
@@ -59,6 +65,7 @@ inline constexpr double SMALL_DOT_BOX = 0.0075;
 inline constexpr double SMALL_DOT_RADIUS = SMALL_DOT_BOX / 7;
 inline constexpr double SMALL_DOT_PITCH = 0.003;
 inline constexpr double FIGURE_GAP = 0.0005;     // between a tuplet's arc and its figure
+inline constexpr double FIGURE_H = 0.7 * DIGIT_H;   // a tuplet's figure and an ending's label
 
 // Grace notes: small digits before their note or after it, raised.
 inline constexpr double GRACE_TOP = -0.004;
@@ -74,15 +81,22 @@ inline constexpr double GRACE_DOT_BELOW_FIRST = 0.0022;    // first dot's centre
 
 // Fermata and breath mark.
 inline constexpr double HOLD_BOX = 0.0125;
-inline constexpr double HOLD_DOT_BOTTOM = HOLD_BOX / 2 + HOLD_BOX / 7;   // the fermata's dot bottom, below its top
-inline constexpr double HOLD_GAP = 0.001;        // between the fermata's dot and what stands below it
+inline constexpr double HOLD_GAP = 0.002;        // between the fermata's box and the ink below it
 inline constexpr double BREATH_BOX = 0.0125;
 inline constexpr double BREATH_TOP = -0.002;
 inline constexpr double BREATH_GAP = 0.001;      // after the digit and its dots
 
 // Text rows.
 inline constexpr double CHORD_H = 0.02;
+// In a chord name a sign and an extension in parentheses or from "add" on are smaller than
+// the letters and raised, their tops the letters'; a sign's box joins it to its neighbours
+// (the default face centres it in a square cell, its ink within three quarters of it). One
+// smaller size, near enough the letters' for a name to read as one row of text.
+inline constexpr double CHORD_SMALL_H = 0.78 * CHORD_H;
+inline constexpr double CHORD_SIGN_ADVANCE = 0.75;   // of the sign's height
+inline constexpr double CHORD_ARC_GAP = CHORD_H / 3;   // between the chord row and the arcs and notes below
 inline constexpr double TEXT_H = 0.018;
+inline constexpr double ABOVE_GAP = TEXT_H / 3;      // between the band above the line and what stands below it
 inline constexpr double LYRIC_H = 0.025;
 inline constexpr double LYRIC_PITCH = 0.032;
 inline constexpr double LYRIC_TOP_GAP = 0.006;
@@ -93,11 +107,12 @@ inline constexpr double SUBTITLE_PITCH = 0.032;
 inline constexpr double INFO_H = 0.02;
 inline constexpr double INFO_PITCH = 0.026;
 inline constexpr double VOLTA_H = 0.0125;
-inline constexpr double VOLTA_LABEL_H = 0.012;
+inline constexpr double VOLTA_LABEL_H = FIGURE_H;
 inline constexpr double VOLTA_LABEL_GAP = 0.001;     // below the bracket's line
 inline constexpr double VOLTA_LABEL_INSET = 0.003;   // right of the bracket's start
 inline constexpr double VOLTA_LABEL_CUT = 0.004;     // the label's room: the bracket's width less this
 inline constexpr double ROW_GAP = 0.003;
+inline constexpr double SPLIT_ARC_MIN_W = DIGIT_W;   // the least a half of an arc split by a line break spans
 inline constexpr double LINE_GAP = 0.03;         // between one line's lowest ink and the next's highest
 inline constexpr double HEADER_GAP = 0.02;
 inline constexpr double TITLE_INFO_GAP = 0.005;  // between the title rows and the rows of key, time and names
@@ -120,7 +135,7 @@ inline constexpr double REST_COUNT_H = TEXT_H;   // the count over a multi-bar r
 inline constexpr double REST_COUNT_GAP = 0.002;  // between the count's ink and the digit's
 inline constexpr double REST_COUNT_INK_TOP = 0.12 * REST_COUNT_H;      // below the count's box top
 inline constexpr double REST_COUNT_INK_BOTTOM = 0.873 * REST_COUNT_H;
-inline constexpr double CHORD_GAP = 0.008;
+inline constexpr double CHORD_GAP = CHORD_H / 2;   // between chord names side by side
 inline constexpr double TEXT_GAP = 0.006;
 inline constexpr double LYRIC_GAP = LYRIC_H / 4;   // between syllables (characters never touch)
 inline constexpr double BAR_GAP = 0.012;         // from a note's ink to the bar line
@@ -128,6 +143,29 @@ inline constexpr double BAR_GAP_AFTER = 0.013;   // from the bar line to the nex
 inline constexpr double BAR_SLOT_SHARE = 0.6;    // of the last note's slot, before the bar
 inline constexpr double HYPHEN_H = 0.02;
 inline constexpr double TEXT_WIDTH_SHARE = 0.9;  // of the line: the widest a chord or text is set (a syllable: the line)
+
+// Chord diagrams: a grid of six strings and five frets under the chord's name, the open and
+// muted marks between them, the grid's first fret at its left when it is not the nut.
+inline constexpr double DIAGRAM_NAME_H = 0.02;
+inline constexpr double DIAGRAM_MARK_H = 0.011;
+inline constexpr double DIAGRAM_STRING_GAP = 0.01;
+inline constexpr double DIAGRAM_FRET_GAP = 0.012;
+inline constexpr double DIAGRAM_STRING_BOX = 0.003;   // a string's bar line is drawn at its box's middle
+inline constexpr double DIAGRAM_DOT_BOX = 0.028;      // a dot's radius is a seventh of its box: 0.004
+inline constexpr double DIAGRAM_MARK_GAP = 0.004;         // between the open and muted marks and the nut
+inline constexpr double DIAGRAM_NUMBER_H = 0.013;
+inline constexpr double DIAGRAM_FRET_NUMBER_GAP = 0.006;
+inline constexpr double DIAGRAM_W = 0.075;            // a diagram's room, its fret number included
+inline constexpr double DIAGRAM_GAP = 0.02;           // between diagrams of a row
+inline constexpr double DIAGRAM_ROW_GAP = 0.012;      // between rows, and after the last
+
+// A song book's contents: a title, then a row per song with a dotted leader to its page.
+inline constexpr double CONTENTS_TITLE_PITCH = 0.08;
+inline constexpr double CONTENTS_H = 0.022;
+inline constexpr double CONTENTS_PITCH = 0.034;
+inline constexpr double CONTENTS_LEADER_GAP = 0.008;    // between the leader and the title or number
+inline constexpr double CONTENTS_LEADER_ROOM = 0.06;    // the least room a title leaves for its leader
+inline constexpr double CONTENTS_LEADER_PITCH = 0.012;
 
 // Bounds on the layout settings, whatever is asked.
 inline constexpr double MIN_PAGE_H = 0.2;

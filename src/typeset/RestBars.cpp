@@ -56,10 +56,10 @@ void FoldRestBars(Timeline& timeline, const std::vector<BarTime>& bars) {
         }
         return std::abs(beats - bars[b].fullQuarters) <= EPSILON * (1 + beats);
     };
-    // A run goes on over a plain bar line that nothing starts or ends at.
+    // A run goes on over a plain bar line with no mark that nothing starts or ends at.
     const auto joins = [&](std::size_t b) {
         const Column& line = columns[bars[b].column];
-        return line.bar == BarKind::Single && !line.breakAfter && !held[bars[b].column];
+        return line.bar == BarKind::Single && !line.breakAfter && line.label.empty() && !held[bars[b].column];
     };
 
     std::vector<bool> dropped(columns.size(), false);

@@ -195,6 +195,7 @@ private:
         column.bar = bar.kind;
         column.breakAfter = std::exchange(breakPending_, false);
         barTimes_.push_back({timeline_.columns.size(), FullBarQuarters(time_)});
+        column.label = std::exchange(pendingBarLabel_, {});
         timeline_.columns.push_back(std::move(column));
         onset_ = Fraction{0, 1};
         lastGroupKey_.reset();
@@ -219,7 +220,15 @@ private:
         if (!IsFreeTime(change.time)) AddLabel(TimeText(change.time));
     }
     void On(const TempoChange& change) { AddLabel(TempoText(change.tempo)); }
-    void On(const Jump& jump) { AddLabel(JumpText(jump.kind)); }
+    // A sign (segno, coda) marks where the music is taken up: over the next note. A jump
+    // (D.C., D.S., To Coda, Fine) is taken at a bar line: the one just written, else the
+    // next one.
+    void On(const Jump& jump) {
+        if (jump.kind == JumpKind::Segno || jump.kind == JumpKind::Coda) return AddLabel(JumpText(jump.kind));
+        if (!timeline_.columns.empty() && timeline_.columns.back().kind == ColumnKind::Bar)
+            return AppendLabel(timeline_.columns.back().label, JumpText(jump.kind));
+        AppendLabel(pendingBarLabel_, JumpText(jump.kind));
+    }
 
     void On(const VoltaStart& start) {
         volta_ = timeline_.columns.size();
@@ -238,9 +247,10 @@ private:
             breakPending_ = true;
     }
 
-    void AddLabel(const std::u16string& text) {
-        if (!pendingLabel_.empty()) pendingLabel_ += u' ';
-        pendingLabel_ += text;
+    void AddLabel(const std::u16string& text) { AppendLabel(pendingLabel_, text); }
+    static void AppendLabel(std::u16string& label, const std::u16string& text) {
+        if (!label.empty()) label += u' ';
+        label += text;
     }
 
     // One more beat of the note before: a dash, or another "0" after a rest.
@@ -394,6 +404,10 @@ private:
 
     void CloseOpenSpans() {
         AttachLeftoverGraces();
+        // Marks after the last note or bar line stand over the last column.
+        if (!timeline_.columns.empty())
+            for (std::u16string* pending : {&pendingLabel_, &pendingBarLabel_})
+                if (!pending->empty()) AppendLabel(timeline_.columns.back().label, std::exchange(*pending, {}));
         while (!tuplets_.empty()) On(TupletEnd{});
         On(VoltaEnd{});
     }
@@ -409,6 +423,7 @@ private:
     std::vector<OpenTuplet> tuplets_;
     std::vector<GraceMark> pendingGraces_;
     std::u16string pendingLabel_;
+    std::u16string pendingBarLabel_;   // jumps waiting for the bar line they are taken at
     std::optional<std::size_t> tieFrom_;
     std::vector<SlurEnd> openSlurs_;
     std::vector<std::pair<SlurEnd, SlurEnd>> waitingSlurs_;   // slurs ending on a pending grace note

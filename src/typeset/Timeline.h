@@ -55,7 +55,7 @@ struct Column {
     std::uint32_t chordCount = 0;
     const std::u16string* textAbove = nullptr;
     const std::u16string* textBelow = nullptr;
-    std::u16string label;        // key, time and tempo changes printed above the column
+    std::u16string label;        // key, time and tempo changes and jump marks printed above the column
     // Grace notes before the digit and after it (after its dots): Timeline::graces entries.
     std::uint32_t graceFirst = 0;
     std::uint32_t graceCount = 0;

@@ -121,12 +121,20 @@ struct ChordRun {
     double left = 0, right = 0, y = 0;
 };
 
-// The chord names among music objects, by runs of touching characters at the chord size (a
-// space inside a name touches too), left to right and top to bottom.
+// A character of a chord name: its letters, its smaller extension, their signs.
+inline bool IsChordChar(const CMuChar& c) {
+    namespace m = metrics;
+    for (const double height : {m::CHORD_H, m::CHORD_SMALL_H})
+        if (std::abs(c.cy - height) < 1e-12) return true;
+    return false;
+}
+
+// The chord names among music objects, by runs of touching characters of chord names on
+// one top (a space inside a name touches too), left to right and top to bottom.
 inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) {
     std::vector<const CMuChar*> chars;
     for (const CMuObj* object : objects)
-        if (const CMuChar* c = AsPlainChar(*object); c != nullptr && c->cy == metrics::CHORD_H) chars.push_back(c);
+        if (const CMuChar* c = AsPlainChar(*object); c != nullptr && IsChordChar(*c)) chars.push_back(c);
     std::sort(chars.begin(), chars.end(),
               [](const CMuChar* a, const CMuChar* b) { return a->y != b->y ? a->y < b->y : a->x < b->x; });
     std::vector<ChordRun> runs;

@@ -350,7 +350,7 @@ TEST(SongLayout, TextsOfANoteWiderThanTheLineStayWholeOnThePage) {
     const std::u16string printed = ChordText(ParseChordSymbol(chordName));
     const auto chordChars = std::count_if(music.begin(), music.end(), [](const CMuObj* o) {
         const CMuChar* c = AsPlainChar(*o);
-        return c != nullptr && c->cy == m::CHORD_H;
+        return c != nullptr && IsChordChar(*c);
     });
     EXPECT_EQ(static_cast<std::size_t>(chordChars),
               2 * printed.size() + 1 + ChordText(ParseChordSymbol(u"G7sus4")).size() + 3);

@@ -345,6 +345,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RestCase{"4/4 0 0 0 0 || 0 0 0 0 | 0 0 0 0 :| 1 2 3 4 |.", 5, {u"2"}},
                       RestCase{"4/4 0 0 0 0 | \\break 0 0 0 0 | 1 2 3 4 |.", 8, {}},
                       RestCase{"free 0 0 0 0 | 0 0 0 0 | 1 2 3 4 |.", 8, {}},
+                      // A jump taken at a bar line keeps that bar line.
+                      RestCase{"4/4 0 0 0 0 | \\fine 0 0 0 0 | 0 0 0 0 | 1 2 3 4 |.", 5, {u"2"}},
                       RestCase{"4/4 1 2 3 4 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 |"
                                " 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 0 0 0 0 | 1 |.",
                                1, {u"12"}},
@@ -368,7 +370,8 @@ TEST(MultiBarRest, TakesTheRoomOfOneBarAndItsEndingCoversIt) {
 
     const SetSong song = SetText("4/4 1 2 3 4 | [1. 0 0 0 0 | 0 0 0 0 :| ] 1 2 3 4 |.", PAGE);
     const ObjectView music = Music(song);
-    const auto brackets = OfClass(music, "CMuParal");
+    auto brackets = OfClass(music, "CMuPara");   // closed by its hook on this line
+    for (const CMuObj* open : OfClass(music, "CMuParal")) brackets.push_back(open);
     ASSERT_EQ(brackets.size(), 1u);
     std::vector<const CMuChar*> zeros;
     for (const CMuChar* d : Digits(music))
