@@ -120,6 +120,8 @@ constexpr const char* HELP_TEXT =
     "                 not given: the octave from middle C up);  free (or 散板)  free\n"
     "                 time, no time signature, bars as long as written\n"
     "  1..7 0 x      a note, a rest, an unpitched beat\n"
+    "  | 0*4 |        four bars of rest, a bar of their own; printed as one bar with\n"
+    "                 its count over a single 0 (so are whole-bar rests typed in a row)\n"
     "  1' 1'' 1, 1,,  octaves up and down;  #1 b1 n1  sharp, flat, natural\n"
     "  q1 s1 d1 (or 1/ 1// 1///)  eighth, 16th, 32nd; 1//// to 1////////  64th to\n"
     "     1024th;  c1  a quarter said outright;  1.  dotted;  -  one more beat\n"

@@ -86,11 +86,22 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
     }
 }
 
+bool EndsBeatGroup(const Column& previous, const Column& next) {
+    return previous.group >= 0 && next.group != previous.group;
+}
+
+// A multi-bar rest takes the room of the bar of quarter rests it stands for: the quarters
+// after its 0.
+double RestBarRoom(const Column& column) {
+    if (column.restBars == 0) return 0;
+    return (std::clamp(column.beats, 1.0, MULTI_REST_MAX_BEATS) - 1) * QUARTER_SLOT;
+}
+
 double Advance(const Column& previous, double inkRight, const Column& next) {
     if (previous.kind == ColumnKind::Bar) return inkRight + (next.kind == ColumnKind::Bar ? INK_GAP : BAR_GAP_AFTER);
-    const double slot = std::max(Slot(previous), inkRight + INK_GAP);
-    if (next.kind == ColumnKind::Bar) return std::max(inkRight + BAR_GAP, slot * BAR_SLOT_SHARE);
-    return slot;
+    const double slot = std::max(Slot(previous), inkRight + NOTE_INK_GAP);
+    if (next.kind == ColumnKind::Bar) return RestBarRoom(previous) + std::max(inkRight + BAR_GAP, slot * BAR_SLOT_SHARE);
+    return RestBarRoom(previous) + (EndsBeatGroup(previous, next) ? slot + BEAT_GROUP_GAP : slot);
 }
 
 }  // namespace tonvela::typeset

@@ -68,6 +68,10 @@ PlacedSyllable PlaceSyllable(std::u16string_view text, std::u16string_view label
 void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, double lineWidth,
                  std::vector<Reach>& rows);
 
+// Whether an underline group ends between two neighbouring columns: the beats stand apart
+// (BEAT_GROUP_GAP more than within a group).
+bool EndsBeatGroup(const Column& previous, const Column& next);
+
 // The natural distance from one column's anchor to the next one's; `inkRight` is how far
 // the previous column's digit row reaches right (see ColumnReach).
 double Advance(const Column& previous, double inkRight, const Column& next);

@@ -126,14 +126,22 @@ inline constexpr double EXTENDER_GAP = 0.002;    // between a held syllable and 
 inline constexpr double EXTENDER_DROP = 0.0215;  // the extender's middle below the top of the lyric row: the text's foot
 inline constexpr double EXTENDER_MIN_W = 0.004;  // a shorter extender is not drawn
 
-// Horizontal spacing: a quarter's slot, shorter notes narrower (slot ∝ length^0.6), an
+// Horizontal spacing by duration on a gentle curve: a quarter's slot, shorter notes narrower
+// (slot ∝ length^0.45, so that a 16th keeps more than half a quarter's room), an
 // augmentation dot adds half a slot.
 inline constexpr double QUARTER_SLOT = 0.042;
-inline constexpr double SLOT_EXPONENT = 0.6;
-inline constexpr double INK_GAP = 0.004;         // least space between two inks of the digit row
+inline constexpr double SLOT_EXPONENT = 0.45;
+inline constexpr double INK_GAP = 0.004;         // least space between a bar's signs, and around an ending
+inline constexpr double NOTE_INK_GAP = DIGIT_W / 2;   // least space between two notes' inks
+inline constexpr double BEAT_GROUP_GAP = 0.3 * DIGIT_W;   // added where an underline group ends
+inline constexpr double MULTI_REST_MAX_BEATS = 4;   // a multi-bar rest takes one bar's room, at most this many quarters
+inline constexpr double REST_COUNT_H = TEXT_H;   // the count over a multi-bar rest
+inline constexpr double REST_COUNT_GAP = 0.002;  // between the count's ink and the digit's
+inline constexpr double REST_COUNT_INK_TOP = 0.12 * REST_COUNT_H;      // below the count's box top
+inline constexpr double REST_COUNT_INK_BOTTOM = 0.873 * REST_COUNT_H;
 inline constexpr double CHORD_GAP = CHORD_H / 2;   // between chord names side by side
 inline constexpr double TEXT_GAP = 0.006;
-inline constexpr double LYRIC_GAP = 0.006;
+inline constexpr double LYRIC_GAP = LYRIC_H / 4;   // between syllables (characters never touch)
 inline constexpr double BAR_GAP = 0.012;         // from a note's ink to the bar line
 inline constexpr double BAR_GAP_AFTER = 0.013;   // from the bar line to the next note
 inline constexpr double BAR_SLOT_SHARE = 0.6;    // of the last note's slot, before the bar

@@ -9,6 +9,7 @@
 #include "melody/Fraction.h"
 #include "melody/MelodyRules.h"
 #include "typeset/Upbeat.h"
+#include "typeset/RestBars.h"
 
 namespace tonvela::typeset {
 
@@ -66,6 +67,13 @@ int LevelsOf(Fraction written) {
     return std::clamp(static_cast<int>(std::lround(-std::log2(quarters))), 0, MAX_LEVELS);
 }
 
+// A full bar of `time` in quarters; 0 in free time.
+double FullBarQuarters(const TimeSignature& time) {
+    if (IsFreeTime(time)) return 0;
+    const std::optional<Fraction> length = BarLength(time);
+    return length ? ToDouble(*length) * 4 : 0;
+}
+
 struct OpenTuplet {
     Fraction ratio;
     int number;
@@ -102,6 +110,7 @@ public:
     Timeline Build() {
         for (const Event& event : melody_.events) std::visit([this](const auto& e) { On(e); }, event);
         CloseOpenSpans();
+        FoldRestBars(timeline_, barTimes_);
         return std::move(timeline_);
     }
 
@@ -134,6 +143,7 @@ private:
             column.dots = std::clamp(note.dots, 0, 3);
             column.slotQuarters = ToDouble(written) * 4;
         }
+        column.beats = extraBeats > 0 || !length ? 1 : std::clamp(ToDouble(*length) * 4, 0.0, 64.0);
 
         const std::size_t index = timeline_.columns.size();
         AssignGroup(column, length);
@@ -193,6 +203,7 @@ private:
         column.kind = ColumnKind::Bar;
         column.bar = bar.kind;
         column.breakAfter = std::exchange(breakPending_, false);
+        barTimes_.push_back({timeline_.columns.size(), FullBarQuarters(time_)});
         column.label = std::exchange(pendingBarLabel_, {});
         timeline_.columns.push_back(std::move(column));
         // The first bar starts after the bar lines before the first note; an upbeat's beats
@@ -258,6 +269,7 @@ private:
         Column column;
         column.kind = rest ? ColumnKind::Note : ColumnKind::Dash;
         column.glyph = u'0';
+        column.beats = 1;
         column.label = std::move(pendingLabel_);
         pendingLabel_.clear();
         timeline_.columns.push_back(std::move(column));
@@ -466,6 +478,7 @@ private:
     std::vector<std::size_t> verseCursor_;
     std::vector<std::optional<Extender>> openExtenders_;   // per verse: a held syllable's line so far
     std::vector<std::optional<std::size_t>> lastSyllable_;  // per verse: its last syllable's lyrics entry
+    std::vector<BarTime> barTimes_;
     bool breakPending_ = false;
     bool lastWasRest_ = false;
 };

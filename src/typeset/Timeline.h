@@ -5,7 +5,8 @@
 // rests one "0" per beat, and a chord within a note's length stands over the column of
 // its time or between it and the next; each verse's syllables are dealt to the notes that
 // take them, with the extenders of held syllables; notes are put in underline groups by
-// beat, an upbeat's counted back from its bar's end.
+// beat, an upbeat's counted back from its bar's end; runs of whole-bar rests become one
+// multi-bar rest (RestBars.h).
 
 #include <cstdint>
 #include <span>
@@ -45,6 +46,9 @@ struct Column {
     int dots = 0;                // printed augmentation dots, 0..3
     int levels = 0;              // underlines, 0..5
     double slotQuarters = 1;     // the written length the slot is spaced by, in quarters
+    double beats = 0;            // the time the column takes, in quarters (a bar line none; a
+                                 // multi-bar rest one bar's, as it is spaced)
+    int restBars = 0;            // a multi-bar rest: the bars of rest this "0" stands for (2 or more)
     int group = -1;              // underline group; -1 without underlines
     bool fermata = false;
     bool breath = false;         // after the note's last column and its after-graces

@@ -838,7 +838,7 @@ TEST_F(ConvertCommand, HelpListsTheOptions) {
                                  "\"-Infinity\"", "standard output", "10,000 pages", ".jianpu", "jianpu shorthand",
                                  "Example:", "title=小河淌水", "L: 月 亮", ".musicxml", ".mxl", "reference octave",
                                  ".jianpu the song as text", ".mid", "Standard MIDI File", "D.C., D.S.",
-                                 "the song as MusicXML 4.0"})
+                                 "the song as MusicXML 4.0", "| 0*4 |"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }

@@ -290,7 +290,7 @@ TEST(MarksLayout, ArchesGrowWithTheirWidthUpToACapAndTiesAreLower) {
     const auto height = [](const Box& b) { return (b.bottom - b.top) / 2; };
     double lastWidth = 0, lastHeight = 0;
     std::vector<double> heights;
-    for (const char* notes : {"s1 s1", "q1 q1", "1 1", "1 2 3", "1 2 3 4 5", "1 2 3 4 5 6 7 1'"}) {
+    for (const char* notes : {"d1 d1", "q1 q1", "1 1", "1 2 3", "1 2 3 4 5", "1 2 3 4 5 6 7 1'"}) {
         std::string slurred = notes, tied = notes;
         slurred.insert(slurred.find(' '), "(");
         slurred += ")";

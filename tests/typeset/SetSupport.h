@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -155,6 +156,35 @@ inline std::vector<TextRun> TextRuns(const ObjectView& objects, double height) {
 
 // The chord names among music objects.
 inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) { return RunsOf(objects, IsChordChar); }
+
+// A long song: 120 bars in eight-bar phrases, two verses, over several pages.
+inline std::string LongSong() {
+    const char* const phrase[] = {"q5, q6, 1 q2 q3 5", "3~ 3 - 0", "q6, q1 q2 q3 2. q1", "6,~ 6, - 0",
+                                  "5 q6 q5 3' q2' q1'", "6 - q5 q3 2", "3[ q1 q2 q3 ] #4 s5 s6 q5 1'", "1 - - 0"};
+    const int syllables[] = {6, 1, 6, 1, 6, 4, 8, 1};
+    std::string text = "title=长歌\n1=G 4/4\n";
+    int count = 0;
+    for (int bar = 0; bar < 120; ++bar) {
+        text += phrase[bar % 8];
+        text += bar % 8 == 7 ? " ||\n" : " | ";
+        count += syllables[bar % 8];
+    }
+    const char16_t words[] = u"春眠不觉晓处处闻啼鸟夜来风雨声花落知多少";
+    for (int verse = 0; verse < 2; ++verse) {
+        std::u16string line = u"L: ";
+        for (int i = 0; i < count; ++i) line += words[(i + verse * 5) % 20];
+        text += Utf8(line) + "\n";
+    }
+    return text;
+}
+
+// A test parameter's name made of a case's description: its ASCII letters and digits.
+inline std::string CaseName(std::string_view description) {
+    std::string name;
+    for (const char ch : description)
+        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+    return name;
+}
 
 inline double CentreX(const CMuObj& o) { return o.x + o.cx / 2; }
 inline double CentreY(const CMuObj& o) { return o.y + o.cy / 2; }
