@@ -7,7 +7,9 @@
 #include "model/CurveObjects.h"
 #include "model/LineObjects.h"
 #include "model/MuChar.h"
+#include "typeset/ChordRow.h"
 #include "typeset/Metrics.h"
+#include "typeset/PieceObjects.h"
 #include "typeset/TextRun.h"
 
 namespace tonvela::typeset {
@@ -15,16 +17,6 @@ namespace tonvela::typeset {
 using namespace metrics;
 
 namespace {
-
-template <class T>
-T& AddBox(CMuList& objects, double x, double y, double cx, double cy) {
-    auto object = std::make_unique<T>();
-    object->x = x;
-    object->y = y;
-    object->cx = cx;
-    object->cy = cy;
-    return static_cast<T&>(*objects.Append(std::move(object)));
-}
 
 // A thick horizontal stroke from `x0` to `x1` at `y`: an extension line draws its bar a
 // twelfth of its box's width thick, inset by as much at both ends.
@@ -43,13 +35,16 @@ double StringX(double gridLeft, int index) { return gridLeft + index * DIAGRAM_S
 // One diagram with its name centred over the grid; `x` is the diagram's left edge.
 void AddDiagram(CMuList& objects, const ChordSymbol& chord, const std::optional<GuitarShape>& shape, double x,
                 double width) {
+    // The name as the chord row prints it.
     const std::u16string name = ChordText(chord);
-    const double nameWidth = TextWidth(name, DIAGRAM_NAME_H);
-    AddText(objects, name, x + (width - nameWidth) / 2, 0, DIAGRAM_NAME_H);
+    std::vector<Piece> pieces;
+    const double nameWidth = ChordNameWidth(name, width);
+    ChordName(name, x + (width - nameWidth) / 2, 0, width, &pieces);
+    AddPieces(objects, pieces);
     if (!shape) return;
     const double gridW = DIAGRAM_STRING_GAP * (GUITAR_STRINGS - 1);
     const double gridLeft = x + (width - gridW) / 2;
-    const double marksTop = DIAGRAM_NAME_H;
+    const double marksTop = CHORD_H;
     const double gridTop = marksTop + DIAGRAM_MARK_H + DIAGRAM_MARK_GAP;
     const double gridBottom = gridTop + DIAGRAM_FRET_GAP * DIAGRAM_FRETS;
     for (int s = 0; s < GUITAR_STRINGS; ++s)
@@ -109,7 +104,7 @@ SetDiagrams SetChordDiagrams(const std::vector<ChordSymbol>& chords, double left
     for (const ChordSymbol& chord : chords) {
         const std::optional<GuitarShape> shape = ShapeOf(chord);
         if (!shape) set.unknown.push_back(ChordText(chord));
-        const double width = std::max(DIAGRAM_W, std::min(TextWidth(ChordText(chord), DIAGRAM_NAME_H), right - left));
+        const double width = std::max(DIAGRAM_W, ChordNameWidth(ChordText(chord), right - left));
         if (x > left && x + width > right) {
             set.rows.push_back(std::move(row));
             row = CMuList();

@@ -9,6 +9,7 @@
 #include "typeset/ColumnExtents.h"
 #include "typeset/Curves.h"
 #include "typeset/LyricMarks.h"
+#include "typeset/PieceObjects.h"
 #include "melody/Diagnostic.h"
 #include "typeset/Metrics.h"
 #include "typeset/TextRun.h"
@@ -25,40 +26,6 @@ using namespace metrics;
 
 namespace {
 
-template <class T>
-T& AddBox(CMuList& objects, double x, double y, double cx, double cy) {
-    auto object = std::make_unique<T>();
-    object->x = x;
-    object->y = y;
-    object->cx = cx;
-    object->cy = cy;
-    return static_cast<T&>(*objects.Append(std::move(object)));
-}
-
-void AddGlyph(CMuList& objects, char16_t glyph, double x, double y, double cx, double cy) {
-    AddBox<CMuChar>(objects, x, y, cx, cy).glyph = glyph;
-}
-
-// The object of each kind of piece, in the order of Ink.
-using PieceObject = void (*)(CMuList&, const Piece&);
-template <class T>
-void AddPieceAs(CMuList& objects, const Piece& p) {
-    AddBox<T>(objects, p.x, p.y, p.cx, p.cy);
-}
-constexpr std::array<PieceObject, 11> PIECE_OBJECTS{
-    [](CMuList& objects, const Piece& p) { AddGlyph(objects, p.glyph, p.x, p.y, p.cx, p.cy); },
-    AddPieceAs<CMuDot>, AddPieceAs<CMuNature>, AddPieceAs<CMuHoldline>, AddPieceAs<CMuBar>, AddPieceAs<CMuEnd>,
-    AddPieceAs<CMuLloop>, AddPieceAs<CMuRloop>, AddPieceAs<CMuHold>, AddPieceAs<CMuBreath>, AddPieceAs<CMuLine>,
-};
-static_assert(PIECE_OBJECTS.size() == static_cast<std::size_t>(Ink::Line) + 1);
-
-void AddPiece(CMuList& objects, const Piece& piece) {
-    PIECE_OBJECTS[static_cast<std::size_t>(piece.ink)](objects, piece);
-}
-
-void AddPieces(CMuList& objects, const std::vector<Piece>& pieces) {
-    for (const Piece& piece : pieces) AddPiece(objects, piece);
-}
 
 struct Arc {
     SpanKind kind;

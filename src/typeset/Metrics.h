@@ -148,9 +148,9 @@ inline constexpr double BAR_SLOT_SHARE = 0.6;    // of the last note's slot, bef
 inline constexpr double HYPHEN_H = 0.02;
 inline constexpr double TEXT_WIDTH_SHARE = 0.9;  // of the line: the widest a chord or text is set (a syllable: the line)
 
-// Chord diagrams: a grid of six strings and five frets under the chord's name, the open and
-// muted marks between them, the grid's first fret at its left when it is not the nut.
-inline constexpr double DIAGRAM_NAME_H = 0.02;
+// Chord diagrams: a grid of six strings and five frets under the chord's name (printed as
+// the chord row prints it), the open and muted marks between them, the grid's first fret at
+// its left when it is not the nut.
 inline constexpr double DIAGRAM_MARK_H = 0.011;
 inline constexpr double DIAGRAM_STRING_GAP = 0.01;
 inline constexpr double DIAGRAM_FRET_GAP = 0.012;

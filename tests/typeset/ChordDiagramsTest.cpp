@@ -173,7 +173,7 @@ TEST(ChordDiagrams, WithACapoTheChordsAndDiagramsAreTheShapesPlayed) {
     // The row holds the diagrams of C and Am, in that order.
     std::vector<const CMuChar*> names;
     for (const CMuObj* o : BlockObjects(song, song.blocks[1]))
-        if (const CMuChar* c = AsPlainChar(*o); c != nullptr && c->cy == metrics::DIAGRAM_NAME_H) names.push_back(c);
+        if (const CMuChar* c = AsPlainChar(*o); c != nullptr && IsChordChar(*c)) names.push_back(c);
     std::sort(names.begin(), names.end(), [](const CMuChar* a, const CMuChar* b) { return a->x < b->x; });
     std::string row;
     for (const CMuChar* c : names) row += Utf8(std::u16string(1, c->glyph));
