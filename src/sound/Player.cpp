@@ -1,0 +1,99 @@
+#include "sound/Player.h"
+
+#include <fluidsynth.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace tonvela::sound {
+
+namespace {
+
+// Tried in turn after FluidSynth's default when no driver is named: the desktop's sound
+// server (PipeWire answers as PulseAudio), then the sound card itself.
+constexpr std::string_view DESKTOP_DRIVERS[] = {"pulseaudio", "alsa"};
+
+struct EventDeleter {
+    void operator()(fluid_event_t* event) const { delete_fluid_event(event); }
+};
+
+void SetSetting(fluid_settings_t* settings, const std::string& name, const std::string& value) {
+    switch (fluid_settings_get_type(settings, name.c_str())) {
+    case FLUID_NUM_TYPE: fluid_settings_setnum(settings, name.c_str(), std::strtod(value.c_str(), nullptr)); break;
+    case FLUID_INT_TYPE:
+        fluid_settings_setint(settings, name.c_str(), static_cast<int>(std::strtol(value.c_str(), nullptr, 10)));
+        break;
+    default: fluid_settings_setstr(settings, name.c_str(), value.c_str()); break;
+    }
+}
+
+}  // namespace
+
+Player::Player(PlayerOptions options) : options_(std::move(options)) {}
+
+Player::~Player() { Stop(); }
+
+fluid_audio_driver_t* Player::OpenDriver() {
+    fluid_settings_t* settings = synth_->Settings();
+    for (const auto& [name, value] : options_.driverSettings) SetSetting(settings, name, value);
+    if (!options_.audioDriver.empty()) {
+        if (fluid_settings_setstr(settings, "audio.driver", options_.audioDriver.c_str()) != FLUID_OK) return nullptr;
+        return new_fluid_audio_driver(settings, synth_->Get());
+    }
+    if (fluid_audio_driver_t* driver = new_fluid_audio_driver(settings, synth_->Get())) return driver;
+    for (std::string_view name : DESKTOP_DRIVERS) {
+        if (fluid_settings_setstr(settings, "audio.driver", std::string(name).c_str()) != FLUID_OK) continue;
+        if (fluid_audio_driver_t* driver = new_fluid_audio_driver(settings, synth_->Get())) return driver;
+    }
+    return nullptr;
+}
+
+SoundResult Player::Start(const performance::Performance& performance) {
+    Stop();
+    SoundResult result;
+    if (!synth_) {
+        synth_ = Synth::Create(options_.synth, result);
+        if (!synth_) return result;
+    }
+    result.soundFont = synth_->SoundFont();
+    schedule_ = ScheduleNotes(performance, SAMPLE_RATE);
+
+    // Driven by the synthesiser's clock (no system timer): the sequencer hands its events
+    // over as the audio thread renders, and its ticks count the frames rendered.
+    sequencer_ = new_fluid_sequencer2(0);
+    const fluid_seq_id_t destination = fluid_sequencer_register_fluidsynth(sequencer_, synth_->Get());
+    fluid_sequencer_set_time_scale(sequencer_, SAMPLE_RATE);
+    const std::unique_ptr<fluid_event_t, EventDeleter> event(new_fluid_event());
+    fluid_event_set_source(event.get(), -1);
+    fluid_event_set_dest(event.get(), destination);
+    for (const SynthEvent& e : schedule_.events) {
+        if (e.velocity > 0)
+            fluid_event_noteon(event.get(), 0, static_cast<short>(e.key), static_cast<short>(e.velocity));
+        else
+            fluid_event_noteoff(event.get(), 0, static_cast<short>(e.key));
+        fluid_sequencer_send_at(sequencer_, event.get(), static_cast<unsigned int>(e.frame), 1);
+    }
+    driver_ = OpenDriver();
+    if (driver_ == nullptr) {
+        delete_fluid_sequencer(std::exchange(sequencer_, nullptr));
+        result.problem = SoundProblem::NoAudioDevice;
+    }
+    return result;
+}
+
+void Player::Stop() {
+    if (driver_ == nullptr) return;
+    // Deleting the driver ends its thread: nothing renders after this.
+    delete_fluid_audio_driver(std::exchange(driver_, nullptr));
+    delete_fluid_sequencer(std::exchange(sequencer_, nullptr));
+    synth_->Silence();
+}
+
+std::int64_t Player::Position() const { return driver_ != nullptr ? fluid_sequencer_get_tick(sequencer_) : 0; }
+
+bool Player::Playing() const { return driver_ != nullptr && Position() < schedule_.endFrame; }
+
+std::ptrdiff_t Player::CurrentNote() const { return driver_ != nullptr ? NoteAt(schedule_, Position()) : -1; }
+
+}  // namespace tonvela::sound
