@@ -48,4 +48,20 @@ struct Performance {
     std::int64_t end = 0;               // the tick after the last sound or rest
 };
 
+// Tempos beyond these are taken as the nearest: a MIDI tempo holds at most 2^24 - 1
+// microseconds a quarter (under 4 a minute), and a damaged file may say anything.
+inline constexpr int MIN_TEMPO = 4;
+inline constexpr int MAX_TEMPO = 1000;
+
+// The longest performance, in ticks: a MIDI time holds 28 bits (over 100 hours at the
+// default tempo). Whatever a melody says (huge lengths, repeats in repeats, jumps in loops),
+// its performance stops here.
+inline constexpr std::int64_t MAX_TICKS = 0x0FFFFFFF;
+
+// The melody as it is played (performance/Perform.cpp says how).
+Performance Perform(const melody::Melody& melody);
+
+// The time of `tick` in seconds from the start, through the tempo changes before it.
+double SecondsAt(const Performance& performance, std::int64_t tick);
+
 }  // namespace tonvela::performance
