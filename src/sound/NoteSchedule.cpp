@@ -8,9 +8,6 @@ namespace tonvela::sound {
 
 namespace {
 
-using performance::DEFAULT_TEMPO;
-using performance::TICKS_PER_QUARTER;
-
 // Frames past which nothing is scheduled: far beyond any audio anyone renders, and far
 // enough from the integer's limit that sums of two never overflow.
 constexpr double FRAME_LIMIT = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 4);
@@ -20,28 +17,11 @@ std::int64_t SaturatedFrame(double frame) {
     return frame >= FRAME_LIMIT ? static_cast<std::int64_t>(FRAME_LIMIT) : static_cast<std::int64_t>(std::llround(frame));
 }
 
-double FramesPerTick(int quartersPerMinute, int sampleRate) {
-    const int tempo = quartersPerMinute > 0 ? quartersPerMinute : DEFAULT_TEMPO;
-    return 60.0 * sampleRate / (static_cast<double>(tempo) * TICKS_PER_QUARTER);
-}
-
 }  // namespace
 
-std::int64_t FrameOfTick(std::int64_t tick, const std::vector<performance::TempoPoint>& tempos, int sampleRate) {
+std::int64_t FrameOfTick(std::int64_t tick, const performance::Performance& performance, int sampleRate) {
     if (tick <= 0) return 0;
-    double frames = 0;
-    std::int64_t from = 0;
-    int tempo = DEFAULT_TEMPO;
-    for (const performance::TempoPoint& point : tempos) {
-        if (point.tick >= tick) break;
-        if (point.tick > from) {
-            frames += static_cast<double>(point.tick - from) * FramesPerTick(tempo, sampleRate);
-            from = point.tick;
-        }
-        tempo = point.quartersPerMinute;
-    }
-    frames += static_cast<double>(tick - from) * FramesPerTick(tempo, sampleRate);
-    return SaturatedFrame(frames);
+    return SaturatedFrame(performance::SecondsAt(performance, tick) * sampleRate);
 }
 
 NoteSchedule ScheduleNotes(const performance::Performance& performance, int sampleRate) {
@@ -57,12 +37,12 @@ NoteSchedule ScheduleNotes(const performance::Performance& performance, int samp
     for (const performance::PlayedNote& note : performance.notes) {
         const int key = std::clamp(note.midi, 0, 127);
         const int velocity = std::clamp(note.velocity, 1, 127);
-        const std::int64_t start = FrameOfTick(note.start, performance.tempos, sampleRate);
+        const std::int64_t start = FrameOfTick(note.start, performance, sampleRate);
         const std::int64_t length = std::max<std::int64_t>(note.length, 1);
         const std::int64_t tickEnd =
             note.start > std::numeric_limits<std::int64_t>::max() - length ? std::numeric_limits<std::int64_t>::max()
                                                                             : note.start + length;
-        const std::int64_t end = std::max(start + 1, FrameOfTick(tickEnd, performance.tempos, sampleRate));
+        const std::int64_t end = std::max(start + 1, FrameOfTick(tickEnd, performance, sampleRate));
         schedule.noteStarts.push_back(start);
         schedule.noteEnds.push_back(end);
         if (const std::ptrdiff_t earlier = sounding[static_cast<std::size_t>(key)];
@@ -77,7 +57,7 @@ NoteSchedule ScheduleNotes(const performance::Performance& performance, int samp
         if (a.frame != b.frame) return a.frame < b.frame;
         return a.velocity == 0 && b.velocity != 0;
     });
-    const std::int64_t end = std::max(lastSound, FrameOfTick(performance.end, performance.tempos, sampleRate));
+    const std::int64_t end = std::max(lastSound, FrameOfTick(performance.end, performance, sampleRate));
     schedule.endFrame = end + static_cast<std::int64_t>(RELEASE_SECONDS * sampleRate);
     return schedule;
 }

@@ -33,9 +33,9 @@ inline constexpr double RELEASE_SECONDS = 1.0;
 // earlier one there, as a piano's key must be let go before it sounds again.
 NoteSchedule ScheduleNotes(const performance::Performance& performance, int sampleRate);
 
-// The frame of `tick` through `tempos` (in tick order; a song without tempo plays at the
-// default); saturates instead of overflowing.
-std::int64_t FrameOfTick(std::int64_t tick, const std::vector<performance::TempoPoint>& tempos, int sampleRate);
+// The frame of `tick` through the performance's tempo changes; saturates instead of
+// overflowing.
+std::int64_t FrameOfTick(std::int64_t tick, const performance::Performance& performance, int sampleRate);
 
 // The note sounding at `frame` (the latest started at or before it, while it lasts), or -1
 // in a rest, before the first note and after the last.

@@ -89,7 +89,7 @@ TEST(RenderWav, EachNoteSoundsAtItsPitchInItsOwnTime) {
     ASSERT_TRUE(RenderWav(p, SmallFont(), wav).Ok());
     for (const performance::PlayedNote& note : p.notes) {
         // From just after the attack to before the note ends.
-        const std::int64_t start = FrameOfTick(note.start, p.tempos, SAMPLE_RATE) + SAMPLE_RATE / 50;
+        const std::int64_t start = FrameOfTick(note.start, p, SAMPLE_RATE) + SAMPLE_RATE / 50;
         const std::vector<double> window = LeftSamples(wav, start, 8192);
         const double heard = LoudestFrequency(window);
         EXPECT_LT(std::abs(12 * std::log2(heard / FrequencyOf(note.midi))), 1.0)
