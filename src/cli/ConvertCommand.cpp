@@ -21,6 +21,8 @@
 #include "export/ScorePdf.h"
 #include "export/ScorePng.h"
 #include "export/ScoreSvg.h"
+#include "performance/Performance.h"
+#include "sound/WavRender.h"
 #include "view/ScorePrinter.h"
 
 namespace tonvela {
@@ -185,6 +187,14 @@ QString WriteShorthandOutput(InputDocument& input, const QString& out) {
     return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
+// The song played by FluidSynth with the system's General MIDI SoundFont.
+QString WriteWavOutput(InputDocument& input, const QString& out) {
+    std::vector<std::uint8_t> wav;
+    if (const sound::SoundResult sound = sound::RenderWav(performance::Perform(*input.melody), {}, wav); !sound.Ok())
+        return QString::fromStdString(sound::DescribeInEnglish(sound));
+    return WriteWholeFile(out, wav);
+}
+
 // One output format of the conversion. A writer gets what was read from IN and OUT as
 // given ("-" for standard output) and returns the message of a failure, empty on
 // success; it must leave OUT untouched when it fails.
@@ -207,6 +217,7 @@ constexpr OutputFormat OUTPUT_FORMATS[] = {
     {".pdf", true, false, &WritePdfOutput},
     {".svg", true, false, &WriteSvgOutput},
     {".jianpu", false, true, &WriteShorthandOutput},
+    {".wav", false, true, &WriteWavOutput},
 };
 
 // The suffixes of the inputs that have a melody, as IN may end: ".jianpu, .txt, ... or .mxl".
@@ -261,8 +272,8 @@ int RunConvert(int argc, char** argv) {
     const OutputFormat* format = FindOutputFormat(out);
     if (!format)
         return UsageError(
-            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png, .pdf, .svg or "
-                           ".jianpu, or be - for standard output")
+            QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png, .pdf, .svg, "
+                           ".jianpu or .wav, or be - for standard output")
                 .arg(out));
 
     if (format->needsMelody && InputKindOf(in).scoreFile) {

@@ -1012,5 +1012,25 @@ TEST_F(ConvertCommand, ShorthandOntoAReadOnlyFileSystemKeepsTheOldFile) {
     EXPECT_EQ(mount.Files(), std::vector<std::string>{"old.jianpu"});
 }
 
+// The song played through FluidSynth with the SoundFont named, or a clear failure that
+// leaves OUT as it was.
+TEST_F(ConvertCommand, SongToWavThroughTheSoundFontNamed) {
+    WriteText(Path("song.jianpu"), "4=120\n1 3 5 1'\n");
+    const Outcome run = Run({"--convert", "song.jianpu", "song.WAV"}, {"TONVELA_SOUNDFONT=/usr/share/sounds/sf2/TimGM6mb.sf2"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string wav = ReadText(Path("song.WAV"));
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 4), "WAVE");
+    // Four quarters at 120 and the ring after them, four bytes a frame.
+    EXPECT_EQ((wav.size() - 44) / 4, 2u * 44100 + 44100);
+
+    WriteText(Path("old.wav"), "OLD");
+    const Outcome missing = Run({"--convert", "song.jianpu", "old.wav"}, {"TONVELA_SOUNDFONT=/nonexistent/x.sf2"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("the SoundFont /nonexistent/x.sf2 could not be loaded"), std::string::npos) << missing.err;
+    EXPECT_EQ(ReadText(Path("old.wav")), "OLD");
+}
+
 }  // namespace
 }  // namespace tonvela
