@@ -302,6 +302,14 @@ int RunConvert(int argc, char** argv) {
 
 }  // namespace
 
+QString WriteConversion(InputDocument& input, const QString& out) {
+    const OutputFormat* format = FindOutputFormat(out);
+    if (format == nullptr) return QStringLiteral("cannot tell the format of %1").arg(out);
+    if (!input.document || (format->needsMelody && !input.melody))
+        return QStringLiteral("cannot write %1: there is no song to write").arg(out);
+    return format->write(input, out);
+}
+
 std::optional<int> RunCommandLineTool(int argc, char** argv) {
     if (argc < 2) return std::nullopt;
     const std::string_view option = argv[1];
