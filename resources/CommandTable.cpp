@@ -166,6 +166,17 @@ constexpr int SYMBOL_TOOLBAR[] = {
     32799, 32800, 32804, SEPARATOR,
     32816, 32817, 32818};
 
+constexpr ExportFormatInfo EXPORT_FORMATS[] = {
+    {u"PDF (*.pdf)",                     u".pdf",      false},
+    {u"SVG (*.svg)",                     u".svg",      false},
+    {u"PNG (*.png)",                     u".png",      false},
+    {u"MusicXML (*.musicxml *.xml)",     u".musicxml", true},
+    {u"MIDI (*.mid)",                    u".mid",      true},
+    {u"WAV (*.wav)",                     u".wav",      true},
+    {u"简谱文本 (*.jianpu)",             u".jianpu",   true},
+    {u"JSON (*.json)",                   u".json",     false},
+};
+
 constexpr IndicatorInfo INDICATORS[] = {
     {cmd::INDICATOR_CAPS, u"CAP"},
     {cmd::INDICATOR_NUM, u"NUM"},
@@ -203,6 +214,7 @@ std::span<const MenuDef> ScoreMenu() { return SCORE_MENU; }
 std::span<const int> MainToolbar() { return MAIN_TOOLBAR; }
 std::span<const int> SymbolToolbar() { return SYMBOL_TOOLBAR; }
 std::span<const IndicatorInfo> Indicators() { return INDICATORS; }
+std::span<const ExportFormatInfo> ExportFormats() { return EXPORT_FORMATS; }
 
 std::u16string_view DocumentTypeField(DocTypeField field) {
     std::u16string_view rest = DOCUMENT_TYPE;

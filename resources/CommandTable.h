@@ -81,6 +81,20 @@ inline constexpr std::u16string_view JIANPU_PLACE_BUTTON = u"放入乐谱";
 inline constexpr std::u16string_view JIANPU_PLAY_BUTTON = u"播放";
 inline constexpr std::u16string_view JIANPU_STOP_BUTTON = u"停止播放";
 
+// The formats 导出 offers, in its dialog's order: the filter shown, the extension given to a
+// name chosen without one, and whether the format holds the score's songs (read from its
+// pages) rather than its pages.
+struct ExportFormatInfo {
+    std::u16string_view filter;
+    std::u16string_view extension;  // with the dot
+    bool songs;
+};
+std::span<const ExportFormatInfo> ExportFormats();
+// When the score, or the selection, holds several songs and a song format holds one: %1
+// their number.
+inline constexpr std::u16string_view EXPORT_COPY_FAILED = u"无法导出：乐谱无法写出。";
+inline constexpr std::u16string_view EXPORT_SEVERAL_SONGS = u"乐谱中有 %1 首歌曲：请先选中要导出的一首。";
+
 // Playing: what the status bar says when a song cannot be played.
 inline constexpr std::u16string_view PLAY_NO_SONG = u"没有可播放的歌曲。";
 inline constexpr std::u16string_view PLAY_NO_AUDIO_DEVICE = u"无法播放：没有可用的音频设备。";
