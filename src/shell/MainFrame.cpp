@@ -133,6 +133,7 @@ CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& 
         panel_->show();
         RefreshCommandStates();
     });
+    connect(playback_.get(), &Playback::Problem, this, [this](const QString& message) { status_->showMessage(message); });
     connect(playback_.get(), &Playback::PlayingChanged, this, [this](bool playing) {
         stopKey_->setEnabled(playing);
         if (panel_ != nullptr) panel_->SetPlaying(playing);
@@ -445,19 +446,15 @@ void CMainFrame::PlaySelection() {
     CVantoView* view = ActiveView();
     if (view == nullptr) return;
     std::vector<SongOnPage> songs = SongsOfSelection(ReadSongsOnPage(view->GetDocument().objects), view->GetSelection());
-    ShowPlayingProblem(playback_->Play(std::move(songs), MarkInView(*view)));
+    playback_->Play(std::move(songs), MarkInView(*view));
 }
 
 void CMainFrame::PlayPanelSong() {
     std::optional<SongOnPage> song = panel_->SongToPlay();
     std::vector<SongOnPage> songs;
     if (song) songs.push_back(std::move(*song));
-    ShowPlayingProblem(playback_->Play(std::move(songs), MarkInPreview(*panel_->Preview(), *panel_->PreviewArea())));
+    playback_->Play(std::move(songs), MarkInPreview(*panel_->Preview(), *panel_->PreviewArea()));
     RefreshCommandStates();
-}
-
-void CMainFrame::ShowPlayingProblem(const QString& message) {
-    if (!message.isEmpty()) status_->showMessage(message);
 }
 
 void CMainFrame::WrapBands() {

@@ -116,7 +116,6 @@ private:
     void PrinterSetup();
     void PlaySelection();
     void PlayPanelSong();
-    void ShowPlayingProblem(const QString& message);
 
     // Keeps a maximised score window from naming itself in the title a second time.
     std::unique_ptr<QTranslator> titleForm_;

@@ -57,41 +57,73 @@ QString PlayingProblemMessage(const sound::SoundResult& result) {
 Playback::Playback(sound::PlayerOptions options, QObject* parent) : QObject(parent), player_(std::move(options)) {
     poll_.setInterval(POLL_MS);
     connect(&poll_, &QTimer::timeout, this, &Playback::Poll);
+    loader_.setMaxThreadCount(1);
 }
 
 Playback::~Playback() {
+    loader_.waitForDone();
     player_.Stop();
     delete mark_.data();
 }
 
-QString Playback::Play(std::vector<SongOnPage> songs, std::unique_ptr<PlayingMarkHost> host) {
+void Playback::Play(std::vector<SongOnPage> songs, std::unique_ptr<PlayingMarkHost> host) {
     Stop();
-    if (songs.empty()) return ResText(res::PLAY_NO_SONG);
     std::vector<performance::Performance> performances;
     performances.reserve(songs.size());
     for (const SongOnPage& song : songs) performances.push_back(performance::Perform(song.melody));
-    const sound::SongSequence sequence = sound::OneAfterAnother(performances);
-    if (sequence.performance.notes.empty()) return ResText(res::PLAY_NO_SONG);
-    if (const sound::SoundResult result = player_.Start(sequence.performance); !result.Ok())
-        return PlayingProblemMessage(result);
-
+    sound::SongSequence sequence = sound::OneAfterAnother(performances);
+    if (sequence.performance.notes.empty()) {
+        emit Problem(ResText(res::PLAY_NO_SONG));
+        return;
+    }
     songs_ = std::move(songs);
     host_ = std::move(host);
     noteEvents_.clear();
     noteEvents_.reserve(sequence.performance.notes.size());
     for (std::size_t i = 0; i < sequence.performance.notes.size(); ++i)
         noteEvents_.emplace_back(sequence.songOfNote[i], sequence.performance.notes[i].event);
-    playing_ = true;
-    poll_.start();
+    performance_ = std::move(sequence.performance);
+    state_ = State::Loading;
     emit PlayingChanged(true);
-    return {};
+    if (soundFontLoaded_) {
+        Begin();
+        return;
+    }
+    loader_.start([this] {
+        const sound::SoundResult result = player_.Load();
+        QMetaObject::invokeMethod(this, [this, result] { Loaded(result); }, Qt::QueuedConnection);
+    });
+}
+
+void Playback::Loaded(const sound::SoundResult& result) {
+    soundFontLoaded_ = result.Ok();
+    if (state_ != State::Loading) return;  // stopped, or started already, meanwhile
+    if (!result.Ok()) {
+        Fail(PlayingProblemMessage(result));
+        return;
+    }
+    Begin();
+}
+
+void Playback::Begin() {
+    if (const sound::SoundResult result = player_.Start(performance_); !result.Ok()) {
+        Fail(PlayingProblemMessage(result));
+        return;
+    }
+    state_ = State::Playing;
+    poll_.start();
+}
+
+void Playback::Fail(const QString& message) {
+    Stop();
+    emit Problem(message);
 }
 
 void Playback::Stop() {
-    if (!playing_) return;
+    if (state_ == State::Idle) return;
     player_.Stop();
     poll_.stop();
-    playing_ = false;
+    state_ = State::Idle;
     Mark(-1);
     delete mark_.data();
     host_.reset();

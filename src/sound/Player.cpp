@@ -49,14 +49,17 @@ fluid_audio_driver_t* Player::OpenDriver() {
     return nullptr;
 }
 
+SoundResult Player::Load() {
+    SoundResult result;
+    if (!synth_) synth_ = Synth::Create(options_.synth, result);
+    if (synth_) result.soundFont = synth_->SoundFont();
+    return result;
+}
+
 SoundResult Player::Start(const performance::Performance& performance) {
     Stop();
-    SoundResult result;
-    if (!synth_) {
-        synth_ = Synth::Create(options_.synth, result);
-        if (!synth_) return result;
-    }
-    result.soundFont = synth_->SoundFont();
+    SoundResult result = Load();
+    if (!result.Ok()) return result;
     schedule_ = ScheduleNotes(performance, SAMPLE_RATE);
 
     // Driven by the synthesiser's clock (no system timer): the sequencer hands its events

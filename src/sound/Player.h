@@ -3,8 +3,8 @@
 // PulseAudio, PulseAudio or ALSA, whichever FluidSynth opens). Every note goes to a
 // FluidSynth sequencer that the synthesiser's own clock drives, so the notes start and end
 // on FluidSynth's audio thread as it renders; the owner's thread only starts, stops and
-// asks which note sounds. The SoundFont is loaded once, at the first
-// start, and kept for the next.
+// asks which note sounds. The SoundFont is loaded once and kept for every later start; a
+// large one takes a moment, so its owner may load it on another thread first.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +40,12 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Stops what plays and starts `performance`; on a problem nothing plays.
+    // Loads the SoundFont unless it is loaded. Any thread may call it, while no other call
+    // of the player runs.
+    SoundResult Load();
+    bool Loaded() const { return synth_ != nullptr; }
+    // Stops what plays and starts `performance` (loading the SoundFont first when it is not
+    // loaded); on a problem nothing plays.
     SoundResult Start(const performance::Performance& performance);
     // Silences at once; nothing when nothing plays.
     void Stop();

@@ -84,10 +84,17 @@ TEST_F(ShellPlaybackTest, NoAudioDeviceIsSaidInTheStatusBarAtOnce) {
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(Panel().PlayButton(), Qt::LeftButton);
-    EXPECT_LT(clock.elapsed(), 5000);
+    // The window is free at once; the message comes once the SoundFont is loaded.
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Frame().Status()->currentMessage().isEmpty(); }, 5000));
     EXPECT_EQ(Frame().Status()->currentMessage(), QStringLiteral("无法播放：没有可用的音频设备。"));
     EXPECT_FALSE(Playing());
     EXPECT_FALSE(Panel().StopButton()->isEnabled());
+    // And again with the SoundFont loaded: said at once.
+    Frame().Status()->clearMessage();
+    QTest::mouseClick(Panel().PlayButton(), Qt::LeftButton);
+    EXPECT_EQ(Frame().Status()->currentMessage(), QStringLiteral("无法播放：没有可用的音频设备。"));
+    EXPECT_FALSE(Playing());
 }
 
 TEST_F(ShellPlaybackTest, APanelSongWithErrorsHasNothingToPlay) {
