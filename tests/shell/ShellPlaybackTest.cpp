@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cli/ConvertCommand.h"
@@ -15,6 +18,7 @@
 #include "shell/JianpuPanel.h"
 #include "shell/JianpuPreview.h"
 #include "shell/Playback.h"
+#include "shell/PlayingHosts.h"
 #include "shell/ScoreExport.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/StatusBar.h"
@@ -180,6 +184,55 @@ TEST_F(ShellPlaybackTest, TheNoteBeingPlayedIsMarkedInThePreviewAndFollowed) {
     for (const CMuObj* object : seen) EXPECT_TRUE(Panel().Preview()->Song().objects.Contains(object));
     Frame().RunCommand(cmd::PLAY_STOP);
     EXPECT_TRUE(Frame().PlaybackControl().Marked().empty());
+}
+
+// The marking itself, with the objects of each event given by hand: the first events on the
+// preview's first objects, the later ones far down its pages, so that following shows.
+TEST_F(ShellPlaybackTest, TheMarkMovesFromNoteToNoteAndThePreviewFollowsIt) {
+    RemakeWithAudio();
+    QString text = QStringLiteral("1=C 4/4 4=240\n");
+    for (int bar = 0; bar < 200; ++bar) text += QStringLiteral("1 2 3 5 |\n");
+    TypeSong(text);
+    // Until the preview is laid out at its final width: a song set anew has new objects.
+    for (const CVantoDoc* set = nullptr; set != &Panel().Preview()->Song();) {
+        set = &Panel().Preview()->Song();
+        QTest::qWait(200);
+    }
+    Panel().PreviewArea()->verticalScrollBar()->setValue(0);
+    std::vector<const CMuObj*> shown;
+    for (const auto& object : Panel().Preview()->Song().objects) shown.push_back(object.get());
+    std::sort(shown.begin(), shown.end(), [](const CMuObj* a, const CMuObj* b) { return a->rect.top < b->rect.top; });
+    std::optional<SongOnPage> song = Panel().SongToPlay();
+    ASSERT_TRUE(song.has_value());
+    song->eventObjects.clear();
+    for (std::size_t i = 0; i < song->melody.events.size(); ++i)
+        song->eventObjects.push_back({shown[std::min(shown.size() - 1, i * shown.size() / 6)]});
+    std::vector<SongOnPage> songs;
+    songs.push_back(std::move(*song));
+    Playback& playback = Frame().PlaybackControl();
+    playback.Play(std::move(songs), MarkInPreview(*Panel().Preview(), *Panel().PreviewArea()));
+    std::vector<const CMuObj*> seen;
+    const bool moved = QTest::qWaitFor(
+        [&] {
+            const auto& marked = playback.Marked();
+            if (!marked.empty() && (seen.empty() || seen.back() != marked.front())) seen.push_back(marked.front());
+            return seen.size() >= 4;
+        },
+        5000);
+    ASSERT_TRUE(moved) << seen.size() << " playing " << playback.Playing() << " " << Frame().Status()->currentMessage().toStdString();
+    EXPECT_EQ(seen.front(), shown.front());
+    // Far down the pages by now, and the preview scrolled to show it.
+    EXPECT_GT(Panel().PreviewArea()->verticalScrollBar()->value(), 0) << Panel().PreviewArea()->verticalScrollBar()->maximum();
+    const QRect visible(QPoint(0, Panel().PreviewArea()->verticalScrollBar()->value()),
+                        Panel().PreviewArea()->viewport()->size());
+    EXPECT_TRUE(visible.intersects(QRect(seen.back()->rect.left, seen.back()->rect.top, seen.back()->rect.Width(),
+                                         seen.back()->rect.Height())));
+    // A preview set anew while it plays: its old objects are marked no more.
+    Panel().SetText(text + QStringLiteral("6 |\n"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Panel().ShowsText(); }, 10000));
+    QTest::qWait(100);
+    EXPECT_TRUE(playback.Marked().empty());
+    playback.Stop();
 }
 
 // 导出 ----------------------------------------------------------------------------------
