@@ -1,4 +1,4 @@
-// PDF export, per page: a score with a symbol of every kind on every page, long and short,
+// PDF export, per page, and a song book's PDF whole: a score with a symbol of every kind on every page, long and short,
 // whose cost per page must not grow with the length of the score; and a typeset song, the
 // pages of digits, underlines, dots and lyrics that most scores are. The long scores must
 // stay under 3.5 ms a page; on the short one the cost of every export besides its pages
@@ -11,8 +11,10 @@
 
 #include "BenchScores.h"
 #include "BenchSongs.h"
+#include "export/PdfOutline.h"
 #include "export/ScorePdf.h"
 #include "shorthand/Shorthand.h"
+#include "typeset/SongBook.h"
 #include "typeset/Typesetter.h"
 
 namespace {
@@ -59,3 +61,27 @@ void BM_PdfExportSong(benchmark::State& state) {
 BENCHMARK(BM_PdfExportSong)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
+
+// A song book of 100 songs of 32 bars, from the melodies to the PDF with its bookmarks, as
+// --book makes it: at most 5 seconds.
+void BM_SongBookPdf(benchmark::State& state) {
+    std::vector<melody::Melody> melodies;
+    for (int i = 0; i < 100; ++i) melodies.push_back(shorthand::ReadShorthand(bench::MakeSong(32, 2)).melody);
+    int pages = 0;
+    for (auto _ : state) {
+        std::vector<typeset::BookSong> songs;
+        for (const melody::Melody& melody : melodies) songs.push_back({&melody, u"Song"});
+        typeset::SetBook book = typeset::SetSongBook(songs, {});
+        CVantoDoc document;
+        for (auto& object : book.objects.ReleaseAll()) document.Adopt(std::move(object));
+        document.pageCount = std::max(1, static_cast<int>(std::ceil(book.bottom / PAGE_ASPECT)));
+        QByteArray pdf;
+        if (!RenderScorePdf(document, pdf).isEmpty()) state.SkipWithError("export failed");
+        std::vector<OutlineEntry> outline;
+        for (const int page : book.firstPages) outline.push_back({QStringLiteral("Song"), page});
+        if (!AddPdfOutline(pdf, outline).isEmpty()) state.SkipWithError("bookmarks failed");
+        pages = document.pageCount;
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_SongBookPdf)->Unit(benchmark::kMillisecond)->Iterations(1);

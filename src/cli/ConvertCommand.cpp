@@ -12,10 +12,13 @@
 
 #include "files/FileAccess.h"
 #include "files/InputKinds.h"
+#include "cli/BookCommand.h"
 #include "cli/PrintCommand.h"
 #include "files/ScoreFileIo.h"
 #include "files/SongFileIo.h"
 #include "cli/ToolMessages.h"
+#include "performance/MidiFile.h"
+#include "performance/Performance.h"
 #include "shorthand/ShorthandWriter.h"
 #include "export/ScoreJson.h"
 #include "export/ScorePdf.h"
@@ -35,6 +38,7 @@ bool IsStandardOutput(const QString& out) { return out == QStringLiteral("-"); }
 constexpr const char* HELP_TEXT =
     "Usage: tonvela [FILE...]\n"
     "       tonvela --convert IN OUT\n"
+    "       tonvela --book OUT IN...\n"
     "       tonvela --print FILE\n"
     "       tonvela --print-to PRINTER FILE\n"
     "       tonvela --help\n"
@@ -66,8 +70,20 @@ constexpr const char* HELP_TEXT =
     "                              below), as the editor's jianpu panel shows it;\n"
     "                              IN must be a song or a MusicXML file (songs are\n"
     "                              not yet read back from a score file's pages)\n"
+    "                      .mid    the song as it is played, as a Standard MIDI File:\n"
+    "                              a piano plays the melody at the song's tempo (♩=90\n"
+    "                              when it gives none), repeats, endings, D.C., D.S.,\n"
+    "                              To Coda and Fine followed; its lyrics (verse 1)\n"
+    "                              and chord names go with the notes as lyric and\n"
+    "                              marker events; IN as for .jianpu\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
+    "  --book OUT IN...  Set the songs of the INs (songs and MusicXML files, read as\n"
+    "                    --convert reads them) as one book: a table of contents on the\n"
+    "                    first page or pages, each title with the page it starts on,\n"
+    "                    then each song from the top of a new page. OUT ends in .pdf\n"
+    "                    (with a bookmark per song), .QR604, .png, .svg or .json. An\n"
+    "                    input that cannot be read is named and no book is written.\n"
     "  -p, --print FILE  Print every page of the score file FILE on the default\n"
     "                    printer, one score page per sheet. Opens no window.\n"
     "  --print-to PRINTER FILE\n"
@@ -96,6 +112,7 @@ constexpr const char* HELP_TEXT =
     "\n"
     "The jianpu shorthand (UTF-8 text; GBK is read too):\n"
     "  title=  subtitle=  composer=  lyricist=   header lines\n"
+    "  diagrams=guitar  capo=2   chord diagrams; chords printed as the capo's shapes\n"
     "  1=C 1=bB 1=F#  4/4 3/4 6/8  4=96          key, time, tempo (also mid-song)\n"
     "  1=bE5 1=G3     the first key with the octave its unmarked 1 sounds in (4 when\n"
     "                 not given: the octave from middle C up);  free (or 散板)  free\n"
@@ -182,43 +199,69 @@ QString WriteSvgOutput(InputDocument& input, const QString& out) {
 
 QString WriteScoreOutput(InputDocument& input, const QString& out) { return SaveScoreFile(*input.document, out); }
 
-QString WriteShorthandOutput(InputDocument& input, const QString& out) {
-    const std::string text = shorthand::WriteShorthand(*input.melody);
+QString WriteTextFile(const QString& out, std::string_view text) {
     return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-// The song played by FluidSynth with the system's General MIDI SoundFont.
-QString WriteWavOutput(InputDocument& input, const QString& out) {
+// Several songs one after another, each in its own text.
+QString WriteShorthandOutput(const std::vector<melody::Melody>& songs, const QString& out) {
+    std::string text;
+    for (const melody::Melody& song : songs) {
+        if (!text.empty()) text += '\n';
+        text += shorthand::WriteShorthand(song);
+    }
+    return WriteTextFile(out, text);
+}
+
+QString WriteMidiOutput(const std::vector<melody::Melody>& songs, const QString& out) {
+    performance::MidiOptions options;
+    if (!songs.empty()) options.title = songs.front().header.title;
+    return WriteWholeFile(out, performance::WriteMidiFile(performance::Perform(songs), options));
+}
+
+// The songs played one after another by FluidSynth with the system's General MIDI SoundFont.
+QString WriteWavOutput(const std::vector<melody::Melody>& songs, const QString& out) {
     std::vector<std::uint8_t> wav;
-    if (const sound::SoundResult sound = sound::RenderWav(performance::Perform(*input.melody), {}, wav); !sound.Ok())
+    if (const sound::SoundResult sound = sound::RenderWav(performance::Perform(songs), {}, wav); !sound.Ok())
         return QString::fromStdString(sound::DescribeInEnglish(sound));
     return WriteWholeFile(out, wav);
 }
 
-// One output format of the conversion. A writer gets what was read from IN and OUT as
-// given ("-" for standard output) and returns the message of a failure, empty on
-// success; it must leave OUT untouched when it fails.
+// One output format of the conversion, of the pages or of the songs. A writer gets what
+// was read from IN and OUT as given ("-" for standard output) and returns the message of a
+// failure, empty on success; it must leave OUT untouched when it fails.
 struct OutputFormat {
     std::string_view extension;  // lower case, with the dot
     // Formats that draw the score (page images) need a QGuiApplication for fonts and
     // painting; one is made, on the offscreen platform unless another is chosen, before
     // such a writer runs.
     bool needsGui;
-    // Formats of the song rather than the page need IN's melody, which only songs and
-    // MusicXML files have: a score file is not yet read back into one.
-    bool needsMelody;
-    QString (*write)(InputDocument& input, const QString& out);
+    // A format of the pages writes the document.
+    QString (*writePages)(InputDocument& input, const QString& out);
+    // A format of the music writes IN's songs, one or several one after another, and names
+    // itself in the message that refuses an input without songs.
+    QString (*writeSongs)(const std::vector<melody::Melody>& songs, const QString& out);
+    std::string_view songFormat;
 };
 
 constexpr OutputFormat OUTPUT_FORMATS[] = {
-    {".qr604", false, false, &WriteScoreOutput},
-    {".json", false, false, &WriteJsonOutput},
-    {".png", true, false, &WritePngOutput},
-    {".pdf", true, false, &WritePdfOutput},
-    {".svg", true, false, &WriteSvgOutput},
-    {".jianpu", false, true, &WriteShorthandOutput},
-    {".wav", false, true, &WriteWavOutput},
+    {".qr604", false, &WriteScoreOutput, nullptr, {}},
+    {".json", false, &WriteJsonOutput, nullptr, {}},
+    {".png", true, &WritePngOutput, nullptr, {}},
+    {".pdf", true, &WritePdfOutput, nullptr, {}},
+    {".svg", true, &WriteSvgOutput, nullptr, {}},
+    {".jianpu", false, nullptr, &WriteShorthandOutput, "shorthand"},
+    {".mid", false, nullptr, &WriteMidiOutput, "MIDI"},
+    {".wav", false, nullptr, &WriteWavOutput, "WAV"},
 };
+
+// IN's songs, one after another: the melody of a song or of a MusicXML file's part. A score
+// file has none until songs are read back from its pages.
+std::vector<melody::Melody> InputSongs(const InputDocument& input) {
+    std::vector<melody::Melody> songs;
+    if (input.melody) songs.push_back(*input.melody);
+    return songs;
+}
 
 // The suffixes of the inputs that have a melody, as IN may end: ".jianpu, .txt, ... or .mxl".
 QString MelodySuffixes() {
@@ -273,13 +316,14 @@ int RunConvert(int argc, char** argv) {
     if (!format)
         return UsageError(
             QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png, .pdf, .svg, "
-                           ".jianpu or .wav, or be - for standard output")
+                           ".jianpu, .mid or .wav, or be - for standard output")
                 .arg(out));
 
-    if (format->needsMelody && InputKindOf(in).scoreFile) {
-        PrintError(QStringLiteral("cannot write %1 as shorthand: it is a score file, and songs are not yet read back "
-                                  "from a score's pages; IN must end in %2")
-                       .arg(in, MelodySuffixes()));
+    if (format->writeSongs && InputKindOf(in).scoreFile) {
+        PrintError(QStringLiteral("cannot write %1 as %2: it is a score file, and songs are not yet read back "
+                                  "from a score's pages; IN must end in %3")
+                       .arg(in, QLatin1StringView(format->songFormat.data(), qsizetype(format->songFormat.size())),
+                            MelodySuffixes()));
         return EXIT_FAILED;
     }
     InputDocument loaded = ReadInput(in);
@@ -293,7 +337,8 @@ int RunConvert(int argc, char** argv) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         gui = std::make_unique<QGuiApplication>(argc, argv);
     }
-    if (const QString error = format->write(loaded, out); !error.isEmpty()) {
+    const QString error = format->writeSongs ? format->writeSongs(InputSongs(loaded), out) : format->writePages(loaded, out);
+    if (!error.isEmpty()) {
         PrintError(error);
         return EXIT_FAILED;
     }
@@ -302,12 +347,17 @@ int RunConvert(int argc, char** argv) {
 
 }  // namespace
 
-QString WriteConversion(InputDocument& input, const QString& out) {
+QString WriteConversion(InputDocument& pages, const std::vector<melody::Melody>& songs, const QString& out) {
     const OutputFormat* format = FindOutputFormat(out);
     if (format == nullptr) return QStringLiteral("cannot tell the format of %1").arg(out);
-    if (!input.document || (format->needsMelody && !input.melody))
-        return QStringLiteral("cannot write %1: there is no song to write").arg(out);
-    return format->write(input, out);
+    if (format->writeSongs) {
+        if (songs.empty())
+            return QStringLiteral("cannot write %1 as %2: there is no song to write")
+                .arg(out, QLatin1StringView(format->songFormat.data(), qsizetype(format->songFormat.size())));
+        return format->writeSongs(songs, out);
+    }
+    if (!pages.document) return QStringLiteral("cannot write %1: there is no score to write").arg(out);
+    return format->writePages(pages, out);
 }
 
 std::optional<int> RunCommandLineTool(int argc, char** argv) {
@@ -319,6 +369,7 @@ std::optional<int> RunCommandLineTool(int argc, char** argv) {
         return EXIT_DONE;
     }
     if (option == "--convert") return RunConvert(argc, argv);
+    if (option == "--book") return RunBookCommand(argc, argv);
     return RunPrintCommand(argc, argv);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include "files/InputKinds.h"
 
@@ -13,9 +14,9 @@ namespace tonvela {
 // returns nothing and the editor starts.
 std::optional<int> RunCommandLineTool(int argc, char** argv);
 
-// Writes what was read (or made) to `out` in the format its extension names, exactly as
-// --convert writes it; the message of a failure, empty on success. The formats of the song
-// need `input`'s melody.
-QString WriteConversion(InputDocument& input, const QString& out);
+// Writes to `out` in the format its extension names, exactly as --convert writes it: a
+// format of the pages `pages`' document, a format of the music `songs` one after another.
+// The message of a failure, empty on success.
+QString WriteConversion(InputDocument& pages, const std::vector<melody::Melody>& songs, const QString& out);
 
 }  // namespace tonvela

@@ -41,6 +41,10 @@ bool TakesSyllable(const Note& note, bool tiedFromPrevious);
 std::optional<Fraction> DottedLength(const Note& note);
 std::optional<Fraction> DottedLength(Fraction written, int dots);
 
+// The octaves a song's unmarked 1 may stand in (MusicXML octave numbers; 4 holds middle C).
+inline constexpr int MIN_REFERENCE_OCTAVE = 0;
+inline constexpr int MAX_REFERENCE_OCTAVE = 9;
+
 // The largest figure of a time signature, above and below.
 inline constexpr int MAX_TIME_FIGURE = 64;
 

@@ -285,6 +285,17 @@ private:
         }
         CloseTuplets();
         PlaceChords();
+        JumpsAtTheEnd();
+    }
+
+    // Jumps that the measure's notes did not reach stand at its end, before its bar line (a
+    // D.C. at the last bar line); the other marks wait for the next measure's notes.
+    void JumpsAtTheEnd() {
+        const auto isJump = [](const PendingMark& pending) { return pending.mark->kind == XmlMark::Kind::Jump; };
+        const auto rest = marks_.begin() + std::ptrdiff_t(nextMark_);
+        for (auto it = rest; it != marks_.end(); ++it)
+            if (isJump(*it)) Emit(melody::Jump{it->mark->jump});
+        marks_.erase(std::remove_if(rest, marks_.end(), isJump), marks_.end());
     }
 
     // A time signature that cannot be printed prints none: free time.
@@ -337,6 +348,9 @@ private:
                 break;
             case XmlMark::Kind::Harmony:
                 break;   // placed by its time, after the measure's notes
+            case XmlMark::Kind::Jump:
+                Emit(melody::Jump{mark.jump});
+                break;
             }
         }
     }

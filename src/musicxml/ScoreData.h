@@ -55,7 +55,7 @@ struct XmlNote {
 
 // Something placed at a position of the measure rather than on a note.
 struct XmlMark {
-    enum class Kind : std::uint8_t { Key, Time, Tempo, Harmony };
+    enum class Kind : std::uint8_t { Key, Time, Tempo, Harmony, Jump };
     Kind kind = Kind::Key;
     double position = 0;         // quarter notes from the measure's start
     melody::Key key;             // Kind::Key
@@ -63,6 +63,7 @@ struct XmlMark {
     melody::TimeSignature time;  // Kind::Time
     int tempo = 0;               // Kind::Tempo, quarter notes per minute
     melody::ChordSymbol chord;   // Kind::Harmony
+    melody::JumpKind jump = melody::JumpKind::Fine;   // Kind::Jump
 };
 
 struct XmlBarline {

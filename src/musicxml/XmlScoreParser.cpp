@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "melody/Fraction.h"
 #include "musicxml/AttributeCount.h"
@@ -322,6 +323,7 @@ private:
                 ReadDirection(measure, state, position);
             } else if (name == u"sound") {
                 AddTempo(measure, position, NumberOf(Attribute("tempo"), 0));
+                AddJumps(measure, position, SoundJumps());
                 reader_.skipCurrentElement();
             } else if (name == u"harmony") {
                 ReadHarmony(measure, state, position);
@@ -588,21 +590,55 @@ private:
         AddMark(measure, std::move(mark));
     }
 
+    // The jumps a <sound> marks, as bits by kind: dacapo="yes"; segno, coda, dalsegno and
+    // tocoda name their mark, and fine is there or not.
+    unsigned SoundJumps() const {
+        static constexpr std::pair<const char*, melody::JumpKind> NAMED[] = {
+            {"segno", melody::JumpKind::Segno},       {"coda", melody::JumpKind::Coda},
+            {"dalsegno", melody::JumpKind::DalSegno}, {"tocoda", melody::JumpKind::ToCoda},
+            {"fine", melody::JumpKind::Fine},
+        };
+        unsigned jumps = Attribute("dacapo") == u"yes" ? JumpBit(melody::JumpKind::DaCapo) : 0;
+        for (const auto& [attribute, kind] : NAMED)
+            if (reader_.attributes().hasAttribute(QLatin1String(attribute))) jumps |= JumpBit(kind);
+        return jumps;
+    }
+
+    static unsigned JumpBit(melody::JumpKind kind) { return 1u << unsigned(kind); }
+
+    // A sign and its <sound> say one jump once, the marks before the instructions.
+    void AddJumps(XmlMeasure& measure, double position, unsigned jumps) {
+        for (const melody::JumpKind kind : {melody::JumpKind::Segno, melody::JumpKind::Coda, melody::JumpKind::DaCapo,
+                                            melody::JumpKind::DalSegno, melody::JumpKind::ToCoda, melody::JumpKind::Fine}) {
+            if (!(jumps & JumpBit(kind))) continue;
+            XmlMark mark;
+            mark.kind = XmlMark::Kind::Jump;
+            mark.position = position;
+            mark.jump = kind;
+            AddMark(measure, std::move(mark));
+        }
+    }
+
     void ReadDirection(XmlMeasure& measure, const PartState& state, double position) {
         double soundTempo = 0;
         double metronomeTempo = 0;
         double offset = 0;
+        unsigned jumps = 0;
         while (reader_.readNextStartElement()) {
             const QStringView name = reader_.name();
             if (name == u"direction-type") {
                 while (reader_.readNextStartElement()) {
-                    if (reader_.name() == u"metronome")
+                    if (reader_.name() == u"metronome") {
                         metronomeTempo = ReadMetronome();
-                    else
-                        reader_.skipCurrentElement();
+                        continue;
+                    }
+                    if (reader_.name() == u"segno") jumps |= JumpBit(melody::JumpKind::Segno);
+                    if (reader_.name() == u"coda") jumps |= JumpBit(melody::JumpKind::Coda);
+                    reader_.skipCurrentElement();
                 }
             } else if (name == u"sound") {
                 soundTempo = NumberOf(Attribute("tempo"), 0);
+                jumps |= SoundJumps();
                 reader_.skipCurrentElement();
             } else if (name == u"offset") {
                 offset = Quarters(Text(), state);
@@ -612,6 +648,7 @@ private:
         }
         // <sound tempo> counts quarter notes already; a metronome mark is converted.
         AddTempo(measure, std::max(0.0, position + offset), soundTempo > 0 ? soundTempo : metronomeTempo);
+        AddJumps(measure, std::max(0.0, position + offset), jumps);
     }
 
     // Quarter notes per minute of a metronome mark ("♩. = 60" is 90); 0 when it gives none.

@@ -127,8 +127,10 @@ void WriteMelodyTrack(const Performance& performance, const MidiOptions& options
     items.reserve(2 * performance.notes.size() + performance.lyrics.size() + performance.chords.size());
     for (std::size_t i = 0; i < performance.notes.size(); ++i) {
         const PlayedNote& note = performance.notes[i];
-        items.push_back({note.start, On, i});
-        items.push_back({note.start + std::max<std::int64_t>(1, note.length), Off, i});
+        // A note starts no earlier than the performance and lasts at least a tick.
+        const std::int64_t on = std::clamp<std::int64_t>(note.start, 0, MAX_TICKS - 1);
+        items.push_back({on, On, i});
+        items.push_back({on + std::clamp<std::int64_t>(note.length, 1, MAX_TICKS - on), Off, i});
     }
     for (std::size_t i = 0; i < performance.lyrics.size(); ++i) items.push_back({performance.lyrics[i].tick, Lyric, i});
     for (std::size_t i = 0; i < performance.chords.size(); ++i) items.push_back({performance.chords[i].tick, Marker, i});

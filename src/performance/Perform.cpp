@@ -11,9 +11,12 @@
 // - A fermata doubles its note: the music after it comes later by that much.
 // - Rests and unpitched beats are silent.
 // - The tempo is the song's (♩=90 when it gives none) until a tempo change.
-// - Verse 1's syllables go with the notes that take them, at every pass.
+// - The verses' syllables go with the notes that take them: verse 1 the first time a note
+//   is played, verse 2 the second (a repeat, a D.C.), and the last verse after that; where
+//   a verse has ended, the one before it.
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -74,9 +77,41 @@ struct Slot {
     std::vector<Grace> trailing;     // grace notes after it
 };
 
+// Cuts what reaches past `end`, the performance's new end.
+void ClipTo(Performance& performance, std::int64_t end) {
+    performance.end = end;
+    std::erase_if(performance.notes, [&](const PlayedNote& note) { return note.start >= end; });
+    for (PlayedNote& note : performance.notes) note.length = std::min(note.length, end - note.start);
+    std::erase_if(performance.lyrics, [&](const TimedText& text) { return text.tick >= end; });
+    std::erase_if(performance.chords, [&](const TimedText& text) { return text.tick >= end; });
+}
+
+// `next` played after `whole`, from its end.
+void Append(Performance& whole, Performance next) {
+    const std::int64_t offset = whole.end;
+    for (PlayedNote& note : next.notes) note.start += offset;
+    whole.notes.insert(whole.notes.end(), next.notes.begin(), next.notes.end());
+    for (const TempoPoint& tempo : next.tempos) {
+        if (!whole.tempos.empty() && whole.tempos.back().quartersPerMinute == tempo.quartersPerMinute) continue;
+        if (!whole.tempos.empty() && whole.tempos.back().tick == offset + tempo.tick) whole.tempos.pop_back();
+        whole.tempos.push_back({offset + tempo.tick, tempo.quartersPerMinute});
+    }
+    for (const MeterPoint& meter : next.meters) {
+        if (!whole.meters.empty() && whole.meters.back().time == meter.time) continue;
+        if (!whole.meters.empty() && whole.meters.back().tick == offset + meter.tick) whole.meters.pop_back();
+        whole.meters.push_back({offset + meter.tick, meter.time});
+    }
+    for (std::vector<TimedText>* texts : {&next.lyrics, &next.chords})
+        for (TimedText& text : *texts) text.tick += offset;
+    whole.lyrics.insert(whole.lyrics.end(), next.lyrics.begin(), next.lyrics.end());
+    whole.chords.insert(whole.chords.end(), next.chords.begin(), next.chords.end());
+    ClipTo(whole, std::min(offset + next.end, MAX_TICKS));
+}
+
 class Performer {
 public:
     explicit Performer(const Melody& melody) : melody_(melody), midi_(MidiNumbers(melody)) {
+        FindLengths();
         FindSyllables();
         const int tempo = melody.header.tempo > 0 ? melody.header.tempo : DEFAULT_TEMPO;
         result_.tempos.push_back({0, std::clamp(tempo, MIN_TEMPO, MAX_TEMPO)});
@@ -85,8 +120,6 @@ public:
 
     Performance Play() && {
         for (const Passage& passage : PlayingOrder(melody_)) {
-            // A jump lands outside any tuplet it left.
-            tuplets_.clear();
             for (std::size_t i = passage.begin; i < passage.end && i < melody_.events.size(); ++i) {
                 std::visit([&](const auto& event) { On(event, i); }, melody_.events[i]);
                 if (Now() > MAX_TICKS) break;
@@ -94,48 +127,45 @@ public:
             if (Now() > MAX_TICKS) break;
         }
         Close({});
-        result_.end = std::min(Now(), MAX_TICKS);
-        ClipToEnd();
+        ClipTo(result_, std::min(Now(), MAX_TICKS));
         return std::move(result_);
     }
 
 private:
     // ---- The clock --------------------------------------------------------------------
 
-    std::int64_t Now() const { return base_ + RoundTicks(exact_); }
+    std::int64_t Now() const { return now_; }
 
     void Advance(Fraction length) {
         if (length.num <= 0) return;
         if (auto next = Add(exact_, length)) {
             exact_ = *next;
-            return;
+        } else {
+            // The exact sum no longer fits: move what has passed into whole ticks and go on.
+            Rebase();
+            if (auto sum = Add(exact_, length)) exact_ = *sum;
+            else base_ = std::min(base_ + RoundTicks(length), MAX_TICKS + 1);
         }
-        // The exact sum no longer fits: move what has passed into whole ticks and go on.
-        Rebase();
-        if (auto next = Add(exact_, length)) exact_ = *next;
-        else base_ = std::min(base_ + RoundTicks(length), MAX_TICKS + 1);
+        now_ = base_ + RoundTicks(exact_);
     }
 
     // Bar lines fall on whole ticks in any real song, so the clock moves its whole ticks
     // out of the fraction there and the fraction stays small.
     void Rebase() {
-        base_ = std::min(Now(), MAX_TICKS + 1);
+        base_ = now_ = std::min(now_, MAX_TICKS + 1);
         exact_ = {0, 1};
+    }
+
+    // Holds the music back by `ticks`.
+    void Delay(std::int64_t ticks) {
+        base_ = std::min(base_ + ticks, MAX_TICKS + 1);
+        now_ = base_ + RoundTicks(exact_);
     }
 
     // The tick `offset` whole notes from now.
     std::int64_t At(Fraction offset) const {
-        if (auto at = Add(exact_, offset)) return base_ + RoundTicks(*at);
+        if (auto at = Add(exact_, offset)) return std::min(base_ + RoundTicks(*at), MAX_TICKS + 1);
         return Now();
-    }
-
-    // A note's length: its dotted type in the tuplets around it.
-    std::optional<Fraction> LengthOf(const Note& note) const {
-        std::optional<Fraction> length = DottedLength(note);
-        for (const Fraction& factor : tuplets_)
-            if (length) length = Multiply(*length, factor);
-        if (!length || length->num <= 0) return std::nullopt;
-        return length;
     }
 
     // ---- Events -----------------------------------------------------------------------
@@ -151,7 +181,7 @@ private:
             }
             return;
         }
-        const std::optional<Fraction> length = LengthOf(note);
+        const std::optional<Fraction>& length = lengths_[i];
         const bool continuesTie = slot_ && slot_->sounds && slot_->tieOpen && slot_->midi == midi_[i] &&
                                   pendingGraces_.empty();
         if (!continuesTie) {
@@ -162,7 +192,7 @@ private:
         slot_->tieOpen = note.tieToNext;
         slot_->legato = legato;
         slot_->breath = note.breathAfter;
-        if (syllables_[i]) result_.lyrics.push_back({Now(), *syllables_[i]});
+        AddSyllable(i);
         AddChords(note.chords);
         if (length) Advance(*length);
     }
@@ -174,38 +204,36 @@ private:
 
     void On(const Bar&, std::size_t) { Rebase(); }
 
-    void On(const TupletStart& tuplet, std::size_t) {
-        std::optional<Fraction> factor;
-        if (tuplet.number >= 1 && tuplet.inSpaceOf >= 1) factor = MakeFraction(tuplet.inSpaceOf, tuplet.number);
-        // A tuplet too deep or malformed counts its notes plainly, but still pairs with its end.
-        tuplets_.push_back(factor && tuplets_.size() < MAX_TUPLET_FACTORS ? *factor : Fraction{1, 1});
-    }
-
-    void On(const TupletEnd&, std::size_t) {
-        if (!tuplets_.empty()) tuplets_.pop_back();
-    }
-
     void On(const TempoChange& change, std::size_t) {
-        Close({});
+        EndHold();
         const int tempo = std::clamp(change.tempo, MIN_TEMPO, MAX_TEMPO);
         if (result_.tempos.back().tick == Now()) result_.tempos.back().quartersPerMinute = tempo;
         else if (result_.tempos.back().quartersPerMinute != tempo) result_.tempos.push_back({Now(), tempo});
     }
 
     void On(const TimeChange& change, std::size_t) {
-        Close({});
+        EndHold();
         if (result_.meters.back().tick == Now()) result_.meters.back().time = change.time;
         else if (!(result_.meters.back().time == change.time)) result_.meters.push_back({Now(), change.time});
     }
 
-    // Keys are in the pitches already; endings, jumps and line breaks are in the order.
+    // Keys are in the pitches and tuplets in the lengths already; endings, jumps and line
+    // breaks are in the order.
     void On(const KeyChange&, std::size_t) {}
+    void On(const TupletStart&, std::size_t) {}
+    void On(const TupletEnd&, std::size_t) {}
     void On(const VoltaStart&, std::size_t) {}
     void On(const VoltaEnd&, std::size_t) {}
     void On(const Jump&, std::size_t) {}
     void On(const LineBreak&, std::size_t) {}
 
     // ---- Notes ------------------------------------------------------------------------
+
+    // A change of tempo or metre comes after the hold of a fermata before it, which ending
+    // its note adds; a note tied on over the change sounds on.
+    void EndHold() {
+        if (slot_ && slot_->fermataFrom >= 0) Close({});
+    }
 
     // Whether a note is held into the next: inside a slur, not its last note.
     bool Slurred(const Note& note) {
@@ -236,8 +264,7 @@ private:
         slot_.reset();
         std::int64_t end = Now();
         if (slot.fermataFrom >= 0) {
-            const std::int64_t extra = std::max<std::int64_t>(0, end - slot.fermataFrom);
-            base_ = std::min(base_ + extra, MAX_TICKS + 1);
+            Delay(std::max<std::int64_t>(0, end - slot.fermataFrom));
             end = Now();
         }
         std::int64_t start = slot.start;
@@ -278,39 +305,68 @@ private:
         for (const TimedChord& chord : chords) result_.chords.push_back({At(chord.offset), ChordText(chord.symbol)});
     }
 
-    // Verse 1's syllable for each note that takes one.
+    // Each note's length, its dotted type in the tuplets around it as written; none for a
+    // length that does not fit or is not positive.
+    void FindLengths() {
+        lengths_.assign(melody_.events.size(), std::nullopt);
+        std::vector<Fraction> tuplets;
+        for (std::size_t i = 0; i < melody_.events.size(); ++i) {
+            const Event& event = melody_.events[i];
+            if (const auto* tuplet = std::get_if<TupletStart>(&event)) {
+                std::optional<Fraction> factor;
+                if (tuplet->number >= 1 && tuplet->inSpaceOf >= 1) factor = MakeFraction(tuplet->inSpaceOf, tuplet->number);
+                // A tuplet too deep or malformed counts its notes plainly, but still pairs with its end.
+                tuplets.push_back(factor && tuplets.size() < MAX_TUPLET_FACTORS ? *factor : Fraction{1, 1});
+            } else if (std::holds_alternative<TupletEnd>(event)) {
+                if (!tuplets.empty()) tuplets.pop_back();
+            } else if (const auto* note = std::get_if<Note>(&event)) {
+                std::optional<Fraction> length = DottedLength(*note);
+                for (const Fraction& factor : tuplets)
+                    if (length) length = Multiply(*length, factor);
+                if (length && length->num > 0) lengths_[i] = length;
+            }
+        }
+    }
+
+    // Which syllable of a verse each note takes: the n-th of the notes that take one.
     void FindSyllables() {
-        syllables_.assign(melody_.events.size(), std::nullopt);
-        if (melody_.verses.empty()) return;
-        const std::vector<Syllable>& verse = melody_.verses.front().syllables;
-        std::size_t next = 0;
+        syllableIndex_.assign(melody_.events.size(), NO_SYLLABLE);
+        timesPlayed_.assign(melody_.events.size(), 0);
+        std::uint32_t next = 0;
         bool tied = false;
-        for (std::size_t i = 0; i < melody_.events.size() && next < verse.size(); ++i) {
+        for (std::size_t i = 0; i < melody_.events.size(); ++i) {
             const auto* note = std::get_if<Note>(&melody_.events[i]);
             if (note == nullptr || note->grace) continue;
-            if (TakesSyllable(*note, tied)) {
-                const Syllable& syllable = verse[next++];
-                if (!syllable.text.empty()) syllables_[i] = syllable.text + (syllable.hyphenAfter ? u"-" : u"");
-            }
+            if (TakesSyllable(*note, tied)) syllableIndex_[i] = next++;
             tied = note->tieToNext;
         }
     }
 
-    // What reaches past the longest performance is cut at its end.
-    void ClipToEnd() {
-        std::erase_if(result_.notes, [&](const PlayedNote& note) { return note.start >= result_.end; });
-        for (PlayedNote& note : result_.notes) note.length = std::min(note.length, result_.end - note.start);
-        std::erase_if(result_.lyrics, [&](const TimedText& text) { return text.tick >= result_.end; });
-        std::erase_if(result_.chords, [&](const TimedText& text) { return text.tick >= result_.end; });
+    // The syllable a note sings: verse 1 the first time it is played, verse 2 the second
+    // (a repeat, a D.C.), ..., the last verse from then on; a verse that ends before the
+    // note leaves it to the verse before.
+    void AddSyllable(std::size_t i) {
+        const std::uint32_t times = timesPlayed_[i] < UINT32_MAX ? timesPlayed_[i]++ : timesPlayed_[i];
+        const std::uint32_t index = syllableIndex_[i];
+        if (index == NO_SYLLABLE || melody_.verses.empty()) return;
+        std::size_t v = std::min<std::size_t>(times, melody_.verses.size() - 1);
+        while (v > 0 && index >= melody_.verses[v].syllables.size()) --v;
+        const Verse& verse = melody_.verses[v];
+        if (index >= verse.syllables.size()) return;
+        const Syllable& syllable = verse.syllables[index];
+        if (!syllable.text.empty()) result_.lyrics.push_back({Now(), syllable.text + (syllable.hyphenAfter ? u"-" : u"")});
     }
 
     const Melody& melody_;
     const std::vector<int> midi_;
-    std::vector<std::optional<std::u16string>> syllables_;
+    std::vector<std::optional<Fraction>> lengths_;
+    static constexpr std::uint32_t NO_SYLLABLE = UINT32_MAX;
+    std::vector<std::uint32_t> syllableIndex_;
+    std::vector<std::uint32_t> timesPlayed_;
     Performance result_;
     Fraction exact_{0, 1};
     std::int64_t base_ = 0;
-    std::vector<Fraction> tuplets_;
+    std::int64_t now_ = 0;   // base_ and exact_ in ticks
     int slurDepth_ = 0;
     std::optional<Slot> slot_;
     std::vector<Grace> pendingGraces_;
@@ -320,5 +376,12 @@ private:
 }  // namespace
 
 Performance Perform(const Melody& melody) { return Performer(melody).Play(); }
+
+Performance Perform(std::span<const Melody> songs) {
+    if (songs.empty()) return Perform(Melody{});
+    Performance whole = Perform(songs.front());
+    for (const Melody& song : songs.subspan(1)) Append(whole, Perform(song));
+    return whole;
+}
 
 }  // namespace tonvela::performance

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ struct Performance {
     std::vector<PlayedNote> notes;      // in start order
     std::vector<TempoPoint> tempos;     // in tick order, the first at tick 0
     std::vector<MeterPoint> meters;     // in tick order, the first at tick 0
-    std::vector<TimedText> lyrics;      // verse 1's syllables at their notes' starts
+    std::vector<TimedText> lyrics;      // syllables at their notes' starts: verse 1 the first time, 2 the second, ...
     std::vector<TimedText> chords;      // chord names as printed, at their times
     std::int64_t end = 0;               // the tick after the last sound or rest
 };
@@ -60,6 +61,10 @@ inline constexpr std::int64_t MAX_TICKS = 0x0FFFFFFF;
 
 // The melody as it is played (performance/Perform.cpp says how).
 Performance Perform(const melody::Melody& melody);
+
+// Songs played one after another, each from where the one before ends, at its own tempo
+// and metre. A note's `event` counts in its own song.
+Performance Perform(std::span<const melody::Melody> songs);
 
 // The time of `tick` in seconds from the start, through the tempo changes before it.
 double SecondsAt(const Performance& performance, std::int64_t tick);

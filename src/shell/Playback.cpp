@@ -6,7 +6,6 @@
 #include "performance/Performance.h"
 #include "resources/CommandTable.h"
 #include "shell/ResourceText.h"
-#include "sound/SongSequence.h"
 
 namespace tonvela {
 
@@ -68,21 +67,26 @@ Playback::~Playback() {
 
 void Playback::Play(std::vector<SongOnPage> songs, std::unique_ptr<PlayingMarkHost> host) {
     Stop();
-    std::vector<performance::Performance> performances;
-    performances.reserve(songs.size());
-    for (const SongOnPage& song : songs) performances.push_back(performance::Perform(song.melody));
-    sound::SongSequence sequence = sound::OneAfterAnother(performances);
-    if (sequence.performance.notes.empty()) {
+    std::vector<melody::Melody> melodies;
+    melodies.reserve(songs.size());
+    for (const SongOnPage& song : songs) melodies.push_back(song.melody);
+    performance::Performance joined = performance::Perform(melodies);
+    if (joined.notes.empty()) {
         emit Problem(ResText(res::PLAY_NO_SONG));
         return;
     }
+    // The songs' notes follow one another in the joined performance, each song's as many
+    // as it has alone: so each note finds its song.
+    noteEvents_.clear();
+    noteEvents_.reserve(joined.notes.size());
+    for (std::size_t song = 0; song < melodies.size(); ++song) {
+        const std::size_t count = performance::Perform(melodies[song]).notes.size();
+        for (std::size_t i = 0; i < count && noteEvents_.size() < joined.notes.size(); ++i)
+            noteEvents_.emplace_back(song, joined.notes[noteEvents_.size()].event);
+    }
     songs_ = std::move(songs);
     host_ = std::move(host);
-    noteEvents_.clear();
-    noteEvents_.reserve(sequence.performance.notes.size());
-    for (std::size_t i = 0; i < sequence.performance.notes.size(); ++i)
-        noteEvents_.emplace_back(sequence.songOfNote[i], sequence.performance.notes[i].event);
-    performance_ = std::move(sequence.performance);
+    performance_ = std::move(joined);
     state_ = State::Loading;
     emit PlayingChanged(true);
     if (soundFontLoaded_) {

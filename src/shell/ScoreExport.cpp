@@ -50,15 +50,11 @@ void ExportScore(CVantoView& view, ShellPrompts& prompts, const Exporter& export
         prompts.ShowError(ResText(res::EXPORT_COPY_FAILED));
         return;
     }
-    if (const res::ExportFormatInfo* format = FormatOf(out); format != nullptr && format->songs) {
-        std::vector<SongOnPage> songs = SongsOfSelection(ReadSongsOnPage(doc.objects), view.GetSelection());
-        if (songs.size() > 1) {
-            prompts.ShowError(ResText(res::EXPORT_SEVERAL_SONGS).arg(songs.size()));
-            return;
-        }
-        if (songs.size() == 1) input.melody = std::move(songs.front().melody);
-    }
-    if (const QString error = exporter(input, out); !error.isEmpty()) prompts.ShowError(error);
+    std::vector<melody::Melody> melodies;
+    if (const res::ExportFormatInfo* format = FormatOf(out); format != nullptr && format->songs)
+        for (SongOnPage& song : SongsOfSelection(ReadSongsOnPage(doc.objects), view.GetSelection()))
+            melodies.push_back(std::move(song.melody));
+    if (const QString error = exporter(input, melodies, out); !error.isEmpty()) prompts.ShowError(error);
 }
 
 }  // namespace tonvela

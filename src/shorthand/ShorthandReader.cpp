@@ -15,6 +15,7 @@
 #include "shorthand/Shorthand.h"
 #include "shorthand/ShorthandTokens.h"
 #include "melody/Fraction.h"
+#include "melody/Transposition.h"
 #include "melody/Utf8Cursor.h"
 
 namespace tonvela::shorthand {
@@ -24,8 +25,6 @@ using namespace melody;
 namespace {
 
 constexpr std::size_t MAX_NOTE_TEXT = 40;
-constexpr int MIN_REFERENCE_OCTAVE = 0;
-constexpr int MAX_REFERENCE_OCTAVE = 9;
 
 struct HeaderField {
     std::u32string_view key;
@@ -115,6 +114,8 @@ private:
 
     void ReadLine(std::string_view line);
     bool ReadHeaderLine(std::string_view line);
+    void ReadDiagrams(std::u32string_view value, int column);
+    void ReadCapo(std::u32string_view value, int column);
     bool ReadLyricLine(std::string_view line);
     void ReadMusicLine(std::string_view line);
     void Dispatch(const Token& token);
@@ -177,6 +178,13 @@ private:
     bool breakWaiting_ = false;
 };
 
+// The header lines that set how a song is printed rather than a text of it.
+struct SettingField {
+    std::u32string_view key;
+    std::u32string_view alias;
+    void (ShorthandReader::*read)(std::u32string_view value, int column);
+};
+
 ShorthandResult ShorthandReader::Read(std::string_view text) {
     constexpr std::string_view BOM = "\xEF\xBB\xBF";
     if (text.starts_with(BOM)) text.remove_prefix(BOM.size());
@@ -217,7 +225,14 @@ bool ShorthandReader::ReadHeaderLine(std::string_view line) {
     const HeaderField* field = nullptr;
     for (const HeaderField& f : HEADER_FIELDS)
         if (key == f.key || key == f.alias) field = &f;
-    if (field == nullptr) return false;
+    static constexpr std::array<SettingField, 2> SETTING_FIELDS{{
+        {SETTING_DIAGRAMS, U"和弦图", &ShorthandReader::ReadDiagrams},
+        {SETTING_CAPO, U"变调夹", &ShorthandReader::ReadCapo},
+    }};
+    const SettingField* setting = nullptr;
+    for (const SettingField& f : SETTING_FIELDS)
+        if (key == f.key || key == f.alias) setting = &f;
+    if (field == nullptr && setting == nullptr) return false;
 
     std::u32string value;
     int column = 0;
@@ -230,10 +245,29 @@ bool ShorthandReader::ReadHeaderLine(std::string_view line) {
         else tooLong = true;
     }
     while (!value.empty() && IsSeparator(value.back())) value.pop_back();
+    if (setting != nullptr) {
+        (this->*(setting->read))(value, column == 0 ? 1 : column);
+        return true;
+    }
     if (tooLong)
         Error(column, std::u16string(field->name) + u"太长（最多 " + NumberText(MAX_HEADER_TEXT) + u" 个字）");
     result_.melody.header.*(field->field) = ToUtf16(value);
     return true;
+}
+
+void ShorthandReader::ReadDiagrams(std::u32string_view value, int column) {
+    for (const DiagramsWord& word : DIAGRAMS_WORDS)
+        if (value == word.text) {
+            result_.melody.header.chordDiagrams = word.diagrams;
+            return;
+        }
+    Error(column, u"无法识别的和弦图" + Quote(Utf16ToUtf8(ToUtf16(value))) + u"（例如 diagrams=guitar 或 和弦图=吉他）");
+}
+
+void ShorthandReader::ReadCapo(std::u32string_view value, int column) {
+    if (!IsDigits(value) || value.size() > 2 || DigitsValue(value) > MAX_CAPO)
+        return Error(column, u"变调夹应在 0 到 " + NumberText(MAX_CAPO) + u" 品之间：" + Quote(Utf16ToUtf8(ToUtf16(value))));
+    result_.melody.header.capo = DigitsValue(value);
 }
 
 // "L: …" (or "H: …", as jianpu-ly writes Chinese lyrics); false when the line is not one.

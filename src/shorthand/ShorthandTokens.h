@@ -1,6 +1,6 @@
 #pragma once
 // What the shorthand's reader and writer must agree on, written once: the bar-line tokens,
-// the jump commands, the names of free time, and the ratio a tuplet takes when its text gives none.
+// the jump commands, the setting lines, the names of free time, and the ratio a tuplet takes when its text gives none.
 
 #include <array>
 #include <string_view>
@@ -41,6 +41,21 @@ inline constexpr std::array<JumpToken, 6> JUMP_TOKENS{{
     {U"\\ds", melody::JumpKind::DalSegno},
     {U"\\tocoda", melody::JumpKind::ToCoda},
     {U"\\fine", melody::JumpKind::Fine},
+}};
+
+// The header lines of the settings: "diagrams=guitar" draws the song's chord shapes,
+// "capo=2" prints its chords as the shapes played with the capo.
+inline constexpr std::u32string_view SETTING_DIAGRAMS = U"diagrams";
+inline constexpr std::u32string_view SETTING_CAPO = U"capo";
+
+struct DiagramsWord {
+    std::u32string_view text;
+    bool diagrams;
+};
+
+// The first word of each kind is the one the writer writes.
+inline constexpr std::array<DiagramsWord, 4> DIAGRAMS_WORDS{{
+    {U"guitar", true}, {U"吉他", true}, {U"none", false}, {U"无", false},
 }};
 
 // Where a time signature stands: no time signature, bars as long as they are written.

@@ -77,6 +77,8 @@ private:
             std::replace(oneLine.begin(), oneLine.end(), u'\n', u' ');
             if (!oneLine.empty()) out_ += name + Utf8(oneLine) + "\n";
         }
+        if (h.chordDiagrams) out_ += Joined({Utf8(SETTING_DIAGRAMS), "=", Utf8(DIAGRAMS_WORDS[0].text), "\n"});
+        if (h.capo > 0) out_ += Joined({Utf8(SETTING_CAPO), "=", std::to_string(h.capo), "\n"});
         Token(Utf8(h.referenceOctave == 4 ? KeyText(h.key, SignStyle::Ascii)
                                           : KeyText(h.key, SignStyle::Ascii, h.referenceOctave)));
         Token(TimeToken(h.time));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "melody/Transposition.h"
 #include "typeset/Metrics.h"
 #include "typeset/TextRun.h"
 #include "typeset/Timeline.h"
@@ -94,6 +95,7 @@ CMuList SetHeader(const Header& header, bool withInfo, double left, double right
     std::vector<std::u16string> info;
     if (withInfo) {
         info = {KeyText(header.key)};
+        if (header.capo > 0) info.push_back(CapoText(header.key, header.capo));
         if (!IsFreeTime(header.time)) info.push_back(TimeText(header.time));
         if (header.tempo > 0) info.push_back(TempoText(header.tempo));
     }

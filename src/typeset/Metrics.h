@@ -121,6 +121,29 @@ inline constexpr double BAR_SLOT_SHARE = 0.6;    // of the last note's slot, bef
 inline constexpr double HYPHEN_H = 0.02;
 inline constexpr double TEXT_WIDTH_SHARE = 0.9;  // of the line: the widest a chord or text is set (a syllable: the line)
 
+// Chord diagrams: a grid of six strings and five frets under the chord's name, the open and
+// muted marks between them, the grid's first fret at its left when it is not the nut.
+inline constexpr double DIAGRAM_NAME_H = 0.02;
+inline constexpr double DIAGRAM_MARK_H = 0.011;
+inline constexpr double DIAGRAM_STRING_GAP = 0.01;
+inline constexpr double DIAGRAM_FRET_GAP = 0.012;
+inline constexpr double DIAGRAM_STRING_BOX = 0.003;   // a string's bar line is drawn at its box's middle
+inline constexpr double DIAGRAM_DOT_BOX = 0.028;      // a dot's radius is a seventh of its box: 0.004
+inline constexpr double DIAGRAM_MARK_GAP = 0.004;         // between the open and muted marks and the nut
+inline constexpr double DIAGRAM_NUMBER_H = 0.013;
+inline constexpr double DIAGRAM_FRET_NUMBER_GAP = 0.006;
+inline constexpr double DIAGRAM_W = 0.075;            // a diagram's room, its fret number included
+inline constexpr double DIAGRAM_GAP = 0.02;           // between diagrams of a row
+inline constexpr double DIAGRAM_ROW_GAP = 0.012;      // between rows, and after the last
+
+// A song book's contents: a title, then a row per song with a dotted leader to its page.
+inline constexpr double CONTENTS_TITLE_PITCH = 0.08;
+inline constexpr double CONTENTS_H = 0.022;
+inline constexpr double CONTENTS_PITCH = 0.034;
+inline constexpr double CONTENTS_LEADER_GAP = 0.008;    // between the leader and the title or number
+inline constexpr double CONTENTS_LEADER_ROOM = 0.06;    // the least room a title leaves for its leader
+inline constexpr double CONTENTS_LEADER_PITCH = 0.012;
+
 // Bounds on the layout settings, whatever is asked.
 inline constexpr double MIN_PAGE_H = 0.2;
 inline constexpr double MAX_SIDE_MARGIN = 0.4;

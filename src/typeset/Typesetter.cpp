@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "melody/Transposition.h"
+#include "typeset/ChordDiagrams.h"
 #include "typeset/HeaderSetter.h"
 #include "typeset/LineSetter.h"
 #include "typeset/LineSpacing.h"
@@ -38,15 +40,20 @@ public:
 
     // Where a block `height` tall goes: its top edge.
     double Place(double height) {
+        KeepTogether(height);
+        const double top = cursor_;
+        cursor_ += height;
+        return top;
+    }
+    // Starts the next page unless `height` fits below the cursor on this one (or this page
+    // is still empty): blocks that must stand on one page.
+    void KeepTogether(double height) {
         double page = std::floor(cursor_ / s_.pageHeight);
         if (cursor_ < page * s_.pageHeight + s_.marginTop) cursor_ = page * s_.pageHeight + s_.marginTop;
         if (cursor_ + height > (page + 1) * s_.pageHeight - s_.marginBottom && cursor_ > page * s_.pageHeight + s_.marginTop) {
             page += 1;
             cursor_ = page * s_.pageHeight + s_.marginTop;
         }
-        const double top = cursor_;
-        cursor_ += height;
-        return top;
     }
     void Gap(double gap) { cursor_ += gap; }
 
@@ -54,6 +61,15 @@ private:
     LayoutSettings s_;
     double cursor_;
 };
+
+double Height(const CMuList& block) {
+    double top = std::numeric_limits<double>::infinity(), bottom = -top;
+    for (const auto& object : block) {
+        top = std::min(top, object->y);
+        bottom = std::max(bottom, object->y + object->cy);
+    }
+    return block.empty() ? 0 : bottom - top;
+}
 
 // Appends a block set at relative heights, moved to its place on the pages.
 void AppendBlock(SetSong& song, CMuList block, PageFlow& flow, bool header) {
@@ -74,9 +90,35 @@ void AppendBlock(SetSong& song, CMuList block, PageFlow& flow, bool header) {
     song.bottom = std::max(song.bottom, info.bottom);
 }
 
+// The blocks that open a song: its header, the diagram rows of a guitar song sheet, then the
+// first line of music. They stand on one page, so that no title is left at a page's foot.
+class SongOpening {
+public:
+    void Add(CMuList block, double gapAfter) {
+        if (block.empty()) return;
+        height_ += Height(block) + gapAfter;
+        blocks_.push_back({std::move(block), gapAfter});
+    }
+    // Its blocks, on the page where they and a first line `firstLine` tall fit.
+    void AppendTo(SetSong& song, PageFlow& flow, double firstLine) {
+        flow.KeepTogether(height_ + firstLine);
+        for (auto& [block, gap] : blocks_) {
+            AppendBlock(song, std::move(block), flow, true);
+            flow.Gap(gap);
+        }
+    }
+
+private:
+    std::vector<std::pair<CMuList, double>> blocks_;
+    double height_ = 0;
+};
+
 }  // namespace
 
-SetSong SetMelody(const Melody& melody, const LayoutSettings& asked) {
+SetSong SetMelody(const Melody& asMelody, const LayoutSettings& asked) {
+    // With a capo the chords are printed as the shapes played.
+    const Melody shaped = asMelody.header.capo > 0 ? WithCapoShapes(asMelody) : Melody{};
+    const Melody& melody = asMelody.header.capo > 0 ? shaped : asMelody;
     const LayoutSettings settings = Sane(asked);
     const double left = settings.marginLeft;
     const double right = std::max(left + metrics::MIN_LINE_W, 1.0 - settings.marginRight);
@@ -85,12 +127,21 @@ SetSong SetMelody(const Melody& melody, const LayoutSettings& asked) {
     PageFlow flow(settings);
 
     const Timeline timeline = BuildTimeline(melody);
-    AppendBlock(song, SetHeader(melody.header, !timeline.columns.empty(), left, right), flow, true);
-    if (!song.blocks.empty()) flow.Gap(metrics::HEADER_GAP);
+    SongOpening opening;
+    opening.Add(SetHeader(melody.header, !timeline.columns.empty(), left, right), metrics::HEADER_GAP);
+    if (melody.header.chordDiagrams) {
+        SetDiagrams diagrams = SetChordDiagrams(SongChords(melody), left, right);
+        for (CMuList& row : diagrams.rows) opening.Add(std::move(row), metrics::DIAGRAM_ROW_GAP);
+        for (const std::u16string& name : diagrams.unknown)
+            song.warnings.push_back(u"和弦图：没有「" + name + u"」的指法，只写了和弦名");
+    }
     const std::vector<LineLayout> lines = SpaceLines(timeline, left, right);
     const std::vector<std::vector<std::size_t>> spans = SpansByLine(timeline, lines);
+    CMuList firstLine = lines.empty() ? CMuList() : SetLine(timeline, lines[0], spans[0], left, right);
+    const double firstHeight = Height(firstLine);
+    opening.AppendTo(song, flow, firstHeight);
     for (std::size_t l = 0; l < lines.size(); ++l) {
-        AppendBlock(song, SetLine(timeline, lines[l], spans[l], left, right), flow, false);
+        AppendBlock(song, l == 0 ? std::move(firstLine) : SetLine(timeline, lines[l], spans[l], left, right), flow, false);
         flow.Gap(metrics::LINE_GAP);
     }
     return song;

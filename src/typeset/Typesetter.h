@@ -6,6 +6,7 @@
 // the column where it ends. A line never straddles a page boundary.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "typeset/LayoutSettings.h"
@@ -29,6 +30,7 @@ struct SetBlock {
 struct SetSong {
     CMuList objects;
     std::vector<SetBlock> blocks;
+    std::vector<std::u16string> warnings;   // what the page could not show as asked, in the program's words
     double bottom = 0;     // the lowest edge of any object; `top` of the settings when none
 };
 

@@ -837,7 +837,7 @@ TEST_F(ConvertCommand, HelpListsTheOptions) {
                                  "--print FILE", "-p, --print", "--print-to PRINTER FILE", "--help", "\"NaN\"",
                                  "\"-Infinity\"", "standard output", "10,000 pages", ".jianpu", "jianpu shorthand",
                                  "Example:", "title=小河淌水", "L: 月 亮", ".musicxml", ".mxl", "reference octave",
-                                 ".jianpu the song as text"})
+                                 ".jianpu the song as text", ".mid", "Standard MIDI File", "D.C., D.S."})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }
@@ -1010,6 +1010,101 @@ TEST_F(ConvertCommand, ShorthandOntoAReadOnlyFileSystemKeepsTheOldFile) {
     EXPECT_EQ(run.err, "Access to " + old.string() + " was denied.\n");
     EXPECT_EQ(ReadText(old), "OLD");
     EXPECT_EQ(mount.Files(), std::vector<std::string>{"old.jianpu"});
+}
+
+// Songs written as MIDI -----------------------------------------------------------------------
+
+// A song and a MusicXML file as Standard MIDI Files: two tracks, the title, a piano, the
+// lyrics in UTF-8 (the bytes themselves are read back in the performance tests).
+TEST_F(ConvertCommand, SongsAndMusicXmlAreWrittenAsMidi) {
+    WriteText(Path("song.jianpu"), SONG);
+    WriteText(Path("song.musicxml"), TWO_PART_SONG);
+    WriteText(Path("old.mid"), "old bytes");
+    struct Case {
+        const char* in;
+        const char* out;
+        const char* err;
+        const char* text;   // a title or syllable the file holds
+    };
+    for (const Case& c : {Case{"song.jianpu", "old.mid", "", "小河淌水"}, Case{"song.jianpu", "NEW.MID", "", "月"},
+                          Case{"song.musicxml", "xml.mid", "song.musicxml：已略去其他声部的 1 个音符。\n", "Song"}}) {
+        SCOPED_TRACE(std::string(c.in) + " -> " + c.out);
+        const Outcome run = Run({"--convert", c.in, c.out});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        const std::string bytes = ReadText(Path(c.out));
+        EXPECT_EQ(bytes.substr(0, 14), std::string("MThd\0\0\0\x06\0\x01\0\x02\x01\xE0", 14));
+        EXPECT_EQ(Occurrences(bytes, "MTrk"), 2u);
+        EXPECT_NE(bytes.find(c.text), std::string::npos);
+        EXPECT_NE(bytes.find("\xC0\x00", 0, 2), std::string::npos) << "a piano";
+    }
+}
+
+TEST_F(ConvertCommand, MidiFailuresLeaveOutAlone) {
+    WriteText(Path("bad.jianpu"), "title=x\n1 2 | 3 4\n  5 1z 3( |\n");
+    WriteText(Path("score.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("kept.mid"), "keep me");
+    const std::vector<std::string> before = Files();
+    const Outcome refused = Run({"--convert", "score.QR604", "kept.mid"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "cannot write score.QR604 as MIDI: it is a score file, and songs are not yet read back from a "
+                           "score's pages; IN must end in .jianpu, .txt, .musicxml, .xml or .mxl\n");
+    const Outcome bad = Run({"--convert", "bad.jianpu", "new.mid"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err, "第 3 行第 5 列：无法识别的记号「1z」\n第 3 行第 8 列：连线没有结束：缺少「)」\n");
+    EXPECT_EQ(ReadText(Path("kept.mid")), "keep me");
+    EXPECT_EQ(Files(), before);
+}
+
+// Through the program's safe write: a full disk keeps the old file and leaves nothing behind.
+TEST_F(ConvertCommand, MidiOntoAFullDiskKeepsTheOldFile) {
+    WriteText(Path("song.jianpu"), SONG);
+    testing::ScratchMount mount(256 * 1024);
+    TONVELA_REQUIRE_MOUNT(mount);
+    const fs::path old = mount.Dir() / "old.mid";
+    WriteText(old, "OLD");
+    mount.Fill();
+    const Outcome run = Run({"--convert", "song.jianpu", old.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(LastLine(run.err), "Disk full while accessing " + old.string() + ".");
+    EXPECT_EQ(ReadText(old), "OLD");
+    EXPECT_EQ(mount.Files(), (std::vector<std::string>{"filler", "old.mid"}));
+}
+
+// A book: the contents on the first sheet with each title's page, each song on the sheet
+// the contents say, numbered in the footer; one bad input and no book is written at all.
+TEST_F(ConvertCommand, BookOfSongsHasItsContentsAndEachSongOnItsPage) {
+    if (RunProgram("pdftotext", {"-v"}).exitCode != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    WriteText(Path("a.jianpu"), "title=Alpha\n1 2 3 4 |");
+    WriteText(Path("b.jianpu"), "title=Beta\n5 6 7 1' |");
+    const Outcome run = Run({"--book", "book.pdf", "a.jianpu", "b.jianpu"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(RunProgram("pdfinfo", {"book.pdf"}).out.find("Pages:           3\n"), std::string::npos);
+    Outcome text = RunProgram("pdftotext", {"-layout", "book.pdf", "-"});
+    std::erase(text.out, ' ');
+    std::vector<std::string> sheets;
+    for (std::size_t from = 0, end; (end = text.out.find('\f', from)) != std::string::npos; from = end + 1)
+        sheets.push_back(text.out.substr(from, end - from));
+    ASSERT_EQ(sheets.size(), 3u) << text.out;
+    EXPECT_NE(sheets[0].find("目录"), std::string::npos) << sheets[0];
+    EXPECT_NE(sheets[0].find("Alpha....."), std::string::npos) << sheets[0];
+    EXPECT_NE(sheets[0].find(".2\n"), std::string::npos) << sheets[0];
+    EXPECT_NE(sheets[0].find(".3\n"), std::string::npos) << sheets[0];
+    EXPECT_NE(sheets[1].find("Alpha"), std::string::npos) << sheets[1];
+    EXPECT_NE(sheets[1].find("2/3"), std::string::npos) << sheets[1];
+    EXPECT_NE(sheets[2].find("Beta"), std::string::npos) << sheets[2];
+
+    WriteText(Path("bad.jianpu"), "1 2 zz |");
+    const std::vector<std::string> before = Files();
+    for (const char* bad : {"bad.jianpu", "missing.jianpu"}) {
+        const Outcome failed = Run({"--book", "new.pdf", "a.jianpu", bad});
+        EXPECT_EQ(failed.exitCode, 1) << bad;
+        EXPECT_NE(failed.err.find(bad), std::string::npos) << failed.err;
+        EXPECT_EQ(Files(), before) << bad;
+    }
+    EXPECT_EQ(Run({"--book", "new.pdf"}).exitCode, 2);
+    EXPECT_EQ(Run({"--book", "new.mid", "a.jianpu"}).exitCode, 2);
 }
 
 // The song played through FluidSynth with the SoundFont named, or a clear failure that

@@ -389,6 +389,37 @@ TEST(MusicXmlTempo, TimeSignatureChangesAndSymbols) {
     EXPECT_EQ(Events(read.melody), "1 - 1 - | 3/4 1 - - | 6/8 1. 0. | 4/4 1 - - - |");
 }
 
+// ---- Jumps ----------------------------------------------------------------------------------
+
+// Segno and coda signs and the <sound> of jumps become the melody's jumps where they stand: a
+// sign and its sound once, and a jump after the measure's last note before its bar line.
+// (In the events text, jumps 0..5 are segno, coda, D.C., D.S., To Coda, Fine.)
+TEST(MusicXmlJumps, SignsAndSoundsBecomeJumpsInPlace) {
+    const auto direction = [](const std::string& inner) { return "<direction placement=\"above\">" + inner + "</direction>"; };
+    const std::string segno = direction("<direction-type><segno/></direction-type><sound segno=\"s1\"/>");
+    const std::string coda = direction("<direction-type><coda/></direction-type><sound coda=\"c1\"/>");
+    const std::string toCoda = direction("<direction-type><words>To Coda</words></direction-type><sound tocoda=\"c1\"/>");
+    const std::string fine = direction("<direction-type><words>Fine</words></direction-type><sound fine=\"yes\"/>");
+    const std::string dalSegno = direction("<direction-type><words>D.S.</words></direction-type><sound dalsegno=\"s1\"/>");
+    const struct {
+        const char* what;
+        std::vector<std::string> measures;
+        const char* events;
+    } cases[] = {
+        {"D.C. at the last bar line", {Measure(Note("C4", "1")), Measure(Note("D4", "1") + "<sound dacapo=\"yes\"/>")},
+         "1 - - - | 2 - - - jump2 |"},
+        {"dacapo other than yes is none", {Measure(Note("C4", "1") + "<sound dacapo=\"no\"/>")}, "1 - - - |"},
+        {"D.S. al Fine", {Measure(Note("C4", "1")), Measure(segno + Note("D4", "2") + fine + Note("E4", "2")),
+                          Measure(Note("F4", "1") + dalSegno)},
+         "1 - - - | jump0 2 - jump5 3 - | 4 - - - jump3 |"},
+        {"D.S. al Coda", {Measure(segno + Note("C4", "1") + toCoda), Measure(Note("D4", "1") + dalSegno), Measure(coda + Note("E4", "1"))},
+         "jump0 1 - - - jump4 | 2 - - - jump3 | jump1 3 - - - |"},
+        {"a sign without a sound", {Measure(direction("<direction-type><segno/></direction-type>") + Note("C4", "1"))},
+         "jump0 1 - - - |"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EventsOf(Score(c.measures)), c.events) << c.what;
+}
+
 TEST(MusicXmlTempo, NoPrintedTimeSignatureIsFreeTime) {
     const std::string hidden = "<time print-object=\"no\"><beats>4</beats><beat-type>4</beat-type></time>";
     const std::string bars = "<note><rest measure=\"yes\"/><voice>1</voice></note>";

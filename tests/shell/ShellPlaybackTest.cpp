@@ -284,7 +284,7 @@ TEST_F(ShellExportTest, TheJsonIsTheCommandLinesOwnForTheSavedScore) {
     InputDocument read = InputKindOf(saved).read(saved, options);
     ASSERT_TRUE(read.document);
     const QString direct = TempPath(QStringLiteral("direct.json"));
-    ASSERT_EQ(WriteConversion(read, direct), QString());
+    ASSERT_EQ(WriteConversion(read, {}, direct), QString());
     EXPECT_EQ(Contents(prompts_.exportName), Contents(direct));
     (void)view;
 }

@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Free time, a reference octave, key and time changes, tempo changes.
         "1=A3 free 1 2 3 4 5 6 7 1' 2' | 4/4 1=bB 4=120 1 2 3 4 | free 5 6 | 3/4 4=72 1 - - |",
         "散板 1 2 3 |",
+        // A guitar song sheet's settings.
+        "title=Song\ndiagrams=guitar\ncapo=3\n1=G \"G\" 1 2 \"Em\" 3 4 |",
         // Jump marks and instructions where they stand.
         "\\segno 1 2 3 4 | 5 - \\tocoda - - \\fine || 6 5 4 3 \\ds | \\coda 1 - - - \\dc |.",
         // Marks, texts, unpitched beats, line breaks and every bar line.

@@ -137,6 +137,32 @@ TEST(ShorthandHeader, LinesAndLeadingSignsFillTheHeader) {
     EXPECT_EQ(melody.events, (std::vector<Event>{Bar{BarKind::RepeatStart}, N(1)}));
 }
 
+TEST(ShorthandHeader, SettingLinesAskForDiagramsAndACapo) {
+    struct Case {
+        const char* text;
+        bool diagrams;
+        int capo;
+    };
+    for (const Case& c : {Case{"diagrams=guitar\ncapo=2\n1", true, 2}, Case{"和弦图 = 吉他\n变调夹=11\n1", true, 11},
+                          Case{"diagrams=none\ncapo=0\n1", false, 0}, Case{"1", false, 0}}) {
+        const Melody melody = ReadClean(c.text);
+        EXPECT_EQ(melody.header.chordDiagrams, c.diagrams) << c.text;
+        EXPECT_EQ(melody.header.capo, c.capo) << c.text;
+    }
+    struct BadCase {
+        const char* text;
+        const char16_t* message;
+    };
+    for (const BadCase& c : {BadCase{"capo=12\n1", u"变调夹应在 0 到 11 品之间：「12」"},
+                             BadCase{"capo=-1\n1", u"变调夹应在 0 到 11 品之间：「-1」"},
+                             BadCase{"capo=\n1", u"变调夹应在 0 到 11 品之间：「」"},
+                             BadCase{"diagrams=ukulele\n1", u"无法识别的和弦图「ukulele」（例如 diagrams=guitar 或 和弦图=吉他）"}}) {
+        const ShorthandResult result = ReadShorthand(c.text);
+        ASSERT_EQ(result.diagnostics.size(), 1u) << c.text << Listing(result.diagnostics);
+        EXPECT_EQ(result.diagnostics[0].message, c.message) << c.text;
+    }
+}
+
 TEST(ShorthandHeader, AWordBeforeAnEqualsSignThatIsNoHeaderIsMusic) {
     const ShorthandResult result = ReadShorthand("tittle=x");
     ASSERT_EQ(result.diagnostics.size(), 1u) << Listing(result.diagnostics);

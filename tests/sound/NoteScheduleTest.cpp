@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "sound/NoteSchedule.h"
-#include "sound/SongSequence.h"
 #include "sound/SoundFixtures.h"
 
 namespace tonvela::sound {
@@ -125,33 +124,6 @@ TEST(ScheduleCursor, RendersEveryFrameOnceAndSendsEachEventAtItsFrame) {
     EXPECT_EQ(rendered, cursor.Position());
     ASSERT_EQ(sentAt.size(), s.events.size());
     for (std::size_t i = 0; i < sentAt.size(); ++i) EXPECT_EQ(sentAt[i], s.events[i].frame) << i;
-}
-
-}  // namespace
-}  // namespace tonvela::sound
-
-namespace tonvela::sound {
-namespace {
-
-TEST(OneAfterAnother, EachSongStartsWhereTheOneBeforeEndsAtItsOwnTempo) {
-    performance::Performance first = Played({{60, 0, 480}, {62, 480, 480}}, 120);
-    first.end = 1920;  // a bar of 4/4 with its rests
-    performance::Performance second = Played({{64, 0, 240}}, 60);
-    performance::Performance third = Played({{67, 0, 480}});
-    third.tempos.clear();  // no tempo: the default, not the second song's
-    const SongSequence s = OneAfterAnother({first, second, third});
-    ASSERT_EQ(s.performance.notes.size(), 4u);
-    EXPECT_EQ(s.performance.notes[2].start, 1920);
-    EXPECT_EQ(s.performance.notes[3].start, 1920 + 240);
-    EXPECT_EQ(s.songOfNote, (std::vector<std::size_t>{0, 0, 1, 2}));
-    EXPECT_EQ(s.performance.end, 1920 + 240 + 480);
-    ASSERT_EQ(s.performance.tempos.size(), 3u);
-    EXPECT_EQ(s.performance.tempos[1].tick, 1920);
-    EXPECT_EQ(s.performance.tempos[1].quartersPerMinute, 60);
-    EXPECT_EQ(s.performance.tempos[2].tick, 2160);
-    EXPECT_EQ(s.performance.tempos[2].quartersPerMinute, performance::DEFAULT_TEMPO);
-    // The notes' events stay those of their own songs.
-    EXPECT_EQ(s.performance.notes[2].event, 0u);
 }
 
 }  // namespace

@@ -882,6 +882,28 @@ TEST(Typesetter, StartsWhereItIsToldAndMovesToTheNextPageWhenTheLineDoesNotFit) 
     EXPECT_NEAR(moved.blocks[0].top, settings.pageHeight + settings.marginTop, EPS);
 }
 
+TEST(Typesetter, AHeaderIsNeverLeftAtAPageFootWithoutItsFirstLine) {
+    for (const char* text : {"title=Song\n1 2 3 4 | 5 6 7 1' |", "title=Song\ndiagrams=guitar\n\"C\" 1 2 \"G\" 3 4 |"}) {
+        const Melody melody = ReadClean(text);
+        LayoutSettings settings;
+        const SetSong alone = SetMelody(melody, settings);
+        ASSERT_GE(alone.blocks.size(), 2u);
+        const SetBlock& firstLine = alone.blocks.back();
+        const double opening = firstLine.bottom - alone.blocks[0].top;
+        // Where the header alone would fit but not its first line, the song starts on the
+        // next page; where both fit, it stays.
+        const double foot = settings.pageHeight - settings.marginBottom;
+        settings.top = foot - opening + alone.blocks[0].bottom - alone.blocks[0].top;
+        const SetSong moved = SetMelody(melody, settings);
+        EXPECT_NEAR(moved.blocks[0].top, settings.pageHeight + settings.marginTop, EPS) << text;
+        for (const SetBlock& block : moved.blocks) EXPECT_GE(block.top, settings.pageHeight + settings.marginTop - EPS);
+        settings.top = foot - opening - 0.001;
+        const SetSong kept = SetMelody(melody, settings);
+        EXPECT_NEAR(kept.blocks[0].top, settings.top, EPS) << text;
+        EXPECT_LE(kept.blocks.back().bottom, foot + EPS) << text;
+    }
+}
+
 TEST(Typesetter, ATieAcrossALineBreakIsSplitIntoItsTwoHalves) {
     const SetSong song = SetText("1 2 3 4~ | \\break 4 3 2 1");
     const ObjectView music = Music(song);
