@@ -115,6 +115,7 @@ private:
         for (const TextRun& run : in_.noteRow->runs)
             for (std::size_t i : run.items) most = std::max(most, i + 1);
         used_.assign(most, false);
+        lineRole_.assign(most, 0);
         for (std::size_t m : in_.marks) {
             const Item& it = items_[m];
             switch (it.kind) {
@@ -240,12 +241,18 @@ private:
         note.octave = std::clamp(up - down, -3, 3);
         const ByX lines(items_, lines_);
         const double mx = d.Mx();
+        // An underline is every note's it passes under: one per note or one per group.
+        const std::uint8_t role = small ? 2 : 1;
         lines.Within(mx - 8 * height, mx + 8 * height, [&](std::size_t i) {
             const Item& line = items_[i];
-            if (Used(i) || line.x > mx || line.Right() < mx || line.cy > 0.5 * height) return;
+            if ((Used(i) && lineRole_[i] != role) || line.x > mx || line.Right() < mx || line.cy > 0.5 * height) return;
             // A grace note's lines stay above the underlines of the notes around it.
             const double from = small ? 0.8 : 0.7, to = small ? 1.7 : 2.0;
-            if (line.My() > d.y + from * d.cy && line.My() < d.y + to * d.cy) ++note.levels, Take(i, note.objects);
+            if (line.My() > d.y + from * d.cy && line.My() < d.y + to * d.cy) {
+                ++note.levels;
+                lineRole_[i] = role;
+                Take(i, note.objects);
+            }
         });
         note.levels = std::min(note.levels, 5);
         const ByX signs(items_, signs_);
@@ -268,28 +275,38 @@ private:
         }
     }
 
+    // Grace notes side by side go together, to the note after them or the one before.
     void Graces() {
+        std::vector<std::size_t> smalls;
         for (const TextRow* row : in_.rows) {
             if (row->height > SMALL_SHARE * h_ || row->My() < top_ - 0.3 * h_ || row->My() > top_ + h_) continue;
-            for (const TextRun& run : row->runs) {
-                if (!AllNotes(run)) continue;
-                for (std::size_t i : run.items) {
-                    const Item& g = items_[i];
-                    const auto before = Nearest(g.Mx(), true, +1), after = Nearest(g.Mx(), false, -1);
-                    if (!before && !after) continue;
-                    Grace grace{i, 0, false, {}};
-                    grace.note.glyph = g.glyph;
-                    const double gapBefore = before ? cols_[*before].x - g.Right() : 1e300;
-                    const double gapAfter = after ? g.x - cols_[*after].right : 1e300;
-                    bool toAfter = gapAfter < gapBefore;
-                    if (before && after && BarBetween(g.Mx(), cols_[*before].Mx())) toAfter = true;
-                    if (before && after && BarBetween(g.Mx(), cols_[*after].Mx())) toAfter = false;
-                    grace.after = toAfter ? after.has_value() : !before.has_value();
-                    grace.column = grace.after ? *after : *before;
-                    Take(i, grace.note.objects);
+            for (const TextRun& run : row->runs)
+                if (AllNotes(run)) smalls.insert(smalls.end(), run.items.begin(), run.items.end());
+        }
+        std::sort(smalls.begin(), smalls.end(), [this](std::size_t a, std::size_t b) { return items_[a].x < items_[b].x; });
+        for (std::size_t first = 0; first < smalls.size();) {
+            std::size_t end = first + 1;
+            while (end < smalls.size() && items_[smalls[end]].x - items_[smalls[end - 1]].Right() < 0.8 * items_[smalls[end]].cy &&
+                   !BarBetween(items_[smalls[end - 1]].Mx(), items_[smalls[end]].Mx()))
+                ++end;
+            const Item& left = items_[smalls[first]];
+            const Item& right = items_[smalls[end - 1]];
+            const auto before = Nearest(right.Mx(), true, +1), after = Nearest(left.Mx(), false, -1);
+            if (before || after) {
+                const double gapBefore = before ? cols_[*before].x - right.Right() : 1e300;
+                const double gapAfter = after ? left.x - cols_[*after].right : 1e300;
+                bool toAfter = gapAfter < gapBefore;
+                if (before && after && BarBetween(right.Mx(), cols_[*before].Mx())) toAfter = true;
+                if (before && after && BarBetween(left.Mx(), cols_[*after].Mx())) toAfter = false;
+                const bool isAfter = toAfter ? after.has_value() : !before.has_value();
+                for (std::size_t k = first; k < end; ++k) {
+                    Grace grace{smalls[k], isAfter ? *after : *before, isAfter, {}};
+                    grace.note.glyph = items_[smalls[k]].glyph;
+                    Take(smalls[k], grace.note.objects);
                     graces_.push_back(std::move(grace));
                 }
             }
+            first = end;
         }
         std::stable_sort(graces_.begin(), graces_.end(), [this](const Grace& a, const Grace& b) { return items_[a.item].x < items_[b.item].x; });
         for (Grace& g : graces_) {
@@ -318,7 +335,7 @@ private:
         for (std::size_t m : in_.marks) {
             const Item& it = items_[m];
             if (Used(m)) continue;
-            if (it.kind == ItemKind::Hold && it.My() < top_) {
+            if (it.kind == ItemKind::Hold && it.My() < top_ + 0.3 * h_) {
                 const std::size_t c = ColumnAt(it.Mx() + 0.3 * h_);
                 if (cols_[c].kind == PageColumnKind::Note && std::abs(cols_[c].Mx() - it.Mx()) < 0.6 * h_) {
                     part_.columns[c].fermata = true;
@@ -517,6 +534,7 @@ private:
     const LineInput& in_;
     double h_ = 0.025, top_ = 0;
     std::vector<bool> used_;
+    std::vector<std::uint8_t> lineRole_;   // 1 a note's underline, 2 a grace note's
     std::vector<std::size_t> dots_, lines_, signs_, digitOf_;
     std::vector<Col> cols_;
     std::vector<Grace> graces_;

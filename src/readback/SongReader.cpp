@@ -1,6 +1,7 @@
 #include "readback/SongReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "melody/MelodyRules.h"
@@ -24,10 +25,8 @@ constexpr std::u16string_view COMPOSER = u"作曲：";
 bool AllNotes(const TextRun& run) {
     return std::ranges::all_of(run.text, [](char16_t c) { return IsNoteGlyph(c); });
 }
-bool AllSigns(const TextRow& row) {
-    return std::ranges::all_of(row.runs, [](const TextRun& run) {
-        return std::ranges::all_of(run.text, [](char16_t c) { return IsSignGlyph(c); });
-    });
+bool AllSigns(const TextRun& run) {
+    return std::ranges::all_of(run.text, [](char16_t c) { return IsSignGlyph(c); });
 }
 
 // A note row: its digits, runs of note glyphs only, hold at least half its characters.
@@ -63,6 +62,7 @@ public:
         for (std::size_t i = 0; i < items_.size(); ++i)
             if (items_[i].kind == ItemKind::Char) chars.push_back(i);
         rows_ = GroupTextRows(items_, chars);
+        LiftSigns();
         FindAnchors();
         Distribute();
         ReadAnchors();
@@ -71,15 +71,44 @@ public:
     }
 
 private:
+    // A sign standing alone is an accidental, a mark of the note row; in a chord name it is text.
+    void LiftSigns() {
+        for (TextRow& row : rows_)
+            std::erase_if(row.runs, [this](const TextRun& run) {
+                if (!AllSigns(run)) return false;
+                signRows_.insert(signRows_.end(), run.items.begin(), run.items.end());
+                return true;
+            });
+        std::erase_if(rows_, [](const TextRow& row) { return row.runs.empty(); });
+    }
+
+    // Small digits beside larger ones are grace notes and tuplet figures, not a note row.
+    std::vector<bool> NoteRows() const {
+        std::vector<bool> candidate(rows_.size(), false);
+        for (std::size_t r = 0; r < rows_.size(); ++r) candidate[r] = IsNoteRow(rows_[r]);
+        std::vector<bool> noteRow = candidate;
+        constexpr std::size_t LOOK = 64;
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            if (!candidate[r]) continue;
+            const TextRow& row = rows_[r];
+            const auto larger = [&](std::size_t o) {
+                const TextRow& other = rows_[o];
+                return candidate[o] && row.height < 0.8 * other.height && std::abs(other.My() - row.My()) < 2.5 * other.height;
+            };
+            for (std::size_t o = r + 1, n = 0; o < rows_.size() && n < LOOK; ++o, ++n)
+                if (larger(o)) noteRow[r] = false;
+            for (std::size_t o = r, n = 0; o-- > 0 && n < LOOK; ++n)
+                if (larger(o)) noteRow[r] = false;
+        }
+        return noteRow;
+    }
+
     void FindAnchors() {
+        const std::vector<bool> noteRows = NoteRows();
         bool noteSeen = false;
         for (std::size_t r = 0; r < rows_.size(); ++r) {
             const TextRow& row = rows_[r];
-            if (AllSigns(row)) {
-                for (const TextRun& run : row.runs) signRows_.insert(signRows_.end(), run.items.begin(), run.items.end());
-                continue;
-            }
-            if (IsNoteRow(row)) {
+            if (noteRows[r]) {
                 anchors_.push_back({false, r, {}, {}});
                 noteSeen = true;
                 continue;
@@ -115,7 +144,7 @@ private:
             return static_cast<std::size_t>(it - anchors_.begin());
         };
         for (std::size_t r = 0; r < rows_.size(); ++r)
-            if (!anchorRow[r] && !AllSigns(rows_[r]))
+            if (!anchorRow[r])
                 gaps[gapOf(rows_[r].My())].push_back({true, r, rows_[r].y, rows_[r].bottom});
         for (std::size_t i = 0; i < items_.size(); ++i)
             if (items_[i].kind != ItemKind::Char || signChar[i])
@@ -135,7 +164,11 @@ private:
                 edge = std::max(edge, e.bottom);
             }
             if (rows_[anchors_[g].row].y - edge > best) split = (rows_[anchors_[g].row].y + edge) / 2;
-            for (const Element& e : elements) give(e, e.Middle() < split ? g - 1 : g);
+            // A header takes no marks, and nothing below its key and time.
+            for (const Element& e : elements) {
+                const bool upper = !anchors_[g - 1].header && (e.Middle() < split || (!e.row && anchors_[g].header));
+                give(e, upper ? g - 1 : g);
+            }
         }
     }
 
