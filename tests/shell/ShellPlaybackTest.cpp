@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "cli/ConvertCommand.h"
+#include "files/SongSetting.h"
 #include "resources/CommandIds.h"
 #include "shell/JianpuPanel.h"
 #include "shell/JianpuPreview.h"
@@ -54,7 +55,11 @@ protected:
         Panel().show();
         Panel().SetText(text);
         ASSERT_TRUE(QTest::qWaitFor([this] { return Panel().ShowsText(); }, 10000));
-        QCoreApplication::processEvents();
+        // Until the preview is laid out at its final width: a song set anew has new objects.
+        for (const CVantoDoc* set = nullptr; set != &Panel().Preview()->Song();) {
+            set = &Panel().Preview()->Song();
+            QTest::qWait(100);
+        }
     }
     static QStringList Items(QMenu* menu) {
         QStringList items;
@@ -167,7 +172,7 @@ TEST_F(ShellPlaybackTest, TheNoteBeingPlayedIsMarkedInThePreviewAndFollowed) {
     TypeSong(SONG);
     const std::optional<SongOnPage> song = Panel().SongToPlay();
     ASSERT_TRUE(song.has_value());
-    if (song->eventObjects.empty()) GTEST_SKIP() << "the song reader reads no song from the preview's page yet";
+    ASSERT_EQ(song->eventObjects.size(), song->melody.events.size());
     QTest::mouseClick(Panel().PlayButton(), Qt::LeftButton);
     ASSERT_TRUE(Playing());
     // The first note's digit is marked, then another note's.
@@ -186,6 +191,54 @@ TEST_F(ShellPlaybackTest, TheNoteBeingPlayedIsMarkedInThePreviewAndFollowed) {
     EXPECT_TRUE(Frame().PlaybackControl().Marked().empty());
 }
 
+// Two songs placed in a score, one below the other.
+const QString SECOND_SONG = QStringLiteral("title=第二首\n1=C 4/4 4=60\n1' 7 6 5 | 4 3 2 1 |.\n");
+
+TEST_F(ShellPlaybackTest, PlayTakesTheSelectedSongOrAllAndMarksItInTheWindow) {
+    RemakeWithAudio();
+    ASSERT_NE(Docs().NewDocument(), nullptr);
+    TypeSong(SONG);
+    Panel().Place();
+    TypeSong(SECOND_SONG);
+    Panel().Place();
+    CVantoView* view = Frame().ActiveView();
+    const std::vector<SongOnPage> songs = ReadSongsOnPage(view->GetDocument().objects);
+    ASSERT_EQ(songs.size(), 2u);
+    const auto firstMarked = [this] {
+        const Playback& playback = Frame().PlaybackControl();
+        const bool marked = QTest::qWaitFor([&] { return !playback.Marked().empty(); }, 5000);
+        return marked ? playback.Marked().front() : nullptr;
+    };
+    const auto takenBy = [](const SongOnPage& song, const CMuObj* object) {
+        return std::find(song.objects.begin(), song.objects.end(), object) != song.objects.end();
+    };
+    // Nothing selected: all songs, from the first.
+    view->SetSelection({});
+    Frame().RunCommand(cmd::PLAY);
+    const CMuObj* marked = firstMarked();
+    ASSERT_NE(marked, nullptr);
+    EXPECT_TRUE(takenBy(songs[0], marked));
+    Frame().RunCommand(cmd::PLAY_STOP);
+    // One object of the second song selected: that song alone.
+    view->SetSelection({const_cast<CMuObj*>(songs[1].objects.back())});
+    Frame().RunCommand(cmd::PLAY);
+    marked = firstMarked();
+    ASSERT_NE(marked, nullptr);
+    EXPECT_TRUE(takenBy(songs[1], marked));
+    EXPECT_EQ(marked, songs[1].eventObjects.front().front());
+    // The mark stands over the note in the window.
+    const QWidget* mark = nullptr;
+    for (const QObject* child : view->viewport()->children())
+        if (const auto* widget = qobject_cast<const QWidget*>(child); widget != nullptr && widget->isVisible()) mark = widget;
+    ASSERT_NE(mark, nullptr);
+    const Point topLeft = view->Placement().PageToClient({marked->rect.left, marked->rect.top});
+    EXPECT_TRUE(mark->geometry().contains(QPoint(topLeft.x + marked->rect.Width() / 2, topLeft.y + marked->rect.Height() / 2)));
+    // Closing the score's window while it plays stops it.
+    prompts_.answers = {ShellPrompts::Answer::No};
+    Frame().RunCommand(cmd::FILE_CLOSE);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Playing(); }, 2000));
+}
+
 // The marking itself, with the objects of each event given by hand: the first events on the
 // preview's first objects, the later ones far down its pages, so that following shows.
 TEST_F(ShellPlaybackTest, TheMarkMovesFromNoteToNoteAndThePreviewFollowsIt) {
@@ -193,11 +246,6 @@ TEST_F(ShellPlaybackTest, TheMarkMovesFromNoteToNoteAndThePreviewFollowsIt) {
     QString text = QStringLiteral("1=C 4/4 4=240\n");
     for (int bar = 0; bar < 200; ++bar) text += QStringLiteral("1 2 3 5 |\n");
     TypeSong(text);
-    // Until the preview is laid out at its final width: a song set anew has new objects.
-    for (const CVantoDoc* set = nullptr; set != &Panel().Preview()->Song();) {
-        set = &Panel().Preview()->Song();
-        QTest::qWait(200);
-    }
     Panel().PreviewArea()->verticalScrollBar()->setValue(0);
     std::vector<const CMuObj*> shown;
     for (const auto& object : Panel().Preview()->Song().objects) shown.push_back(object.get());
@@ -287,6 +335,26 @@ TEST_F(ShellExportTest, TheJsonIsTheCommandLinesOwnForTheSavedScore) {
     ASSERT_EQ(WriteConversion(read, {}, direct), QString());
     EXPECT_EQ(Contents(prompts_.exportName), Contents(direct));
     (void)view;
+}
+
+TEST_F(ShellExportTest, TheMusicFormatsTakeTheScoresSongsReadFromItsPages) {
+    ScoreWithSong();
+    struct Case {
+        const char* name;
+        QByteArray start;
+    };
+    for (const Case& c : {Case{"song.wav", "RIFF"}, Case{"song.mid", "MThd"}, Case{"song.jianpu", "title=小河淌水"}}) {
+        prompts_.errors.clear();
+        prompts_.exportName = TempPath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(Frame().RunCommand(cmd::FILE_EXPORT));
+        EXPECT_TRUE(prompts_.errors.isEmpty()) << c.name << ": " << prompts_.errors.join(u'|').toStdString();
+        EXPECT_TRUE(Contents(prompts_.exportName).startsWith(c.start)) << c.name;
+    }
+    // The song read back is the song typed: its shorthand reads as the same melody.
+    const QByteArray text = Contents(TempPath(QStringLiteral("song.jianpu")));
+    const QByteArray typed = SONG.toUtf8();
+    EXPECT_EQ(SetSongText(std::string_view(text.constData(), std::size_t(text.size()))).melody,
+              SetSongText(std::string_view(typed.constData(), std::size_t(typed.size()))).melody);
 }
 
 TEST_F(ShellExportTest, ASongFormatWithoutASongReadSaysSoAndWritesNothing) {
