@@ -385,9 +385,7 @@ TEST_F(ShellExportTest, AFullFileSystemKeepsTheOldFile) {
     TONVELA_REQUIRE_MOUNT(mount);
     const std::filesystem::path old = mount.Dir() / "out.pdf";
     { std::FILE* f = std::fopen(old.c_str(), "w"); ASSERT_NE(f, nullptr); std::fputs("OLD", f); std::fclose(f); }
-    // Fill the rest, so that the new PDF cannot be written.
-    { std::FILE* f = std::fopen((mount.Dir() / "filler").c_str(), "w"); ASSERT_NE(f, nullptr);
-      const std::string block(4096, 'x'); while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {} std::fclose(f); }
+    mount.Fill();  // so that the new PDF cannot be written
     prompts_.exportName = QString::fromStdString(old.string());
     ASSERT_TRUE(Frame().RunCommand(cmd::FILE_EXPORT));
     ASSERT_EQ(prompts_.errors.size(), 1);
