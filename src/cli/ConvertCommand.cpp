@@ -337,7 +337,7 @@ int RunConvert(int argc, char** argv) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         gui = std::make_unique<QGuiApplication>(argc, argv);
     }
-    const QString error = format->writeSongs ? format->writeSongs(InputSongs(loaded), out) : format->writePages(loaded, out);
+    const QString error = WriteConversion(loaded, InputSongs(loaded), out);
     if (!error.isEmpty()) {
         PrintError(error);
         return EXIT_FAILED;

@@ -2,7 +2,9 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -10,8 +12,8 @@ namespace tonvela::sound {
 
 namespace {
 
-// Tried in turn after FluidSynth's default when no driver is named: the desktop's sound
-// server (PipeWire answers as PulseAudio), then the sound card itself.
+// Tried in turn when no driver is named: the desktop's sound server (PipeWire answers as
+// PulseAudio), then the sound card itself.
 constexpr std::string_view DESKTOP_DRIVERS[] = {"pulseaudio", "alsa"};
 
 struct EventDeleter {
@@ -37,16 +39,21 @@ Player::~Player() { Stop(); }
 fluid_audio_driver_t* Player::OpenDriver() {
     fluid_settings_t* settings = synth_->Settings();
     for (const auto& [name, value] : options_.driverSettings) SetSetting(settings, name, value);
-    if (!options_.audioDriver.empty()) {
-        if (fluid_settings_setstr(settings, "audio.driver", options_.audioDriver.c_str()) != FLUID_OK) return nullptr;
+    const auto open = [this, settings](const std::string& name) -> fluid_audio_driver_t* {
+        if (fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK) return nullptr;
         return new_fluid_audio_driver(settings, synth_->Get());
-    }
-    if (fluid_audio_driver_t* driver = new_fluid_audio_driver(settings, synth_->Get())) return driver;
-    for (std::string_view name : DESKTOP_DRIVERS) {
-        if (fluid_settings_setstr(settings, "audio.driver", std::string(name).c_str()) != FLUID_OK) continue;
-        if (fluid_audio_driver_t* driver = new_fluid_audio_driver(settings, synth_->Get())) return driver;
-    }
-    return nullptr;
+    };
+    if (!options_.audioDriver.empty()) return open(options_.audioDriver);
+    // FluidSynth's own default comes last: on Linux it is ALSA, which on a desktop may
+    // reach the card past the sound server or not at all.
+    char* fluidDefault = nullptr;
+    fluid_settings_dupstr(settings, "audio.driver", &fluidDefault);
+    const std::string fallback = fluidDefault != nullptr ? fluidDefault : "";
+    fluid_free(fluidDefault);
+    for (std::string_view name : DESKTOP_DRIVERS)
+        if (fluid_audio_driver_t* driver = open(std::string(name))) return driver;
+    const bool tried = std::find(std::begin(DESKTOP_DRIVERS), std::end(DESKTOP_DRIVERS), fallback) != std::end(DESKTOP_DRIVERS);
+    return fallback.empty() || tried ? nullptr : open(fallback);
 }
 
 SoundResult Player::Load() {

@@ -32,6 +32,18 @@ TEST(Player, NoAudioDeviceIsAProblemAtOnceAndNothingPlays) {
     player.Stop();  // stopping what does not play is harmless
 }
 
+// The desktop's drivers in turn, as the editor opens them: on a machine with sound it
+// plays, on one without (as CI) it says so; either way at once.
+TEST(Player, TheDesktopsDriversAnswerAtOnce) {
+    Player player(PlayerOptions{SmallFont(), {}, {}});
+    const auto before = Clock::now();
+    const SoundResult result = player.Start(Played({{60, 0, 48}}));
+    EXPECT_LT(Clock::now() - before, std::chrono::seconds(5));
+    EXPECT_TRUE(result.Ok() || result.problem == SoundProblem::NoAudioDevice) << static_cast<int>(result.problem);
+    EXPECT_EQ(player.Playing(), result.Ok());
+    player.Stop();
+}
+
 TEST(Player, AMissingSoundFontIsSaidBeforeAnyDeviceIsOpened) {
     Player player(PlayerOptions{SynthOptions{"/nonexistent/font.sf2"}, "file", {}});
     EXPECT_EQ(player.Start(Played({{60, 0, 480}})).problem, SoundProblem::SoundFontUnreadable);
