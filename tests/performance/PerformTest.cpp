@@ -201,6 +201,57 @@ TEST(PerformBoundsTest, DamagedNumbersGiveABoundedPerformance) {
     EXPECT_TRUE(std::isfinite(SecondsAt(performance, performance.end)));
 }
 
+// Melodies of random notes, grace notes, ties, slurs, fermatas, breaths, dashes, tuplets,
+// changes and repeats: whatever the mix, the notes come in start order, each at least a
+// tick long and over by the end, and the tempo and metre points in tick order.
+TEST(PerformBoundsTest, AnyMixKeepsTheNotesInOrderAndInside) {
+    std::uint64_t state = 7;
+    const auto next = [&](std::uint64_t below) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return (state >> 33) % below;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Melody melody;
+        for (int i = 0; i < 60; ++i) {
+            switch (next(10)) {
+            case 0: melody.events.push_back(Dash{}); break;
+            case 1: melody.events.push_back(Bar{BarKind(next(6))}); break;
+            case 2: melody.events.push_back(next(2) ? Event{TupletStart{int(next(9)), int(next(9))}} : Event{TupletEnd{}}); break;
+            case 3: melody.events.push_back(next(2) ? Event{TempoChange{int(next(300))}} : Event{TimeChange{{int(next(8)), 4}}}); break;
+            case 4: melody.events.push_back(next(2) ? Event{VoltaStart{next(2) ? u"1." : u"2."}} : Event{VoltaEnd{}}); break;
+            default: {
+                Note note;
+                note.degree = int(next(8));
+                note.written = {1, std::int64_t(1) << next(7)};
+                note.dots = int(next(3));
+                note.grace = next(4) == 0;
+                note.graceAfter = note.grace && next(2);
+                note.tieToNext = next(3) == 0;
+                note.slurStart = next(4) == 0;
+                note.slurEnd = next(4) == 0;
+                note.fermata = next(6) == 0;
+                note.breathAfter = next(6) == 0;
+                melody.events.push_back(note);
+            }
+            }
+        }
+        const Performance performance = Perform(melody);
+        for (std::size_t i = 0; i < performance.notes.size(); ++i) {
+            const PlayedNote& note = performance.notes[i];
+            ASSERT_GE(note.length, 1) << round;
+            ASSERT_LE(note.start + note.length, performance.end) << round;
+            if (i > 0) {
+                ASSERT_LE(performance.notes[i - 1].start, note.start) << round << " note " << i;
+            }
+            ASSERT_LT(note.event, melody.events.size());
+        }
+        for (std::size_t i = 1; i < performance.tempos.size(); ++i)
+            ASSERT_LT(performance.tempos[i - 1].tick, performance.tempos[i].tick) << round;
+        for (std::size_t i = 1; i < performance.meters.size(); ++i)
+            ASSERT_LT(performance.meters[i - 1].tick, performance.meters[i].tick) << round;
+    }
+}
+
 TEST(PerformBoundsTest, EmptyMelodyHasTempoAndMetreAndNothingElse) {
     const Performance performance = Perform(Melody{});
     EXPECT_TRUE(performance.notes.empty());
