@@ -20,6 +20,7 @@
 #include "performance/MidiFile.h"
 #include "performance/Performance.h"
 #include "shorthand/ShorthandWriter.h"
+#include "musicxml/MusicXmlWriter.h"
 #include "export/ScoreJson.h"
 #include "export/ScorePdf.h"
 #include "export/ScorePng.h"
@@ -76,6 +77,14 @@ constexpr const char* HELP_TEXT =
     "                              To Coda and Fine followed; its lyrics (verse 1)\n"
     "                              and chord names go with the notes as lyric and\n"
     "                              marker events; IN as for .jianpu\n"
+    "                      .musicxml or .xml\n"
+    "                              the song as MusicXML 4.0 (one part), for the\n"
+    "                              staff-notation editors; IN as for .jianpu\n"
+    "                      .wav    the song as it is played, as 16-bit stereo audio\n"
+    "                              at 44.1 kHz: FluidSynth plays it on a piano with\n"
+    "                              the system's General MIDI SoundFont (the file\n"
+    "                              TONVELA_SOUNDFONT names, when set); IN as for\n"
+    "                              .jianpu\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
     "  --book OUT IN...  Set the songs of the INs (songs and MusicXML files, read as\n"
@@ -118,6 +127,8 @@ constexpr const char* HELP_TEXT =
     "                 not given: the octave from middle C up);  free (or 散板)  free\n"
     "                 time, no time signature, bars as long as written\n"
     "  1..7 0 x      a note, a rest, an unpitched beat\n"
+    "  | 0*4 |        four bars of rest, a bar of their own; printed as one bar with\n"
+    "                 its count over a single 0 (so are whole-bar rests typed in a row)\n"
     "  1' 1'' 1, 1,,  octaves up and down;  #1 b1 n1  sharp, flat, natural\n"
     "  q1 s1 d1 (or 1/ 1// 1///)  eighth, 16th, 32nd; 1//// to 1////////  64th to\n"
     "     1024th;  c1  a quarter said outright;  1.  dotted;  -  one more beat\n"
@@ -133,6 +144,7 @@ constexpr const char* HELP_TEXT =
     "  | || |. |] |: :| :|:  bar lines (written, never counted out);  % a comment\n"
     "  L: lyrics, one verse per line (L: 2. labels it); one Chinese character per\n"
     "     note, Latin syllables by spaces or hyphens, _ skips a note, \"..\" groups\n"
+    "     characters on one note;  Ah__ _ _  holds Ah over the notes after it\n"
     "  Example:\n"
     "    title=小河淌水\n"
     "    1=bE 4/4 4=60\n"
@@ -227,6 +239,26 @@ QString WriteWavOutput(const std::vector<melody::Melody>& songs, const QString& 
     return WriteWholeFile(out, wav);
 }
 
+// The songs as MusicXML: one song to OUT itself, several each to a file of its own, OUT-1,
+// OUT-2, ... before OUT's extension, written as one.
+QString WriteMusicXmlOutput(const std::vector<melody::Melody>& songs, const QString& out) {
+    if (songs.size() == 1) {
+        const QByteArray xml = musicxml::WriteMusicXml(songs.front());
+        return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(xml.constData()), static_cast<std::size_t>(xml.size())});
+    }
+    const QFileInfo info(out);
+    const QString stem = out.chopped(info.suffix().size() + 1);
+    SeveralFilesWrite write;
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        const QByteArray xml = musicxml::WriteMusicXml(songs[i]);
+        const QString path = QStringLiteral("%1-%2.%3").arg(stem).arg(i + 1).arg(info.suffix());
+        if (QString error = write.Add(path, {reinterpret_cast<const std::uint8_t*>(xml.constData()), static_cast<std::size_t>(xml.size())}).error;
+            !error.isEmpty())
+            return error;
+    }
+    return write.Finish().error;
+}
+
 // One output format of the conversion, of the pages or of the songs. A writer gets what
 // was read from IN and OUT as given ("-" for standard output) and returns the message of a
 // failure, empty on success; it must leave OUT untouched when it fails.
@@ -252,6 +284,8 @@ constexpr OutputFormat OUTPUT_FORMATS[] = {
     {".svg", true, &WriteSvgOutput, nullptr, {}},
     {".jianpu", false, nullptr, &WriteShorthandOutput, "shorthand"},
     {".mid", false, nullptr, &WriteMidiOutput, "MIDI"},
+    {".musicxml", false, nullptr, &WriteMusicXmlOutput, "MusicXML"},
+    {".xml", false, nullptr, &WriteMusicXmlOutput, "MusicXML"},
     {".wav", false, nullptr, &WriteWavOutput, "WAV"},
 };
 
@@ -316,7 +350,7 @@ int RunConvert(int argc, char** argv) {
     if (!format)
         return UsageError(
             QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png, .pdf, .svg, "
-                           ".jianpu, .mid or .wav, or be - for standard output")
+                           ".jianpu, .mid, .musicxml, .xml or .wav, or be - for standard output")
                 .arg(out));
 
     if (format->writeSongs && InputKindOf(in).scoreFile) {

@@ -96,6 +96,12 @@ QString NameOf(const Harmony& harmony) {
 
 }  // namespace
 
+std::u16string_view KindOfQuality(std::u16string_view quality) {
+    for (const KindName& name : KINDS)
+        if (quality == std::u16string_view(name.suffix)) return name.kind;
+    return {};
+}
+
 std::optional<melody::ChordSymbol> ChordSymbolOf(const Harmony& harmony) {
     const std::u16string name = QuotableText(NameOf(harmony), melody::MAX_CHORD_TEXT);
     if (name.empty()) return std::nullopt;

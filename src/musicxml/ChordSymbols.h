@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "melody/ChordSymbol.h"
@@ -34,5 +35,9 @@ struct Harmony {
 // The chord symbol, as the shorthand reads its printed name back (at most MAX_CHORD_TEXT
 // characters, no quote or control character); none when the harmony names nothing.
 std::optional<melody::ChordSymbol> ChordSymbolOf(const Harmony& harmony);
+
+// The MusicXML kind printed after a root as `quality` ("m7" is "minor-seventh"); empty
+// when no kind is printed so.
+std::u16string_view KindOfQuality(std::u16string_view quality);
 
 }  // namespace tonvela::musicxml

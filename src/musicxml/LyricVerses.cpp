@@ -40,8 +40,9 @@ Verses VersesOf(const std::vector<const std::vector<XmlLyric>*>& notes) {
                                                 [&](const XmlLyric& lyric) { return lyric.number == number; });
                 if (found != lyrics->end()) {
                     syllable.text = QuotableText(found->text, melody::MAX_SYLLABLE_TEXT);
-                    // A word goes on from a syllable, not from a skipped note.
+                    // A word goes on, and a syllable is held, from a syllable, not from a skipped note.
                     syllable.hyphenAfter = found->hyphenAfter && !syllable.text.empty();
+                    syllable.extend = found->extend && !syllable.text.empty();
                 }
             }
             verse.syllables.push_back(std::move(syllable));

@@ -8,9 +8,11 @@
 
 #include "melody/Fraction.h"
 #include "melody/MelodyRules.h"
+#include "melody/MusicText.h"
 #include "musicxml/BarLines.h"
 #include "musicxml/ChordTimes.h"
 #include "musicxml/Durations.h"
+#include "musicxml/KeyFromNotes.h"
 #include "musicxml/KeySpelling.h"
 #include "musicxml/LyricVerses.h"
 #include "musicxml/ReferenceOctave.h"
@@ -109,6 +111,15 @@ public:
         if (header.subtitle == header.title) header.subtitle.clear();
         header.composer = OneLineText(score.composer, melody::MAX_HEADER_TEXT);
         header.lyricist = OneLineText(score.lyricist, melody::MAX_HEADER_TEXT);
+        // A part written without a signature but plainly in another key is set in that key;
+        // its signatures of no sharps or flats are then left unread.
+        keyFromNotes_ = KeyOfUnsignedPart(part, voice_);
+        if (keyFromNotes_) {
+            fifths_ = keyFromNotes_->fifths;
+            key_ = MajorKeyOfFifths(fifths_);
+            header.key = key_;
+            firstTonicStep_ = StepIndex(key_.letter);
+        }
     }
 
     MappedPart Run() {
@@ -321,6 +332,7 @@ private:
             const XmlMark& mark = *marks_[nextMark_++].mark;
             switch (mark.kind) {
             case XmlMark::Kind::Key:
+                if (keyFromNotes_) break;
                 if (headerOpen_) {
                     melody_.header.key = mark.key;
                     firstTonicStep_ = StepIndex(mark.key.letter);
@@ -370,7 +382,14 @@ private:
             tupletStops = std::max(tupletStops, note->tupletStops);
         }
         for (int i = 0; i < tupletStarts; ++i) {
-            Emit(melody::TupletStart{top.tupletShownNumber > 0 ? top.tupletShownNumber : top.tupletActual, top.tupletNormal});
+            melody::TupletStart start{top.tupletShownNumber > 0 ? top.tupletShownNumber : top.tupletActual, top.tupletNormal};
+            // A bracket that says its figures, as nested ones must, is taken at its word.
+            if (std::size_t(i) < top.tupletFigures.size()) {
+                const auto [actual, normal] = top.tupletFigures[std::size_t(i)];
+                if (actual > 0) start.number = actual;
+                if (actual > 0 && normal > 0) start.inSpaceOf = normal;
+            }
+            Emit(start);
             ++openTuplets_;
         }
         const Written written = WrittenValue(top);
@@ -652,11 +671,19 @@ private:
     void SayableTuplets() { Drop(Dropped::Tuplet, KeepWritableTuplets(melody_.events)); }
 
     QStringList Warnings() const {
+        QStringList warnings;
+        if (keyFromNotes_) {
+            const QString key = QString::fromStdU16String(melody::KeyText(key_));
+            warnings << QStringLiteral("声部没有写调号，但 %1% 的音符都在 %2 的音阶内：按 %2 记谱。")
+                            .arg(keyFromNotes_->percentIn)
+                            .arg(key);
+        }
         QStringList parts;
         for (std::size_t i = 0; i < dropped_.size(); ++i)
             if (dropped_[i] > 0) parts << QString::fromUtf16(DROPPED_TEXTS[i]).arg(dropped_[i]);
-        if (parts.isEmpty()) return {};
-        return {QStringLiteral("已略去") + parts.join(QStringLiteral("、")) + QStringLiteral("。")};
+        if (!parts.isEmpty())
+            warnings << QStringLiteral("已略去") + parts.join(QStringLiteral("、")) + QStringLiteral("。");
+        return warnings;
     }
 
 public:
@@ -682,6 +709,7 @@ private:
     std::size_t nextMark_ = 0;
     std::vector<WaitingChord> chords_;    // chord names waiting for the event at their time
     std::vector<SoundingSpan> spans_;     // this measure's main notes and rests, for the chords
+    std::optional<KeyFromNotes> keyFromNotes_;   // the key read off the notes of a part without one
     melody::Key key_;
     int fifths_ = 0;
     int firstTonicStep_ = 0;

@@ -13,7 +13,7 @@ namespace tonvela::musicxml {
 
 struct MappedPart {
     melody::Melody melody;
-    QStringList warnings;   // what was left out, in one sentence; empty when nothing was
+    QStringList warnings;   // the key read off the notes, what was left out: one sentence each
 };
 
 MappedPart MapPart(const XmlScore& score, const XmlPart& part);

@@ -17,6 +17,7 @@ struct XmlLyric {
     QString number;          // the verse, as the file names it ("1", "2", "chorus")
     QString text;
     bool hyphenAfter = false;
+    bool extend = false;     // <extend> starts here: the syllable is held over the notes after it
     bool cut = false;        // the text went on past SYLLABLE_LIMIT
 };
 
@@ -44,6 +45,9 @@ struct XmlNote {
     int tupletStarts = 0;        // <tuplet type="start"> on this note
     int tupletStops = 0;
     int tupletShownNumber = 0;   // <tuplet-actual><tuplet-number>, 0 when not given
+    // Each <tuplet type="start"> in order, outermost first: its <tuplet-actual> and
+    // <tuplet-normal> numbers, 0 where not given.
+    std::vector<std::pair<int, int>> tupletFigures;
     bool tieStart = false;
     bool tieStop = false;
     std::vector<int> slurStarts; // slur numbers

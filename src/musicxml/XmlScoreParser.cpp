@@ -41,6 +41,9 @@ double LeadingNumber(QStringView text, double fallback) {
     return NumberOf(text.mid(begin, end - begin), fallback);
 }
 
+// The most brackets starting on one note whose figures are kept: more than tuplets nest.
+constexpr std::size_t MAX_TUPLET_FIGURES = 16;
+
 // What one measure's content shares with the next: the divisions of a quarter note, and
 // the notes kept so far.
 struct PartState {
@@ -459,18 +462,23 @@ private:
         const QStringView type = Attribute("type");
         if (type == u"start") ++note.tupletStarts;
         if (type == u"stop") ++note.tupletStops;
+        std::pair<int, int> figures{0, 0};
         while (reader_.readNextStartElement()) {
-            if (reader_.name() != u"tuplet-actual") {
+            const bool actual = reader_.name() == u"tuplet-actual";
+            if (!actual && reader_.name() != u"tuplet-normal") {
                 reader_.skipCurrentElement();
                 continue;
             }
             while (reader_.readNextStartElement()) {
                 if (reader_.name() == u"tuplet-number")
-                    note.tupletShownNumber = ClampedInt(NumberOf(Text(), 0), 0, 64);
+                    (actual ? figures.first : figures.second) = ClampedInt(NumberOf(Text(), 0), 0, 64);
                 else
                     reader_.skipCurrentElement();
             }
         }
+        if (figures.first > 0) note.tupletShownNumber = figures.first;
+        // Nested brackets that start on one note each say their own figures.
+        if (type == u"start" && note.tupletFigures.size() < MAX_TUPLET_FIGURES) note.tupletFigures.push_back(figures);
     }
 
     void ReadLyric(XmlNote& note) {
@@ -490,6 +498,11 @@ private:
             } else if (name == u"syllabic") {
                 const QString syllabic = Text();
                 lyric.hyphenAfter = syllabic == u"begin" || syllabic == u"middle";
+            } else if (name == u"extend") {
+                // A stop or continue belongs to a later note; only a start holds the syllable.
+                const QStringView type = Attribute("type");
+                lyric.extend = type.isEmpty() || type == u"start";
+                reader_.skipCurrentElement();
             } else {
                 reader_.skipCurrentElement();
             }

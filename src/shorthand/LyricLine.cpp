@@ -48,6 +48,13 @@ public:
             verse_.syllables.back().hyphenAfter = true;
         }
     }
+    // "__" after a syllable: it is held over the notes after it, up to the next syllable.
+    bool Extend() {
+        Flush(false);
+        if (verse_.syllables.empty() || verse_.syllables.back().text.empty()) return false;
+        verse_.syllables.back().extend = true;
+        return true;
+    }
     void Skip(int column) {
         Flush(false);
         Push(Syllable{}, column);
@@ -102,6 +109,8 @@ private:
     int currentColumn_ = 1;
     bool overflowReported_ = false;
 };
+
+bool IsUnderscore(char32_t c) { return c == U'_' || c == U'\uFF3F'; }
 
 // A label is digits and a dot, standing first and alone: "2.".
 bool IsLabel(std::u32string_view word) {
@@ -164,8 +173,13 @@ Verse ReadVerse(std::string_view text, int line, int firstColumn, std::size_t ma
                 break;
             }
             builder.Quoted(std::move(quoted), p.column);
-        } else if (c == U'_' || c == U'\uFF3F') {
-            builder.Skip(p.column);
+        } else if (IsUnderscore(c)) {
+            // A run of underscores: the first two extend the syllable before, if there is
+            // one; each other one skips a note.
+            int run = 1;
+            for (CodePoint q; cursor.Peek(q) && q.valid && IsUnderscore(q.value); ++run) cursor.Next(q);
+            if (run >= 2 && builder.Extend()) run -= 2;
+            for (int i = 0; i < run; ++i) builder.Skip(p.column);
         } else if (c == U'-') {
             builder.Hyphen();
         } else if (IsSyllableCharacter(c)) {

@@ -1,7 +1,8 @@
 #pragma once
 // One verse of lyrics as the shorthand writes it after "L:": an optional label ("2."), then
 // syllables. Each CJK character is a syllable of its own; Latin syllables are separated by
-// spaces or hyphens; "_" skips a note; "…" puts several characters on one note;
+// spaces or hyphens; "_" skips a note; "__" after a syllable holds it over the notes up
+// to the next one (an extender line); "…" puts several characters on one note;
 // punctuation stays with its syllable.
 
 #include <string_view>

@@ -14,6 +14,7 @@
 #include "shorthand/NoteWord.h"
 #include "shorthand/Shorthand.h"
 #include "shorthand/ShorthandTokens.h"
+#include "shorthand/WholeBarRest.h"
 #include "melody/Fraction.h"
 #include "melody/Transposition.h"
 #include "melody/Utf8Cursor.h"
@@ -136,6 +137,7 @@ private:
     void OnGraceOpen(const Token& token, bool after);
     void OnGraceContent(const Token& token);
     void OnTupletOpen(const Token& token);
+    void OnRestBars(const Token& token);
     void OnNote(const Token& token);
 
     // What the handlers share.
@@ -176,6 +178,9 @@ private:
     std::vector<PendingChord> chords_;              // chord names waiting for their note or dash
     bool chordTakesOffset_ = false;                 // the last token was a chord name
     bool breakWaiting_ = false;
+    TimeSignature time_;                            // the time signature in force
+    bool barHasMusic_ = false;                      // a note or dash since the last bar line
+    std::optional<SourcePosition> restBarsOpen_;    // "0*N" read, its bar line not yet
 };
 
 // The header lines that set how a song is printed rather than a text of it.
@@ -307,10 +312,15 @@ void ShorthandReader::Dispatch(const Token& token) {
         Error(graceOpen_->column, u"倚音括号「g[」没有闭合：缺少「]」");
         graceOpen_.reset();
     }
+    const bool isBar = std::any_of(BAR_TOKENS.begin(), BAR_TOKENS.end(), [&t](const BarToken& bar) { return t == bar.text; });
+    if (restBarsOpen_ && !isBar) {
+        Error(restBarsOpen_->column, u"「0*」的整小节休止应独占一小节：后面应是小节线");
+        restBarsOpen_.reset();
+    }
     if (token.quoted) return OnQuoted(token);
     if (t.front() == U'@' && afterChord) return OnChordOffset(token);
-    for (const BarToken& bar : BAR_TOKENS)
-        if (t == bar.text) return OnBar(token);
+    if (isBar) return OnBar(token);
+    if (t.starts_with(REST_BARS_MARK)) return OnRestBars(token);
     if (t == U"-" || t == U"~" || t == U"(" || t == U")" || t == U"]") return OnSymbol(token);
     if (t.front() == U'\\') return OnCommand(token);
     if (t.starts_with(U"1=")) return OnKey(token);
@@ -441,6 +451,8 @@ void ShorthandReader::OnBar(const Token& token) {
         return;
     }
     started_ = true;
+    barHasMusic_ = false;
+    restBarsOpen_.reset();
     if (!Push(Bar{kind}, token.column)) return;
     if (breakWaiting_) {
         breakWaiting_ = false;
@@ -464,6 +476,7 @@ void ShorthandReader::OnSymbol(const Token& token) {
         if (!note->unpitched && note->degree == 0)
             Warning(token.column, u"休止符的延长不用「-」，每拍写一个「0」；已按「0」排出");
         Push(Dash{TakeChords()}, token.column);
+        barHasMusic_ = true;
         return;
     }
     case U'~': return Tie(token.column);
@@ -552,6 +565,7 @@ void ShorthandReader::OnTime(const Token& token) {
 void ShorthandReader::OnFreeTime(const Token& token) { SetTime(FREE_TIME, token.column); }
 
 void ShorthandReader::SetTime(const TimeSignature& time, int column) {
+    time_ = time;
     if (!started_)
         result_.melody.header.time = time;
     else
@@ -642,6 +656,28 @@ void ShorthandReader::OnTupletOpen(const Token& token) {
     if (bracket + 1 < token.text.size()) Dispatch(Rest(token, bracket + 1));
 }
 
+// "0*4": four bars of rest, a bar of their own; the bar lines between them are plain.
+void ShorthandReader::OnRestBars(const Token& token) {
+    const std::u32string_view count = std::u32string_view(token.text).substr(REST_BARS_MARK.size());
+    const int bars = IsDigits(count) && count.size() <= 3 ? DigitsValue(count) : 0;
+    if (bars < 1 || bars > MAX_REST_BARS)
+        return Error(token.column, u"整小节休止的小节数应在 1 到 " + NumberText(MAX_REST_BARS) + u" 之间：" + Quote(token.raw));
+    const std::vector<Note> rests = WholeBarRests(time_);
+    if (rests.empty()) return Error(token.column, u"散板没有整小节，不能写" + Quote(token.raw));
+    if (barHasMusic_ || !chords_.empty() || gracesWaiting_ || !tuplets_.empty() || tie_)
+        return Error(token.column, Quote(token.raw) + u"的整小节休止应独占一小节（前面不能有音符、和弦名、倚音、连音或延音线）");
+    for (int bar = 0; bar < bars; ++bar) {
+        if (bar > 0 && !Push(Bar{BarKind::Single}, token.column)) return;
+        for (const Note& rest : rests) {
+            if (!Push(rest, token.column)) return;
+            lastNote_ = result_.melody.events.size() - 1;
+        }
+    }
+    started_ = true;
+    barHasMusic_ = true;
+    restBarsOpen_ = SourcePosition{line_, token.column};
+}
+
 void ShorthandReader::OnNote(const Token& token) {
     std::size_t pos = 0;
     NoteWordResult read = ReadNoteWord(token.text, pos, true);
@@ -666,6 +702,7 @@ void ShorthandReader::AddNote(NoteWord word, int column) {
     }
     if (!Push(note, column)) return;
     lastNote_ = result_.melody.events.size() - 1;
+    barHasMusic_ = true;
     gracesWaiting_.reset();
     started_ = true;
     for (OpenTuplet& tuplet : tuplets_) ++tuplet.notes;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -13,6 +14,7 @@
 #include "melody/MusicText.h"
 #include "melody/UnicodeText.h"
 #include "shorthand/ShorthandTokens.h"
+#include "shorthand/WholeBarRest.h"
 
 namespace tonvela::shorthand {
 
@@ -58,7 +60,7 @@ int SlashesFor(Fraction written) {
 
 class Writer {
 public:
-    explicit Writer(const Melody& melody) : melody_(melody) {}
+    explicit Writer(const Melody& melody) : melody_(melody), time_(melody.header.time) {}
 
     std::string Run() {
         Header();
@@ -100,10 +102,42 @@ private:
         line_.clear();
     }
 
+    // At a bar's start: how many whole bars of rest follow, joined by plain bar lines, up
+    // to the bar line that closes the last; `next` is set to that bar line.
+    int RestBarsAt(std::size_t i, std::size_t& next) const {
+        const std::vector<Event>& events = melody_.events;
+        int bars = 0;
+        while (bars < MAX_REST_BARS) {
+            const std::size_t rests = WholeBarRestAt(std::span(events).subspan(i), time_);
+            if (rests == 0 || i + rests >= events.size()) break;
+            const Bar* bar = std::get_if<Bar>(&events[i + rests]);
+            if (bar == nullptr) break;
+            ++bars;
+            next = i + rests;
+            if (bar->kind != BarKind::Single) break;
+            i = next + 1;
+        }
+        return bars;
+    }
+
     void Music() {
         const std::vector<Event>& events = melody_.events;
+        bool barStart = true;
         for (std::size_t i = 0; i < events.size(); ++i) {
             const Event& event = events[i];
+            // A bar starts at its bar line and stays started over changes and marks.
+            if (barStart) {
+                std::size_t closing = i;
+                if (const int bars = RestBarsAt(i, closing); bars >= 2) {
+                    FlushAfterGraces();
+                    FlushBeforeGraces();
+                    Token(Joined({Utf8(REST_BARS_MARK), std::to_string(bars)}));
+                    i = closing - 1;   // the closing bar line is written next
+                    continue;
+                }
+                barStart = !std::holds_alternative<Note>(event) && !std::holds_alternative<Dash>(event) &&
+                           !std::holds_alternative<TupletStart>(event);
+            }
             if (const Note* note = std::get_if<Note>(&event)) {
                 if (note->grace) {
                     (note->graceAfter ? graces_.after : graces_.before) += GraceWord(*note);
@@ -119,6 +153,7 @@ private:
                 Chords(dash->chords);
                 Token("-");
             } else if (const Bar* bar = std::get_if<Bar>(&event)) {
+                barStart = true;
                 for (const BarToken& token : BAR_TOKENS)
                     if (token.kind == bar->kind && token.written) Token(Utf8(token.text));
                 if (++barsOnLine_ == BARS_PER_LINE) {
@@ -135,6 +170,7 @@ private:
                 Token(Utf8(KeyText(key->key, SignStyle::Ascii)));
             } else if (const TimeChange* time = std::get_if<TimeChange>(&event)) {
                 Token(TimeToken(time->time));
+                time_ = time->time;
             } else if (const TempoChange* tempo = std::get_if<TempoChange>(&event)) {
                 Token(Joined({"4=", std::to_string(tempo->tempo)}));
             } else if (const VoltaStart* volta = std::get_if<VoltaStart>(&event)) {
@@ -282,6 +318,8 @@ private:
             for (const Syllable& syllable : verse.syllables) {
                 if (!joined) line += ' ';
                 line += SyllableText(syllable.text, std::exchange(first, false));
+                // Only a syllable can be held: after a skip, "__" would be two more skips.
+                if (syllable.extend && !syllable.text.empty()) line += "__";
                 joined = syllable.hyphenAfter;
                 if (joined) line += '-';
             }
@@ -314,6 +352,7 @@ private:
     std::string out_;
     std::string line_;
     PendingGraces graces_;
+    TimeSignature time_;     // in force where the writer stands
     int barsOnLine_ = 0;
 };
 

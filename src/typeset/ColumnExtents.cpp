@@ -24,9 +24,6 @@ double Slot(const Column& column) {
 
 double MaxTextWidth(double contentWidth) { return std::max(0.0, contentWidth * TEXT_WIDTH_SHARE); }
 
-double ChordWidth(std::u16string_view text, double maxText) { return std::min(TextWidth(text, CHORD_H), maxText); }
-
-
 double LaterChordsDistance(const Timeline& timeline, std::size_t index, double rowEdge, double maxText) {
     double distance = 0;
     const ChordMark* before = nullptr;
@@ -54,15 +51,6 @@ double LaterChordsReach(const Timeline& timeline, const Column& column, double d
     return reach;
 }
 
-std::u16string AboveText(const Column& column) {
-    std::u16string text = column.label;
-    if (column.textAbove != nullptr) {
-        if (!text.empty()) text += u' ';
-        text += *column.textAbove;
-    }
-    return text;
-}
-
 PlacedSyllable PlaceSyllable(std::u16string_view text, std::u16string_view label, double x, double lineWidth) {
     PlacedSyllable placed;
     const double labelRoom = label.empty() ? 0 : TextWidth(label, LYRIC_H) + VERSE_LABEL_GAP;
@@ -83,9 +71,12 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
     rows[ROW_INK] = {true, ink.left, ink.right};
     if (const auto chords = timeline.ChordsAt(column); !chords.empty() && chords.front().share <= 0)
         rows[ROW_CHORD] = {true, 0, ChordWidth(chords.front().text, maxText)};
+    if (const std::u16string above = AboveText(column); !above.empty()) {
+        const double width = FitText(above, TEXT_H, maxText).width;
+        const double left = AboveTextOffset(column, barKind, width);
+        rows[ROW_ABOVE] = {true, left, left + width};
+    }
     if (column.kind != ColumnKind::Note) return;
-    if (const std::u16string above = AboveText(column); !above.empty())
-        rows[ROW_ABOVE] = {true, 0, std::min(TextWidth(above, TEXT_H), maxText)};
     if (column.textBelow != nullptr) rows[ROW_BELOW] = {true, 0, std::min(TextWidth(*column.textBelow, TEXT_H), maxText)};
     for (std::size_t v = 0; v < timeline.verseCount; ++v) {
         const Syllable* syllable = timeline.SyllableAt(column, v);
@@ -95,11 +86,22 @@ void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, d
     }
 }
 
+bool EndsBeatGroup(const Column& previous, const Column& next) {
+    return previous.group >= 0 && next.group != previous.group;
+}
+
+// A multi-bar rest takes the room of the bar of quarter rests it stands for: the quarters
+// after its 0.
+double RestBarRoom(const Column& column) {
+    if (column.restBars == 0) return 0;
+    return (std::clamp(column.beats, 1.0, MULTI_REST_MAX_BEATS) - 1) * QUARTER_SLOT;
+}
+
 double Advance(const Column& previous, double inkRight, const Column& next) {
     if (previous.kind == ColumnKind::Bar) return inkRight + (next.kind == ColumnKind::Bar ? INK_GAP : BAR_GAP_AFTER);
-    const double slot = std::max(Slot(previous), inkRight + INK_GAP);
-    if (next.kind == ColumnKind::Bar) return std::max(inkRight + BAR_GAP, slot * BAR_SLOT_SHARE);
-    return slot;
+    const double slot = std::max(Slot(previous), inkRight + NOTE_INK_GAP);
+    if (next.kind == ColumnKind::Bar) return RestBarRoom(previous) + std::max(inkRight + BAR_GAP, slot * BAR_SLOT_SHARE);
+    return RestBarRoom(previous) + (EndsBeatGroup(previous, next) ? slot + BEAT_GROUP_GAP : slot);
 }
 
 }  // namespace tonvela::typeset

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "typeset/AboveBand.h"
 #include "typeset/Marks.h"
 #include "typeset/Timeline.h"
 
@@ -30,8 +31,6 @@ struct Reach {
 // A syllable may take the whole line (PlaceSyllable).
 double MaxTextWidth(double contentWidth);
 
-// A chord name's width as set: cut to the widest text.
-double ChordWidth(std::u16string_view text, double maxText);
 
 // Where a chord within its column's time stands: `share` of the way from the column's
 // anchor `x` to the next column's, `nextX`.
@@ -53,9 +52,6 @@ double LaterChordsDistance(const Timeline& timeline, std::size_t index, double r
 // column stands `distance` from it.
 double LaterChordsReach(const Timeline& timeline, const Column& column, double distance, double maxText);
 
-// The text printed above a column: its key, time and tempo changes, then its own text.
-std::u16string AboveText(const Column& column);
-
 // A syllable under its note anchored at `x`, centred on the digit's ink (trailing
 // punctuation hanging past the centre), `label` before it: what of it is set, whole unless
 // it and its label are wider than the line (`lineWidth`), and where it and the label start.
@@ -71,6 +67,10 @@ PlacedSyllable PlaceSyllable(std::u16string_view text, std::u16string_view label
 // `barKind` is the bar as drawn (see BarAtLineEnd), `lineWidth` the width of a line.
 void ColumnReach(const Timeline& timeline, std::size_t index, BarKind barKind, double lineWidth,
                  std::vector<Reach>& rows);
+
+// Whether an underline group ends between two neighbouring columns: the beats stand apart
+// (BEAT_GROUP_GAP more than within a group).
+bool EndsBeatGroup(const Column& previous, const Column& next);
 
 // The natural distance from one column's anchor to the next one's; `inkRight` is how far
 // the previous column's digit row reaches right (see ColumnReach).

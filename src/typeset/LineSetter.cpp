@@ -5,7 +5,10 @@
 #include <memory>
 #include <optional>
 
+#include "typeset/ChordRow.h"
 #include "typeset/ColumnExtents.h"
+#include "typeset/Curves.h"
+#include "typeset/LyricMarks.h"
 #include "melody/Diagnostic.h"
 #include "typeset/Metrics.h"
 #include "typeset/TextRun.h"
@@ -21,8 +24,6 @@ using namespace melody;
 using namespace metrics;
 
 namespace {
-
-constexpr int MAX_ARC_LEVELS = 6;
 
 template <class T>
 T& AddBox(CMuList& objects, double x, double y, double cx, double cy) {
@@ -59,23 +60,29 @@ void AddPieces(CMuList& objects, const std::vector<Piece>& pieces) {
     for (const Piece& piece : pieces) AddPiece(objects, piece);
 }
 
-// A tuplet's figure stands on its arc.
-double FigureY(double arcY) { return arcY + ARC_H / 2 - FIGURE_GAP - SMALL_DIGIT_H; }
-
-enum class ArcPart { Whole, Left, Right };
-
 struct Arc {
     SpanKind kind;
     ArcPart part;
     double x1, x2;
-    int level = 0;
+    double height = 0;           // of the drawn arch
+    double bottom = 0;           // the arch's bottom, from the digit boxes' top
     int number = 0;              // a tuplet figure drawn over the arc; 0 none
     std::size_t emitAfter;       // column position in the line after which it is emitted
 };
 
+// A tuplet's figure, standing on its arch.
+double FigureWidth(int number) { return TextWidth(NumberText(number), FIGURE_H); }
+double FigureY(const Arc& arc) { return arc.bottom - arc.height - FIGURE_GAP - FIGURE_H; }
+// The top of an arc's box, and of its figure.
+double ArcTop(const Arc& arc) {
+    const double box = arc.bottom - 2 * arc.height;
+    return arc.number > 0 ? std::min(box, FigureY(arc)) : box;
+}
+
 struct Volta {
     double x1, x2;
     bool starts;
+    bool ends;
     const std::u16string* label;
     std::size_t emitAfter;
 };
@@ -89,8 +96,7 @@ struct Underline {
 // Vertical positions of the line's rows, relative to the top of the digit boxes.
 struct Frame {
     double bandTop = INK_TOP;    // highest octave dot's ink
-    double arcBase = 0;          // bottom of the lowest arcs
-    double fermataY = 0, aboveY = 0, chordY = 0, voltaY = 0;
+    double aboveY = 0, chordY = 0, voltaY = 0;
     double belowY = 0;
     double lyricTop = 0;
 };
@@ -112,11 +118,13 @@ public:
             AddPieces(out_, pieces_);
         }
         lastLyric_.assign(t_.verseCount, std::nullopt);
+        PlanExtenders();
         for (std::size_t k = 0; k < line_.x.size(); ++k) {
             EmitColumn(k);
             EmitSpans(k);
         }
         EmitSpans(line_.x.size());
+        EmitLineEndLyrics();
         return std::move(out_);
     }
 
@@ -124,14 +132,14 @@ private:
     const Column& ColumnAt(std::size_t k) const { return t_.columns[line_.first + k]; }
     double X(std::size_t k) const { return line_.x[k]; }
     bool InLine(std::size_t index) const { return index >= line_.first && index < line_.end; }
-    double LineRight() const {
-        double reach = left_;
+    // How far the line's digit row reaches: to its last bar line, mostly.
+    double InkRight() const {
         std::vector<Reach> rows;
         const std::size_t k = line_.x.size() - 1;
         ColumnReach(t_, line_.first + k, line_.DrawnBar(t_, line_.first + k), right_ - left_, rows);
-        reach = std::max(reach, X(k) + rows[ROW_INK].right);
-        return line_.last ? std::min(right_, reach) : right_;
+        return std::max(left_, X(k) + rows[ROW_INK].right);
     }
+    double LineRight() const { return line_.last ? std::min(right_, InkRight()) : right_; }
 
     void PlanArcs() {
         for (std::size_t s : spans_) {
@@ -139,47 +147,63 @@ private:
             if (span.kind == SpanKind::Volta) continue;
             const bool starts = InLine(span.first), ends = InLine(span.last);
             if (!starts && !ends) continue;
-            Arc arc{span.kind, ArcPart::Whole, left_, LineRight(), 0, 0, line_.x.size()};
+            Arc arc{span.kind, ArcPart::Whole, 0, 0, 0, 0, 0, line_.x.size()};
             if (starts) arc.x1 = X(span.first - line_.first) + ArcEndX(t_, t_.columns[span.first], span.firstGrace);
             if (ends) {
                 arc.x2 = X(span.last - line_.first) + ArcEndX(t_, t_.columns[span.last], span.lastGrace);
                 arc.emitAfter = span.last - line_.first;
             }
             arc.part = starts && ends ? ArcPart::Whole : (starts ? ArcPart::Left : ArcPart::Right);
+            const ArcReach reach = ReachOf(arc.part, arc.x1, arc.x2, LastBarX(), left_, right_);
+            arc.x1 = reach.x1;
+            arc.x2 = reach.x2;
+            arc.height = ArchHeight(span.kind, arc.x2 - arc.x1);
             if (span.kind == SpanKind::Tuplet && starts) arc.number = span.number;
-            // Too short to read as an arc: widened, but a half arc keeps its end at its note.
-            if (arc.x2 - arc.x1 < ARC_MIN_W) {
-                switch (arc.part) {
-                case ArcPart::Whole: {
-                    const double middle = (arc.x1 + arc.x2) / 2;
-                    arc.x1 = std::max(left_, middle - ARC_MIN_W / 2);
-                    arc.x2 = std::min(right_, arc.x1 + ARC_MIN_W);
-                    break;
-                }
-                case ArcPart::Left: arc.x2 = std::min(right_, arc.x1 + ARC_MIN_W); break;
-                case ArcPart::Right: arc.x1 = std::max(left_, arc.x2 - ARC_MIN_W); break;
-                }
-            }
             arcs_.push_back(arc);
         }
-        // Shorter arcs nearer the notes; each takes the lowest level where it touches none.
-        std::vector<std::size_t> order(arcs_.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-            return arcs_[a].x2 - arcs_[a].x1 < arcs_[b].x2 - arcs_[b].x1;
-        });
-        std::vector<std::vector<std::pair<double, double>>> taken(MAX_ARC_LEVELS);
-        for (std::size_t i : order) {
-            Arc& arc = arcs_[i];
-            int level = 0;
-            while (level + 1 < MAX_ARC_LEVELS &&
-                   std::ranges::any_of(taken[static_cast<std::size_t>(level)], [&arc](const auto& used) {
-                       return arc.x1 < used.second + ARC_CLEARANCE && used.first < arc.x2 + ARC_CLEARANCE;
-                   }))
-                ++level;
-            arc.level = level;
-            taken[static_cast<std::size_t>(level)].emplace_back(arc.x1, arc.x2);
+    }
+
+    // How high the ink under x1..x2 reaches: the digits, their octave dots and grace notes,
+    // the bar lines (a tie across a bar passes over it).
+    double InkTopUnder(double x1, double x2) const {
+        double top = INK_TOP;
+        if (line_.leadRepeat && x1 < line_.leadX + BarWidth(BarKind::RepeatStart)) top = BAR_TOP;
+        for (std::size_t k = 0; k < line_.x.size(); ++k) {
+            const Column& c = ColumnAt(k);
+            const Extent ink = DigitRow(t_, c, line_.DrawnBar(t_, line_.first + k), X(k), 0, nullptr);
+            if (ink.right <= x1 || x2 <= ink.left) continue;
+            top = std::min(top, c.kind == ColumnKind::Bar ? BAR_TOP : NoteBand(t_, c).top);
         }
+        return top;
+    }
+
+    // Each arc over the ink under it, shorter ones lower, each clear of those it overlaps.
+    void StackArcsOver() {
+        const double arcBase = INK_TOP - ARC_GAP;
+        std::vector<StackedArc> stack;
+        stack.reserve(arcs_.size());
+        for (const Arc& arc : arcs_)
+            stack.push_back({arc.x1, arc.x2, arc.height, arc.number > 0 ? FIGURE_GAP + FIGURE_H : 0,
+                             INK_TOP - InkTopUnder(arc.x1, arc.x2), 0});
+        StackArcs(stack);
+        for (std::size_t i = 0; i < arcs_.size(); ++i) arcs_[i].bottom = arcBase - stack[i].lift;
+    }
+
+    // Each fermata over its note's digit box and dots and the arcs beside it.
+    double PlaceFermatas() {
+        double highest = 0;
+        fermataYs_.assign(line_.x.size(), 0);
+        for (std::size_t k = 0; k < line_.x.size(); ++k) {
+            const Column& c = ColumnAt(k);
+            if (c.kind != ColumnKind::Note || !c.fermata) continue;
+            const double centre = X(k) + DIGIT_CENTRE;
+            double top = std::min(0.0, NoteBand(t_, c).top);
+            for (const Arc& arc : arcs_)
+                if (arc.x1 < centre + HOLD_BOX / 2 && centre - HOLD_BOX / 2 < arc.x2) top = std::min(top, ArcTop(arc));
+            fermataYs_[k] = FermataTop(top);
+            highest = std::min(highest, fermataYs_[k]);
+        }
+        return highest;
     }
 
     void PlanVoltas() {
@@ -189,7 +213,7 @@ private:
             const bool starts = InLine(span.first), ends = InLine(span.last);
             const bool crosses = span.first < line_.first && span.last >= line_.end;
             if (!starts && !ends && !crosses) continue;
-            Volta volta{left_, LineRight(), starts, span.label, line_.x.size()};
+            Volta volta{left_, LastBarX(), starts, ends, span.label, line_.x.size()};
             if (starts) volta.x1 = std::max(left_, X(span.first - line_.first) - INK_GAP);
             if (ends) {
                 const std::size_t k = span.last - line_.first;
@@ -198,6 +222,19 @@ private:
             }
             volta.x2 = std::max(volta.x2, volta.x1 + RULE_MIN_W);
             voltas_.push_back(volta);
+        }
+    }
+
+    // The extenders under the line, per verse: those of its syllables and one a hold from
+    // an earlier line crosses into.
+    void PlanExtenders() {
+        extenders_.assign(t_.verseCount, {});
+        nextExtender_.assign(t_.verseCount, 0);
+        for (std::size_t v = 0; v < t_.verseCount; ++v) {
+            const std::vector<Extender>& all = t_.extenders[v];
+            auto e = std::lower_bound(all.begin(), all.end(), line_.first,
+                                      [](const Extender& held, std::size_t column) { return held.last < column; });
+            for (; e != all.end() && e->first < line_.end; ++e) extenders_[v].push_back({*e, left_, false});
         }
     }
 
@@ -232,32 +269,28 @@ private:
     }
 
     void Measure() {
-        bool fermata = false, above = false, chord = false, below = false;
+        bool above = false, chord = false, below = false;
         double bottom = BAR_TOP + BAR_H;
         for (std::size_t k = 0; k < line_.x.size(); ++k) {
             const Column& c = ColumnAt(k);
             chord = chord || c.chordCount > 0;   // a chord may change over a dash
+            above = above || !AboveText(c).empty();   // a jump mark may stand at a bar line
             // Of the other columns, only a dash with grace notes after its note reaches as far.
             if (c.kind != ColumnKind::Note && c.afterCount == 0) continue;
             const Band band = NoteBand(t_, c);
             frame_.bandTop = std::min(frame_.bandTop, band.top);
             bottom = std::max(bottom, band.bottom);
             if (c.kind != ColumnKind::Note) continue;
-            fermata = fermata || c.fermata;
-            above = above || !AboveText(c).empty();
             below = below || c.textBelow != nullptr;
         }
-        frame_.arcBase = frame_.bandTop - ARC_GAP;
-        double top = frame_.bandTop;
-        for (const Arc& arc : arcs_)
-            top = std::min(top, arc.number > 0 ? FigureY(ArcY(arc.level)) : ArcY(arc.level) + ARC_H / 2);
-        if (fermata) {
-            frame_.fermataY = top - HOLD_GAP - HOLD_DOT_BOTTOM;
-            top = frame_.fermataY;
-        }
-        if (above) top = frame_.aboveY = top - ROW_GAP - TEXT_H;
-        if (chord) top = frame_.chordY = top - ROW_GAP - CHORD_H;
-        if (!voltas_.empty()) frame_.voltaY = top - ROW_GAP - (VOLTA_H / 2 + VOLTA_LABEL_H + VOLTA_LABEL_GAP);
+        StackArcsOver();
+        // Over the digit boxes, the bar lines and the octave dots, the arcs' boxes and the fermatas.
+        double top = std::min({0.0, BAR_TOP, frame_.bandTop, PlaceFermatas()});
+        for (const Arc& arc : arcs_) top = std::min(top, ArcTop(arc));
+        const OverRows over = StackOverLine({top, chord, above, !voltas_.empty()});
+        frame_.chordY = over.chordY;
+        frame_.aboveY = over.aboveY;
+        frame_.voltaY = over.voltaY;
         if (below) {
             frame_.belowY = bottom + ROW_GAP;
             bottom = frame_.belowY + TEXT_H;
@@ -265,21 +298,27 @@ private:
         frame_.lyricTop = bottom + LYRIC_TOP_GAP;
     }
 
-    double ArcY(int level) const { return frame_.arcBase - level * ARC_PITCH - ARC_H; }
-
     void EmitColumn(std::size_t k) {
         const Column& c = ColumnAt(k);
         const double x = X(k);
         pieces_.clear();
-        DigitRow(t_, c, line_.DrawnBar(t_, line_.first + k), x, frame_.fermataY, &pieces_);
+        DigitRow(t_, c, line_.DrawnBar(t_, line_.first + k), x, fermataYs_[k], &pieces_);
         AddPieces(out_, pieces_);
         if (c.chordCount > 0) {
             const double nextX = k + 1 < line_.x.size() ? X(k + 1) : line_.endX;
-            for (const ChordMark& chord : t_.ChordsAt(c))
-                AddFitted(chord.text, ChordLeft(x, nextX, chord.share), frame_.chordY, CHORD_H, maxText_);
+            for (const ChordMark& chord : t_.ChordsAt(c)) {
+                const double left = TextLeft(ChordLeft(x, nextX, chord.share), ChordWidth(chord.text, maxText_), right_);
+                pieces_.clear();
+                ChordName(chord.text, left, frame_.chordY, maxText_, &pieces_);
+                AddPieces(out_, pieces_);
+            }
+        }
+        if (const std::u16string above = AboveText(c); !above.empty()) {
+            const double width = FitText(above, TEXT_H, maxText_).width;
+            const double offset = AboveTextOffset(c, line_.DrawnBar(t_, line_.first + k), width);
+            AddFitted(above, std::max(left_, x + offset), frame_.aboveY, TEXT_H, maxText_);
         }
         if (c.kind != ColumnKind::Note) return;
-        if (const std::u16string above = AboveText(c); !above.empty()) AddFitted(above, x, frame_.aboveY, TEXT_H, maxText_);
         if (c.textBelow != nullptr) AddFitted(*c.textBelow, x, frame_.belowY, TEXT_H, maxText_);
         EmitLyrics(c, k, x);
     }
@@ -301,15 +340,48 @@ private:
             // back from the line's end, with its label.
             const double left = TextLeft(placed.left, placed.width, right_);
             if (!label.empty()) AddText(out_, label, placed.labelLeft + left - placed.left, y, LYRIC_H);
-            if (const auto& last = lastLyric_[v]; last && last->hyphen) {
-                // A hyphen between the syllables of one word, where there is room for it.
-                const double width = CharWidth(u'-', HYPHEN_H);
-                if (left - last->right >= width + HYPHEN_ROOM)
-                    AddGlyph(out_, u'-', (last->right + left - width) / 2, y + HYPHEN_DROP, width, HYPHEN_H);
-            }
+            if (const auto& last = lastLyric_[v]; last && last->hyphen) AddHyphen(HyphenBetween(last->right, left, y));
             const double right = AddText(out_, placed.shown, left, y, LYRIC_H);
-            lastLyric_[v] = LastSyllable{right, syllable->hyphenAfter};
+            lastLyric_[v] = LastSyllable{right, t_.WordGoesOn(c, v), line_.first + k};
+            std::vector<LineExtender>& held = extenders_[v];
+            std::size_t& next = nextExtender_[v];
+            while (next < held.size() && held[next].held.first < line_.first + k) ++next;
+            if (next < held.size() && held[next].held.first == line_.first + k) {
+                held[next].x1 = right;
+                held[next].fromSyllable = true;
+            }
         }
+    }
+
+    // Syllables pushed back from the line's end may overlap; their hyphen stays within the line.
+    void AddHyphen(Piece hyphen) {
+        hyphen.x = std::clamp(hyphen.x, left_, std::max(left_, right_ - hyphen.cx));
+        AddPiece(out_, hyphen);
+    }
+
+    // A word going on at the next line keeps its hyphen at this one's end; extenders run to
+    // the end of their notes or of the line.
+    void EmitLineEndLyrics() {
+        for (std::size_t v = 0; v < t_.verseCount; ++v) {
+            const double y = frame_.lyricTop + static_cast<double>(v) * LYRIC_PITCH;
+            if (const auto& last = lastLyric_[v];
+                last && last->hyphen && static_cast<std::int64_t>(last->column) < t_.verseLastColumn[v])
+                AddHyphen(HyphenAtLineEnd(last->right, LineRight(), y));
+            for (const LineExtender& e : extenders_[v]) {
+                // A hold going on at the next line stops at this one's last bar line.
+                const double x2 = e.held.last < line_.end
+                                      ? X(e.held.last - line_.first) + SoundingInkRight(t_, t_.columns[e.held.last])
+                                      : std::min(right_, InkRight());
+                if (const std::optional<Piece> line = ExtenderLine(e.x1, x2, e.fromSyllable, y)) AddPiece(out_, *line);
+            }
+        }
+    }
+
+    // Where the line's last bar line stands: a half arc that goes on to the next line stops
+    // there (at the line's end when a bar wider than a line breaks inside).
+    double LastBarX() const {
+        const std::size_t k = line_.x.size() - 1;
+        return ColumnAt(k).kind == ColumnKind::Bar ? X(k) : LineRight();
     }
 
     // The spans that end after column position k (or at the line's end).
@@ -318,40 +390,47 @@ private:
             if (u.emitAfter == k) AddPiece(out_, Rule(u.x1, u.x2, UnderlineY(u.level)));
         for (const Arc& arc : arcs_) {
             if (arc.emitAfter != k) continue;
-            const double y = ArcY(arc.level);
+            const double y = arc.bottom - 2 * arc.height;
             const double width = arc.x2 - arc.x1;
             switch (arc.part) {
-            case ArcPart::Whole: AddBox<CMuLegato>(out_, arc.x1, y, width, ARC_H); break;
-            case ArcPart::Left: AddBox<CMuLLegato>(out_, arc.x1, y, width, ARC_H); break;
-            case ArcPart::Right: AddBox<CMuRLegato>(out_, arc.x1, y, width, ARC_H); break;
+            case ArcPart::Whole: AddBox<CMuLegato>(out_, arc.x1, y, width, 2 * arc.height); break;
+            case ArcPart::Left: AddBox<CMuLLegato>(out_, arc.x1, y, width, 2 * arc.height); break;
+            case ArcPart::Right: AddBox<CMuRLegato>(out_, arc.x1, y, width, 2 * arc.height); break;
             }
             if (arc.number > 0) {
-                const std::u16string figure = NumberText(arc.number);
-                const double figureWidth = SMALL_DIGIT_W * static_cast<double>(figure.size());
-                double fx = (arc.x1 + arc.x2) / 2 - figureWidth / 2;
-                fx = std::clamp(fx, left_, right_ - figureWidth);
-                for (char16_t digit : figure) {
-                    AddGlyph(out_, digit, fx, FigureY(y), SMALL_DIGIT_W, SMALL_DIGIT_H);
-                    fx += SMALL_DIGIT_W;
-                }
+                const double figureWidth = FigureWidth(arc.number);
+                const double fx = std::clamp((arc.x1 + arc.x2) / 2 - figureWidth / 2, left_, right_ - figureWidth);
+                AddText(out_, NumberText(arc.number), fx, FigureY(arc), FIGURE_H);
             }
         }
         for (const Volta& volta : voltas_) {
             if (volta.emitAfter != k) continue;
-            if (volta.starts) {
-                AddBox<CMuParal>(out_, volta.x1, frame_.voltaY, volta.x2 - volta.x1, VOLTA_H);
-                if (volta.label != nullptr)
-                    AddFitted(*volta.label, volta.x1 + VOLTA_LABEL_INSET, frame_.voltaY + VOLTA_H / 2 + VOLTA_LABEL_GAP,
-                              VOLTA_LABEL_H, std::max(0.0, volta.x2 - volta.x1 - VOLTA_LABEL_CUT));
-            } else {
-                AddBox<CMuLine>(out_, volta.x1, frame_.voltaY + VOLTA_H / 2 - LINE_BOX_H / 2, volta.x2 - volta.x1, LINE_BOX_H);
-            }
+            EmitVolta(volta);
         }
+    }
+
+    // An ending's bracket: a hook down at its start and where it ends; a part that goes on
+    // over a line break is open there. Its label only where it starts.
+    void EmitVolta(const Volta& volta) {
+        const double width = volta.x2 - volta.x1;
+        if (volta.starts && volta.ends) AddBox<CMuPara>(out_, volta.x1, frame_.voltaY, width, VOLTA_H);
+        else if (volta.starts) AddBox<CMuParal>(out_, volta.x1, frame_.voltaY, width, VOLTA_H);
+        else if (volta.ends) AddBox<CMuParar>(out_, volta.x1, frame_.voltaY, width, VOLTA_H);
+        else AddBox<CMuLine>(out_, volta.x1, frame_.voltaY + VOLTA_H / 2 - LINE_BOX_H / 2, width, LINE_BOX_H);
+        if (volta.starts && volta.label != nullptr)
+            AddFitted(*volta.label, volta.x1 + VOLTA_LABEL_INSET, frame_.voltaY + VOLTA_H / 2 + VOLTA_LABEL_GAP,
+                      VOLTA_LABEL_H, std::max(0.0, width - VOLTA_LABEL_CUT));
     }
 
     struct LastSyllable {
         double right;
         bool hyphen;
+        std::size_t column;
+    };
+    struct LineExtender {
+        Extender held;
+        double x1;               // the line's start, or the held syllable's right edge
+        bool fromSyllable;
     };
 
     const Timeline& t_;
@@ -361,10 +440,13 @@ private:
     CMuList out_;
     Frame frame_;
     std::vector<Arc> arcs_;
+    std::vector<double> fermataYs_;   // the top of each column's fermata
     std::vector<Volta> voltas_;
     std::vector<Underline> underlines_;
     std::vector<Piece> pieces_;
     std::vector<std::optional<LastSyllable>> lastLyric_;
+    std::vector<std::vector<LineExtender>> extenders_;   // per verse
+    std::vector<std::size_t> nextExtender_;               // per verse: the first not yet reached
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "typeset/ColumnExtents.h"
+#include "typeset/LineBreaking.h"
 #include "typeset/Metrics.h"
 
 namespace tonvela::typeset {
@@ -20,7 +21,7 @@ constexpr double EPSILON = 1e-9;
 // The least distance between neighbouring reaches of each row.
 double GapOf(std::size_t row) {
     switch (row) {
-    case ROW_INK: return INK_GAP;
+    case ROW_INK: return NOTE_INK_GAP;
     case ROW_CHORD: return CHORD_GAP;
     case ROW_ABOVE:
     case ROW_BELOW: return TEXT_GAP;
@@ -91,8 +92,11 @@ public:
             x = left_ + BarWidth(BarKind::RepeatStart) + BAR_GAP_AFTER;
         }
         ColumnReach(timeline_, index, column.bar, lineWidth_, rows_);
+        // Beat groups stand apart in every row, also where the lyrics set the room.
+        const double groupGap =
+            state_.placed > 0 && EndsBeatGroup(timeline_.columns[state_.lastIndex], column) ? BEAT_GROUP_GAP : 0;
         for (std::size_t r = 0; r < rows_.size(); ++r)
-            if (rows_[r].present) x = std::max(x, state_.edges[r] + GapOf(r) - rows_[r].left);
+            if (rows_[r].present) x = std::max(x, state_.edges[r] + GapOf(r) + groupGap - rows_[r].left);
         if (state_.placed > 0 && state_.laterChords) PlaceLaterChords(x);
         for (std::size_t r = 0; r < rows_.size(); ++r)
             if (rows_[r].present) {
@@ -177,6 +181,88 @@ std::size_t MeasureEnd(const Timeline& timeline, std::size_t from) {
     return std::min(j + 1, timeline.columns.size());
 }
 
+// What a line ending after a stretch costs beyond its density: nothing where the music
+// rests (a repeat, double or final bar; a rest, breath mark, fermata or long note before
+// the bar line), a little elsewhere, much inside a bar.
+constexpr double PLAIN_END_PENALTY = 3;
+constexpr double PIECE_END_PENALTY = 20;
+
+double EndPenalty(const Timeline& timeline, std::size_t first, std::size_t end) {
+    const Column& last = timeline.columns[end - 1];
+    if (last.kind != ColumnKind::Bar) return PIECE_END_PENALTY;
+    if (last.bar != BarKind::Single) return 0;
+    for (std::size_t k = end - 1; k-- > first;) {
+        const Column& c = timeline.columns[k];
+        if (c.kind == ColumnKind::Bar) continue;
+        const bool rests = c.kind == ColumnKind::Dash || c.glyph == u'0' || c.breath || c.fermata;
+        return rests ? 0 : PLAIN_END_PENALTY;
+    }
+    return PLAIN_END_PENALTY;
+}
+
+// A line starting at column `first` opens with the start repeat of the bar before it.
+bool LeadsWithRepeat(const Timeline& timeline, std::size_t first) {
+    if (first == 0) return false;
+    const Column& before = timeline.columns[first - 1];
+    return before.kind == ColumnKind::Bar && MovesToNextLine(before.bar);
+}
+
+// The stretches a line may end after, with their columns: the bars, and the pieces of a bar
+// wider than a line, each as much as a line holds (at least one column).
+struct Stretches {
+    std::vector<Stretch> stretches;
+    std::vector<std::size_t> ends;      // one past each stretch's last column
+    std::size_t First(std::size_t s) const { return s == 0 ? 0 : ends[s - 1]; }
+};
+
+Stretches FindStretches(const Timeline& timeline, LinePlacer& placer, double right) {
+    Stretches found;
+    const std::size_t n = timeline.columns.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t end = MeasureEnd(timeline, i);
+        for (std::size_t k = i; k < end;) {
+            placer.Start(LeadsWithRepeat(timeline, k));
+            std::size_t j = k;
+            double beats = 0;
+            // A bar is placed only as far as the line holds it, so that a bar of any length
+            // costs time in proportion to its columns.
+            while (j < end) {
+                const LinePlacer::State before = placer.Save();
+                placer.Place(j);
+                if (placer.Right() > right + EPSILON && placer.Placed() > 1) {
+                    placer.Restore(before);
+                    break;
+                }
+                beats += timeline.columns[j].beats;
+                ++j;
+            }
+            const Column& last = timeline.columns[j - 1];
+            const bool forced = last.kind == ColumnKind::Bar && last.breakAfter;
+            found.stretches.push_back({beats, j == end ? EndPenalty(timeline, i, end) : PIECE_END_PENALTY, forced});
+            found.ends.push_back(j);
+            k = j;
+        }
+        i = end;
+    }
+    return found;
+}
+
+// How wide each line that may start at each stretch is: stretches placed one after another
+// until the line is full or a forced break ends it.
+LineFits MeasureFits(const Timeline& timeline, const Stretches& s, LinePlacer& placer, double left, double right) {
+    LineFits fits(s.stretches.size());
+    for (std::size_t a = 0; a < s.stretches.size(); ++a) {
+        placer.Start(LeadsWithRepeat(timeline, s.First(a)));
+        for (std::size_t b = a; b < s.stretches.size(); ++b) {
+            for (std::size_t k = s.First(b); k < s.ends[b] && placer.Right() <= right + EPSILON; ++k) placer.Place(k);
+            if (b > a && placer.Right() > right + EPSILON) break;
+            fits[a].push_back(placer.Right() - left);
+            if (s.stretches[b].forced) break;
+        }
+    }
+    return fits;
+}
+
 // How far a placed line reaches: each column from its anchor when it was placed, and the
 // chords within the columns' time.
 struct LineReach {
@@ -184,11 +270,13 @@ struct LineReach {
     std::vector<ChordSpan> chords;
 };
 
-// Stretches a line so that its furthest reach meets the right margin: each anchor moves in
+// Stretches a line so that its furthest reach meets `target` (the right margin, or the
+// room of a ragged line): each anchor moves in
 // proportion to its distance from the line's first anchor, so every gap grows with its
 // natural width and none shrinks; a chord between two anchors moves with them. Only a bar
 // drawn otherwise at the line's end reaches differently now than when it was placed.
-void Justify(const Timeline& timeline, LineLayout& line, const LineReach& reaches, double left, double right) {
+void Justify(const Timeline& timeline, LineLayout& line, const LineReach& reaches, double left, double right,
+             double target) {
     if (line.x.size() < 2) return;
     const double x0 = line.x.front();
     const double span = line.x.back() - x0;
@@ -196,7 +284,7 @@ void Justify(const Timeline& timeline, LineLayout& line, const LineReach& reache
     double extra = std::numeric_limits<double>::infinity();
     const auto keep = [&](double anchor, double reach) {
         const double weight = (anchor - x0) / span;
-        if (weight > EPSILON) extra = std::min(extra, (right - reach) / weight);
+        if (weight > EPSILON) extra = std::min(extra, (target - reach) / weight);
     };
     std::vector<Reach> rows;
     for (std::size_t k = 0; k < line.x.size(); ++k) {
@@ -224,53 +312,35 @@ BarKind LineLayout::DrawnBar(const Timeline& timeline, std::size_t index) const 
 
 std::vector<LineLayout> SpaceLines(const Timeline& timeline, double left, double right) {
     std::vector<LineLayout> lines;
-    std::vector<LineReach> reaches;
-    const std::size_t n = timeline.columns.size();
+    if (timeline.columns.empty()) return lines;
     LinePlacer placer(timeline, left, right);
-    bool leadRepeat = false;
-    std::size_t i = 0;
-    while (i < n) {
+    const Stretches stretches = FindStretches(timeline, placer, right);
+    const LineBreaks breaks =
+        BreakLines(stretches.stretches, MeasureFits(timeline, stretches, placer, left, right), right - left);
+    std::size_t a = 0;
+    for (const std::size_t b : breaks.ends) {
         LineLayout line;
-        line.first = i;
-        line.leadRepeat = leadRepeat;
+        line.first = stretches.First(a);
+        line.end = stretches.ends[b - 1];
+        line.leadRepeat = LeadsWithRepeat(timeline, line.first);
         line.leadX = left;
-        placer.Start(leadRepeat);
-        while (i < n) {
-            const std::size_t end = MeasureEnd(timeline, i);
-            const LinePlacer::State saved = placer.Save();
-            // A bar is placed only as far as the line holds it, so that a bar of any length
-            // costs time in proportion to its columns, not to its columns times its lines.
-            for (std::size_t k = i; k < end && placer.Right() <= right + EPSILON; ++k) placer.Place(k);
-            if (placer.Right() <= right + EPSILON) {
-                i = end;
-                if (timeline.columns[end - 1].kind == ColumnKind::Bar && timeline.columns[end - 1].breakAfter) break;
-                continue;
-            }
-            placer.Restore(saved);
-            if (placer.Placed() == 0) {
-                // A bar wider than a line: break it between columns, at least one per line.
-                while (i < end) {
-                    const LinePlacer::State before = placer.Save();
-                    placer.Place(i);
-                    if (placer.Right() > right + EPSILON && placer.Placed() > 1) {
-                        placer.Restore(before);
-                        break;
-                    }
-                    ++i;
-                }
-            }
-            break;
+        line.last = b == stretches.stretches.size();
+        placer.Start(line.leadRepeat);
+        double beats = 0;
+        for (std::size_t k = line.first; k < line.end; ++k) {
+            placer.Place(k);
+            beats += timeline.columns[k].beats;
         }
-        line.end = i;
+        const double natural = placer.Right() - left;
         line.endX = placer.Finish();
         line.x = placer.TakeXs();
-        reaches.push_back({placer.TakeReaches(), placer.TakeChordSpans()});
-        const Column& lastColumn = timeline.columns[i - 1];
-        leadRepeat = i < n && lastColumn.kind == ColumnKind::Bar && MovesToNextLine(lastColumn.bar);
+        const LineReach reach{placer.TakeReaches(), placer.TakeChordSpans()};
+        const bool ragged = line.last || stretches.stretches[b - 1].forced;
+        const double target = ragged ? left + RaggedRoom(beats, natural, breaks.density, right - left) : right;
+        Justify(timeline, line, reach, left, right, target);
         lines.push_back(std::move(line));
+        a = b;
     }
-    if (!lines.empty()) lines.back().last = true;
-    for (std::size_t l = 0; l + 1 < lines.size(); ++l) Justify(timeline, lines[l], reaches[l], left, right);
     return lines;
 }
 

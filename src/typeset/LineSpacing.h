@@ -1,8 +1,9 @@
 #pragma once
 // Horizontal layout: places the columns left to right by their durations, keeping every
 // row's inks apart (the chords within a note's time too), breaks lines at bar lines
-// (inside a bar only when the bar alone is wider than a line), and justifies every line
-// but the last to the right margin.
+// (inside a bar only when the bar alone is wider than a line) where the whole song reads
+// at one density (LineBreaking.h), and justifies every line to the right margin but those
+// ending at a forced break or the song's end, which stay ragged at the song's density.
 
 #include <vector>
 

@@ -4,8 +4,11 @@
 #include <array>
 #include <limits>
 
+#include "melody/Diagnostic.h"
 #include "melody/MelodyRules.h"
+#include "typeset/ChordRow.h"
 #include "typeset/Metrics.h"
+#include "typeset/TextRun.h"
 
 namespace tonvela::typeset {
 
@@ -221,6 +224,21 @@ void Bar(BarKind kind, double x, RowBuilder& row) {
     }
 }
 
+// A multi-bar rest's count: digits centred over its 0, their ink clear of the digit's.
+constexpr double REST_COUNT_Y = INK_TOP - REST_COUNT_GAP - REST_COUNT_INK_BOTTOM;
+
+void RestCount(const Column& column, double x, RowBuilder& row) {
+    const std::u16string count = NumberText(column.restBars);
+    const double width = TextWidth(count, REST_COUNT_H);
+    double left = x + DIGIT_CENTRE - width / 2;
+    row.Keep(left, left + width);
+    for (const char16_t digit : count) {
+        const double cx = CharWidth(digit, REST_COUNT_H);
+        row.Add(Ink::Char, left, REST_COUNT_Y, cx, REST_COUNT_H, digit);
+        left += cx;
+    }
+}
+
 void Note(const Timeline& timeline, const Column& column, double x, double fermataY, RowBuilder& row) {
     if (column.graceCount > 0) Graces(BeforeRun(timeline, column), x, row);
     row.Sign(column.accidental, AccidentalRight(x), 0, NOTE_SIGN);
@@ -228,6 +246,7 @@ void Note(const Timeline& timeline, const Column& column, double x, double ferma
     const double width = GlyphWidth(column);
     row.Add(Ink::Char, x, 0, width, DIGIT_H, column.glyph);
     row.Keep(x, x + width);
+    if (column.restBars > 1) RestCount(column, x, row);
     // The octave dots' column keeps its room, dots or not.
     const double centre = x + DIGIT_CENTRE;
     row.KeepCentred(centre, DOT_BOX);
@@ -268,6 +287,7 @@ Extent DigitRow(const Timeline& timeline, const Column& column, BarKind drawnBar
 Band NoteBand(const Timeline& timeline, const Column& column) {
     Band band{INK_TOP, DotsBase(column)};
     if (column.octave > 0) band.top = UpDotY(column.octave - 1) - DOT_RADIUS;
+    if (column.restBars > 1) band.top = REST_COUNT_Y + REST_COUNT_INK_TOP;
     if (column.octave < 0) band.bottom += DownDotsDepth(-column.octave);
     if (column.graceCount > 0) WidenBand(BeforeRun(timeline, column), band);
     if (column.afterCount > 0) WidenBand(AfterRun(timeline, column), band);
@@ -301,6 +321,8 @@ double UnderlineY(int level) { return INK_BOTTOM + UNDERLINE_FIRST + (level - 1)
 Piece Rule(double x1, double x2, double lineY) {
     return {Ink::Line, 0, x1, lineY - LINE_BOX_H / 2, std::max(x2 - x1, RULE_MIN_W), LINE_BOX_H};
 }
+
+double ChordWidth(std::u16string_view text, double maxText) { return ChordNameWidth(text, maxText); }
 
 double BarWidth(BarKind kind) {
     const BarShape& shape = ShapeOf(kind);

@@ -7,6 +7,7 @@
 // edge of its digit box), y from the top of the digit boxes.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "typeset/Timeline.h"
@@ -33,7 +34,7 @@ struct Extent {
 
 // A column's digit row anchored at `x`: its objects in reading order appended to `pieces`
 // (unless null), and the room they take, which the spacing asks for at x = 0. `drawnBar`
-// is the bar as drawn (see BarAtLineEnd), `fermataY` the top of the line's fermata row.
+// is the bar as drawn (see BarAtLineEnd), `fermataY` the top of its fermata.
 Extent DigitRow(const Timeline& timeline, const Column& column, BarKind drawnBar, double x, double fermataY,
                 std::vector<Piece>* pieces);
 
@@ -60,6 +61,10 @@ double SoundingInkRight(const Timeline& timeline, const Column& column);
 double UnderlineY(int level);
 // A horizontal line from x1 to x2 at height `lineY`.
 Piece Rule(double x1, double x2, double lineY);
+
+// The room a chord name takes on the chord row, its width as set (see ChordRow.h), cut to
+// `maxText`: the spacing keeps CHORD_GAP between such rooms, the setter draws within them.
+double ChordWidth(std::u16string_view text, double maxText);
 
 double BarWidth(BarKind kind);
 // The signs of a bar line at `x`.

@@ -24,9 +24,9 @@ constexpr std::array<double, 95> ASCII_ADVANCE{
     0.64, 0.61, 0.46, 0.48, 0.37, 0.66, 0.55, 0.84, 0.56, 0.55, 0.50, 0.38, 0.31, 0.38, 0.58};       // 'p'..'~'
 // clang-format on
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 }  // namespace
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 double CharWidth(char16_t c, double height) {
     if (c >= 0x20 && c < 0x7F) return ASCII_ADVANCE[static_cast<std::size_t>(c - 0x20)] * height;

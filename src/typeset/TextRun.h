@@ -9,6 +9,9 @@
 
 namespace tonvela::typeset {
 
+// The first half of a character written as two code units.
+bool IsHighSurrogate(char16_t c);
+
 // The box width of one character at cell height `height`.
 double CharWidth(char16_t c, double height);
 double TextWidth(std::u16string_view text, double height);

@@ -8,6 +8,8 @@
 #include "melody/Diagnostic.h"
 #include "melody/Fraction.h"
 #include "melody/MelodyRules.h"
+#include "typeset/Upbeat.h"
+#include "typeset/RestBars.h"
 
 namespace tonvela::typeset {
 
@@ -65,6 +67,13 @@ int LevelsOf(Fraction written) {
     return std::clamp(static_cast<int>(std::lround(-std::log2(quarters))), 0, MAX_LEVELS);
 }
 
+// A full bar of `time` in quarters; 0 in free time.
+double FullBarQuarters(const TimeSignature& time) {
+    if (IsFreeTime(time)) return 0;
+    const std::optional<Fraction> length = BarLength(time);
+    return length ? ToDouble(*length) * 4 : 0;
+}
+
 struct OpenTuplet {
     Fraction ratio;
     int number;
@@ -87,14 +96,21 @@ public:
         timeline_.columns.reserve(melody.events.size());   // most events are one column
         timeline_.verseCount = std::min(melody.verses.size(), MAX_VERSES);
         timeline_.verseFirstColumn.assign(timeline_.verseCount, -1);
+        timeline_.verseLastColumn.assign(timeline_.verseCount, -1);
+        timeline_.extenders.resize(timeline_.verseCount);
+        openExtenders_.resize(timeline_.verseCount);
+        lastSyllable_.assign(timeline_.verseCount, std::nullopt);
         verseCursor_.assign(timeline_.verseCount, 0);
         for (std::size_t v = 0; v < timeline_.verseCount; ++v) timeline_.verseLabels.push_back(melody.verses[v].label);
         time_ = melody.header.time;
+        upbeatLead_ = UpbeatLead(melody).value_or(Fraction{0, 1});
+        onset_ = upbeatLead_;
     }
 
     Timeline Build() {
         for (const Event& event : melody_.events) std::visit([this](const auto& e) { On(e); }, event);
         CloseOpenSpans();
+        FoldRestBars(timeline_, barTimes_);
         return std::move(timeline_);
     }
 
@@ -127,6 +143,7 @@ private:
             column.dots = std::clamp(note.dots, 0, 3);
             column.slotQuarters = ToDouble(written) * 4;
         }
+        column.beats = extraBeats > 0 || !length ? 1 : std::clamp(ToDouble(*length) * 4, 0.0, 64.0);
 
         const std::size_t index = timeline_.columns.size();
         AssignGroup(column, length);
@@ -135,6 +152,8 @@ private:
         JoinSpans(note, index);
         timeline_.columns.push_back(std::move(column));
         lastWasRest_ = rest;
+        if (rest) CloseExtenders();
+        else HoldExtenders(index);
         for (int i = 0; i < extraBeats; ++i) AddBeat(rest);
         timeline_.columns.back().breath = note.breathAfter;   // after the note's last beat
         PlaceChords(note.chords, length, index);
@@ -184,8 +203,12 @@ private:
         column.kind = ColumnKind::Bar;
         column.bar = bar.kind;
         column.breakAfter = std::exchange(breakPending_, false);
+        barTimes_.push_back({timeline_.columns.size(), FullBarQuarters(time_)});
+        column.label = std::exchange(pendingBarLabel_, {});
         timeline_.columns.push_back(std::move(column));
-        onset_ = Fraction{0, 1};
+        // The first bar starts after the bar lines before the first note; an upbeat's beats
+        // are counted as if it had started its missing part earlier.
+        onset_ = counted_ ? Fraction{0, 1} : upbeatLead_;
         lastGroupKey_.reset();
     }
 
@@ -208,7 +231,15 @@ private:
         if (!IsFreeTime(change.time)) AddLabel(TimeText(change.time));
     }
     void On(const TempoChange& change) { AddLabel(TempoText(change.tempo)); }
-    void On(const Jump& jump) { AddLabel(JumpText(jump.kind)); }
+    // A sign (segno, coda) marks where the music is taken up: over the next note. A jump
+    // (D.C., D.S., To Coda, Fine) is taken at a bar line: the one just written, else the
+    // next one.
+    void On(const Jump& jump) {
+        if (jump.kind == JumpKind::Segno || jump.kind == JumpKind::Coda) return AddLabel(JumpText(jump.kind));
+        if (!timeline_.columns.empty() && timeline_.columns.back().kind == ColumnKind::Bar)
+            return AppendLabel(timeline_.columns.back().label, JumpText(jump.kind));
+        AppendLabel(pendingBarLabel_, JumpText(jump.kind));
+    }
 
     void On(const VoltaStart& start) {
         volta_ = timeline_.columns.size();
@@ -227,9 +258,10 @@ private:
             breakPending_ = true;
     }
 
-    void AddLabel(const std::u16string& text) {
-        if (!pendingLabel_.empty()) pendingLabel_ += u' ';
-        pendingLabel_ += text;
+    void AddLabel(const std::u16string& text) { AppendLabel(pendingLabel_, text); }
+    static void AppendLabel(std::u16string& label, const std::u16string& text) {
+        if (!label.empty()) label += u' ';
+        label += text;
     }
 
     // One more beat of the note before: a dash, or another "0" after a rest.
@@ -237,10 +269,13 @@ private:
         Column column;
         column.kind = rest ? ColumnKind::Note : ColumnKind::Dash;
         column.glyph = u'0';
+        column.beats = 1;
         column.label = std::move(pendingLabel_);
         pendingLabel_.clear();
         timeline_.columns.push_back(std::move(column));
+        if (!rest) HoldExtenders(timeline_.columns.size() - 1);
         if (onset_) onset_ = Add(*onset_, DASH_LENGTH);
+        counted_ = true;
         lastGroupKey_.reset();
     }
 
@@ -255,6 +290,7 @@ private:
         }
         if (onset_ && length) onset_ = Add(*onset_, *length);
         else onset_.reset();
+        counted_ = true;
 
         if (column.levels == 0) {
             lastGroupKey_.reset();
@@ -338,17 +374,46 @@ private:
             const Syllable* syllable = nullptr;
             if (verseCursor_[v] < verse.syllables.size()) {
                 syllable = &verse.syllables[verseCursor_[v]++];
-                if (syllable->text.empty()) syllable = nullptr;
+                if (syllable->text.empty()) {
+                    // A skipped note inside a word joins the syllables on either side of it.
+                    if (syllable->hyphenAfter && lastSyllable_[v]) timeline_.wordGoesOn[*lastSyllable_[v]] = true;
+                    syllable = nullptr;
+                }
             }
-            if (syllable != nullptr && timeline_.verseFirstColumn[v] < 0)
-                timeline_.verseFirstColumn[v] = static_cast<std::int64_t>(index);
+            if (syllable != nullptr) {
+                if (timeline_.verseFirstColumn[v] < 0) timeline_.verseFirstColumn[v] = static_cast<std::int64_t>(index);
+                timeline_.verseLastColumn[v] = static_cast<std::int64_t>(index);
+                lastSyllable_[v] = timeline_.lyrics.size();
+                CloseExtender(v);
+                // Within a word the hyphen says the syllable goes on; the line is for its end.
+                if (syllable->extend && !syllable->hyphenAfter) openExtenders_[v] = Extender{index, index};
+            }
             timeline_.lyrics.push_back(syllable);
+            timeline_.wordGoesOn.push_back(syllable != nullptr && syllable->hyphenAfter);
             any = any || syllable != nullptr;
         }
-        if (any)
+        if (any) {
             column.lyricFirst = static_cast<std::int64_t>(first);
-        else
+        } else {
             timeline_.lyrics.resize(first);
+            timeline_.wordGoesOn.resize(first);
+        }
+    }
+
+    // The held syllables reach column `index`, a note or dash that sounds.
+    void HoldExtenders(std::size_t index) {
+        for (std::optional<Extender>& open : openExtenders_)
+            if (open) open->last = index;
+    }
+    // A syllable's hold ends at the next syllable of its verse, a rest or the song's end; a
+    // syllable held over nothing past its own note gets no line.
+    void CloseExtender(std::size_t verse) {
+        std::optional<Extender>& open = openExtenders_[verse];
+        if (open && open->last > open->first) timeline_.extenders[verse].push_back(*open);
+        open.reset();
+    }
+    void CloseExtenders() {
+        for (std::size_t v = 0; v < openExtenders_.size(); ++v) CloseExtender(v);
     }
 
     void JoinSpans(const Note& note, std::size_t index) {
@@ -382,6 +447,11 @@ private:
 
     void CloseOpenSpans() {
         AttachLeftoverGraces();
+        // Marks after the last note or bar line stand over the last column.
+        if (!timeline_.columns.empty())
+            for (std::u16string* pending : {&pendingLabel_, &pendingBarLabel_})
+                if (!pending->empty()) AppendLabel(timeline_.columns.back().label, std::exchange(*pending, {}));
+        CloseExtenders();
         while (!tuplets_.empty()) On(TupletEnd{});
         On(VoltaEnd{});
     }
@@ -391,18 +461,24 @@ private:
     // Only the underline groups follow the time signature (free time: quarter beats); bars
     // are as long as they are written, none is measured against a full bar.
     TimeSignature time_;
-    std::optional<Fraction> onset_ = Fraction{0, 1};   // unknown after an overflow, until the next bar
+    std::optional<Fraction> onset_;   // in the bar; unknown after an overflow, until the next bar
+    Fraction upbeatLead_;             // what the first bar lacks, before its first note
+    bool counted_ = false;            // a note has been placed in a bar
     int groupCount_ = 0;
     std::optional<std::int64_t> lastGroupKey_;
     std::vector<OpenTuplet> tuplets_;
     std::vector<GraceMark> pendingGraces_;
     std::u16string pendingLabel_;
+    std::u16string pendingBarLabel_;   // jumps waiting for the bar line they are taken at
     std::optional<std::size_t> tieFrom_;
     std::vector<SlurEnd> openSlurs_;
     std::vector<std::pair<SlurEnd, SlurEnd>> waitingSlurs_;   // slurs ending on a pending grace note
     std::optional<std::size_t> volta_;
     const std::u16string* voltaLabel_ = nullptr;
     std::vector<std::size_t> verseCursor_;
+    std::vector<std::optional<Extender>> openExtenders_;   // per verse: a held syllable's line so far
+    std::vector<std::optional<std::size_t>> lastSyllable_;  // per verse: its last syllable's lyrics entry
+    std::vector<BarTime> barTimes_;
     bool breakPending_ = false;
     bool lastWasRest_ = false;
 };

@@ -837,7 +837,8 @@ TEST_F(ConvertCommand, HelpListsTheOptions) {
                                  "--print FILE", "-p, --print", "--print-to PRINTER FILE", "--help", "\"NaN\"",
                                  "\"-Infinity\"", "standard output", "10,000 pages", ".jianpu", "jianpu shorthand",
                                  "Example:", "title=小河淌水", "L: 月 亮", ".musicxml", ".mxl", "reference octave",
-                                 ".jianpu the song as text", ".mid", "Standard MIDI File", "D.C., D.S."})
+                                 ".jianpu the song as text", ".wav    the song as it is played", "TONVELA_SOUNDFONT", ".mid", "Standard MIDI File", "D.C., D.S.",
+                                 "the song as MusicXML 4.0", "| 0*4 |"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }
@@ -995,6 +996,78 @@ TEST_F(ConvertCommand, ShorthandFailuresLeaveOutAlone) {
     }
     EXPECT_EQ(ReadText(Path("kept.jianpu")), "keep me");
     EXPECT_EQ(Files(), before);
+}
+
+// Songs written as MusicXML ----------------------------------------------------------------
+
+// A song and a MusicXML file written as MusicXML, in any case of the extension, over an old
+// file: the file reads back as the same song (its shorthand is the song's own).
+TEST_F(ConvertCommand, SongsAndMusicXmlAreWrittenAsMusicXml) {
+    WriteText(Path("song.jianpu"), SONG);
+    WriteText(Path("song.musicxml"), TWO_PART_SONG);
+    WriteText(Path("old.xml"), "old text");
+    struct Case {
+        const char* in;
+        const char* out;
+        const char* err;
+    };
+    for (const Case& c : {Case{"song.jianpu", "old.xml", ""}, Case{"song.jianpu", "new.MusicXML", ""},
+                          Case{"song.musicxml", "again.musicxml", "song.musicxml：已略去其他声部的 1 个音符。\n"}}) {
+        SCOPED_TRACE(std::string(c.in) + " -> " + c.out);
+        const Outcome run = Run({"--convert", c.in, c.out});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        const std::string xml = ReadText(Path(c.out));
+        EXPECT_NE(xml.find("<score-partwise version=\"4.0\">"), std::string::npos) << xml;
+        ASSERT_EQ(Run({"--convert", c.in, "direct.jianpu"}).exitCode, 0);
+        const Outcome back = Run({"--convert", c.out, "back.jianpu"});
+        ASSERT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_EQ(back.err, "");
+        EXPECT_EQ(ReadText(Path("back.jianpu")), ReadText(Path("direct.jianpu")));
+    }
+}
+
+TEST_F(ConvertCommand, MusicXmlFailuresLeaveOutAlone) {
+    WriteText(Path("bad.jianpu"), "title=x\n1 2 | 3 4\n  5 1z 3( |\n");
+    WriteText(Path("score.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("kept.musicxml"), "keep me");
+    const std::vector<std::string> before = Files();
+    struct Case {
+        const char* in;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"bad.jianpu", "第 3 行第 5 列：无法识别的记号「1z」\n第 3 行第 8 列：连线没有结束：缺少「)」\n"},
+        {"score.QR604", "cannot write score.QR604 as MusicXML: it is a score file, and songs are not yet read back "
+                        "from a score's pages; IN must end in .jianpu, .txt, .musicxml, .xml or .mxl\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* out : {"kept.musicxml", "new.xml"}) {
+            const Outcome run = Run({"--convert", c.in, out});
+            EXPECT_EQ(run.exitCode, 1) << c.in << " -> " << out;
+            EXPECT_EQ(run.err, c.message) << c.in;
+        }
+    }
+    EXPECT_EQ(ReadText(Path("kept.musicxml")), "keep me");
+    EXPECT_EQ(Files(), before);
+}
+
+// A full file system: the write fails with the reason, the old file is as it was and no
+// partial file is left.
+TEST_F(ConvertCommand, MusicXmlOntoAFullFileSystemKeepsTheOldFile) {
+    WriteText(Path("song.jianpu"), SONG);
+    testing::ScratchMount mount(64 * 1024);
+    TONVELA_REQUIRE_MOUNT(mount);
+    const fs::path old = mount.Dir() / "old.musicxml";
+    WriteText(old, "OLD");
+    mount.Fill();
+    const std::vector<std::string> before = mount.Files();
+    const Outcome run = Run({"--convert", "song.jianpu", old.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(old.string()), std::string::npos) << run.err;
+    EXPECT_EQ(ReadText(old), "OLD");
+    EXPECT_EQ(mount.Files(), before);
 }
 
 // Through the program's safe write: a file system that takes no file keeps the old one.

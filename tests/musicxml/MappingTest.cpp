@@ -5,6 +5,7 @@
 #include "MusicXmlBuilders.h"
 #include "ShorthandCheck.h"
 #include "musicxml/MusicXmlReader.h"
+#include "typeset/Timeline.h"
 
 namespace tonvela::musicxml {
 namespace {
@@ -468,6 +469,18 @@ TEST(MusicXmlTempo, ChangesMidBarComeBeforeTheNoteTheyReach) {
 
 // ---- Bar lines, repeats, endings ----------------------------------------------------------
 
+// An implicit first measure is a short first bar, an upbeat, whose beats the typesetter
+// counts back from its end: `1 | 1 7`.
+TEST(MusicXmlBars, AnImplicitFirstMeasureIsAnUpbeatGroupedFromItsEnd) {
+    const std::string pickup = "<measure number=\"0\" implicit=\"yes\">" + Note("C5", "8") + Note("C5", "8") + Note("B4", "8") + "</measure>";
+    const auto read = ReadXml(Score({pickup, Measure(Note("C5", "4") + Note("D5", "4"))}, Key(0) + Time(2, 4)));
+    EXPECT_EQ(Events(read.melody), "1/ 1/ 7,/ | 1 2 |");
+    const typeset::Timeline timeline = typeset::BuildTimeline(read.melody);
+    ASSERT_GE(timeline.columns.size(), 3u);
+    EXPECT_NE(timeline.columns[0].group, timeline.columns[1].group);
+    EXPECT_EQ(timeline.columns[1].group, timeline.columns[2].group);
+}
+
 TEST(MusicXmlBars, BarLineStylesAndRepeats) {
     const auto right = [](const std::string& inner) { return "<barline location=\"right\">" + inner + "</barline>"; };
     const auto left = [](const std::string& inner) { return "<barline location=\"left\">" + inner + "</barline>"; };
@@ -527,6 +540,20 @@ TEST(MusicXmlLyrics, VersesInNumberOrderWithHyphensAndSkips) {
     EXPECT_EQ(Verses(read.melody), "L: 你 好 世 界\nL: Hap- py _ _ day\n");
     ASSERT_EQ(read.warnings.size(), 1);
     EXPECT_TRUE(read.warnings[0].contains(QStringLiteral("1 个落在休止符、倚音或延音线后音上的歌词"))) << read.warnings[0].toStdString();
+}
+
+// <extend/> holds its syllable over the notes after it; a stop or continue on a later note,
+// or an extend on a note without text, holds nothing.
+TEST(MusicXmlLyrics, ExtendHoldsItsSyllable) {
+    const auto lyric = [](const char* text, const char* syllabic, const char* extend) {
+        return std::string("<lyric number=\"1\"><syllabic>") + syllabic + "</syllabic><text>" + text + "</text>" + extend + "</lyric>";
+    };
+    const std::string xml = Score({Measure(
+        Note("C4", "4", lyric("Ah", "single", "<extend/>")) + Note("D4", "4", "<lyric number=\"1\"><extend type=\"continue\"/></lyric>") +
+        Note("E4", "4", "<lyric number=\"1\"><extend type=\"stop\"/></lyric>") + Note("F4", "4", lyric("glo", "begin", "<extend type=\"start\"/>"))),
+        Measure(Note("G4", "4", lyric("ri", "middle", "")) + Note("A4", "4", lyric("a", "end", "<extend type=\"stop\"/>")) +
+                Note("B4", "2", lyric("men", "single", "<extend/>")))});
+    EXPECT_EQ(Verses(ReadXml(xml).melody), "L: Ah__ _ _ glo__- ri- a men__\n");
 }
 
 TEST(MusicXmlLyrics, ElisionsJoinAndNamedVersesFollowNumbered) {

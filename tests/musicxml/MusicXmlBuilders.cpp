@@ -206,7 +206,8 @@ std::string Verses(const melody::Melody& melody) {
         text += "L:";
         if (!verse.label.empty()) text += Cat({" ", Utf8(verse.label)});
         for (const melody::Syllable& syllable : verse.syllables)
-            text += Cat({" ", syllable.text.empty() ? std::string("_") : Utf8(syllable.text), syllable.hyphenAfter ? "-" : ""});
+            text += Cat({" ", syllable.text.empty() ? std::string("_") : Utf8(syllable.text), syllable.extend ? "__" : "",
+                         syllable.hyphenAfter ? "-" : ""});
         text += "\n";
     }
     return text;

@@ -52,6 +52,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"4=0", 1, 1, u"无法识别的速度「4=0」（例如 4=96）"},
         ErrorCase{"1 \"G7 1", 1, 3, u"引号没有配对：缺少结尾的「\"」"}));
 
+// "0*N" is a bar of its own, of 1 to 999 whole bars of rest, in a time with bars.
+INSTANTIATE_TEST_SUITE_P(
+    RestBars, ErrorTable,
+    ::testing::Values(
+        ErrorCase{"1 2 | 0*0 |", 1, 7, u"整小节休止的小节数应在 1 到 999 之间：「0*0」"},
+        ErrorCase{"0*1000 |", 1, 1, u"整小节休止的小节数应在 1 到 999 之间：「0*1000」"},
+        ErrorCase{"0*x |", 1, 1, u"整小节休止的小节数应在 1 到 999 之间：「0*x」"},
+        ErrorCase{"free 0*2 |", 1, 6, u"散板没有整小节，不能写「0*2」"},
+        ErrorCase{"4/4 1 0*2 |", 1, 7, u"「0*2」的整小节休止应独占一小节（前面不能有音符、和弦名、倚音、连音或延音线）"},
+        ErrorCase{"4/4 \"C\" 0*2 | 1 2 3 4 |", 1, 9, u"「0*2」的整小节休止应独占一小节（前面不能有音符、和弦名、倚音、连音或延音线）"},
+        ErrorCase{"4/4 0*2 1=D |", 1, 5, u"「0*」的整小节休止应独占一小节：后面应是小节线"}));
+
 INSTANTIATE_TEST_SUITE_P(
     Brackets, ErrorTable,
     ::testing::Values(

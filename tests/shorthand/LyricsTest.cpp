@@ -29,6 +29,8 @@ TEST_P(VerseTable, CutsIntoTheseSyllables) {
 }
 
 Syllable S(const char16_t* text, bool hyphen = false) { return Syllable{text, hyphen}; }
+// A syllable held over the notes after it.
+Syllable E(const char16_t* text, bool hyphen = false) { return Syllable{text, hyphen, true}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Verses, VerseTable,
@@ -50,7 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
         VerseCase{"L: 2. 你 好", u"2.", {S(u"你"), S(u"好")}},
         VerseCase{"H: 12. 你好", u"12.", {S(u"你"), S(u"好")}},
         VerseCase{"L：你好", u"", {S(u"你"), S(u"好")}},
-        VerseCase{"L: 3.5 好", u"", {S(u"3.5"), S(u"好")}}));
+        VerseCase{"L: 3.5 好", u"", {S(u"3.5"), S(u"好")}},
+        // "__" after a syllable, glued or standing apart, holds it; more underscores skip.
+        VerseCase{"L: Ah__ _ _ men __", u"", {E(u"Ah"), S(u""), S(u""), E(u"men")}},
+        VerseCase{"L: a___ b", u"", {E(u"a"), S(u""), S(u"b")}},
+        VerseCase{"L: glo__-ri-a", u"", {E(u"glo", true), S(u"ri", true), S(u"a")}},
+        VerseCase{"L: \"你们\"__ 好＿＿", u"", {E(u"你们"), E(u"好")}},
+        // With no syllable before them (the verse's start, a skip) underscores only skip.
+        VerseCase{"L: __ a _ __ b", u"", {S(u""), S(u""), S(u"a"), S(u""), S(u""), S(u""), S(u"b")}}));
 
 TEST(Verses, SeveralLinesStackInOrder) {
     const Melody melody = ReadClean("1 2\nL: 1. 一 二\nL: 2. 三 四");

@@ -2,9 +2,12 @@
 // the same melody, and the writer writes what a person would type.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "melody/UnicodeText.h"
 #include "shorthand/Shorthand.h"
 #include "shorthand/ShorthandWriter.h"
+#include "shorthand/WholeBarRest.h"
 #include "typeset/SetSupport.h"
 
 namespace tonvela::shorthand {
@@ -54,10 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
         "\\segno 1 2 3 4 | 5 - \\tocoda - - \\fine || 6 5 4 3 \\ds | \\coda 1 - - - \\dc |.",
         // Marks, texts, unpitched beats, line breaks and every bar line.
         "x x q0 qx | 1 \\fermata ^\"rit.\" 2 \\breath _\"弱\" 3 4 || \\break 5 6 7 1' |: 2 - - - :|: 3 - - - :| 4 |.",
+        // Whole-bar rests: typed one by one or as runs, in several times, at a change, under an
+        // ending; a lone one and a short one stay as typed.
+        "4/4 1 2 3 4 | 0 0 0 0 | 0 0 0 0 | 0*3 :| 3/8 0*2 | 0 q0 | q0 q0 q0 | 1 q2 |\n"
+        "6/8 0 0 0 | [1. 0*2 :| ] 1=D 0*4 | 0 0 |.",
         // Lyrics with hyphens, skips, several characters on one note, labels.
         "1 2 3 4 | 5 6 7 1' |\nL: Hap- py birth- day _ to \"你们\" all\nL: 2. 一 二 三\n",
         // A skipped note inside a word, punctuation and labels that need quotes.
-        "1 2 3 4 | 5 6 7 1' |\nL: \"3.\" gent _-ly “你” 好， row, row\n"));
+        "1 2 3 4 | 5 6 7 1' |\nL: \"3.\" gent _-ly “你” 好， row, row\n",
+        // Syllables held over the notes after them, one of them inside a word.
+        "1 2 3 4 | 5 6 7 1' |\nL: Ah__ _ _ glo__- ri- a \"你们\"__ _\nL: 2. 好__ _\n"));
 
 struct WriterCase {
     Note note;
@@ -90,6 +99,61 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A melody no reader makes (values far beyond any song, overflowing lengths) is still written
 // in bounded time and reads back within the melody's limits.
+// Runs of two or more whole-bar rests, as the reader holds them, are written "0*N", a bar
+// of their own; anything else stays note by note.
+TEST(RoundTrip, RunsOfWholeBarRestsAreWrittenAsZeroTimesTheirCount) {
+    struct RestWriting {
+        const char* text;
+        const char* written;
+    };
+    for (const RestWriting& c : {
+             RestWriting{"4/4 0 0 0 0 | 0 0 0 0 | 1 |", "4/4 0*2 | 1 |"},
+             RestWriting{"4/4 0 0 0 0 | 1 |", "4/4 0 0 0 0 | 1 |"},
+             RestWriting{"4/4 0 0 0 0 || 0 0 0 0 | 0 0 0 0 |.", "4/4 0 0 0 0 || 0*2 |."},
+             RestWriting{"4/4 0 0 0 0 | 0 0 0 0 :| 0 0 0 0 |", "4/4 0*2 :| 0 0 0 0 |"},
+             RestWriting{"2/4 q0 q0 q0 q0 | 0 0 | 0 0 |", "2/4 q0 q0 q0 q0 | 0*2 |"},
+             RestWriting{"3/4 0*2 | 4/4 0*3 |", "3/4 0*2 | 4/4 0*3 |"},
+             RestWriting{"4/4 0 0 0 0 | 0 0 0 0", "4/4 0 0 0 0 | 0 0 0 0"},
+         }) {
+        const std::string written = WriteShorthand(ReadClean(c.text));
+        EXPECT_NE(written.find(c.written), std::string::npos) << c.text << "\nwritten as\n" << written;
+    }
+}
+
+// Songs of whole-bar rests and full bars of notes in random times, bar lines and breaks:
+// written (runs of rests as "0*N") and read again, the same melody and the same text.
+TEST(RoundTrip, RandomBarsOfRestAndNotesComeBackTheSame) {
+    const TimeSignature times[] = {{2, 4}, {3, 4}, {4, 4}, {3, 8}, {6, 8}, {2, 2}, {7, 16}};
+    const BarKind kinds[] = {BarKind::Single, BarKind::Single, BarKind::Single, BarKind::Double, BarKind::RepeatEnd};
+    std::mt19937 random(27);
+    int runs = 0;
+    for (int song = 0; song < 200; ++song) {
+        Melody melody;
+        TimeSignature time = times[random() % std::size(times)];
+        melody.header.time = time;
+        const int bars = 1 + static_cast<int>(random() % 12);
+        for (int bar = 0; bar < bars; ++bar) {
+            if (bar > 0 && random() % 6 == 0) {
+                time = times[random() % std::size(times)];
+                melody.events.push_back(TimeChange{time});
+            }
+            std::vector<Note> notes = WholeBarRests(time);
+            if (random() % 3 == 0)
+                for (Note& note : notes) note.degree = 1 + static_cast<int>(random() % 7);
+            melody.events.insert(melody.events.end(), notes.begin(), notes.end());
+            melody.events.push_back(Bar{kinds[random() % std::size(kinds)]});
+            if (random() % 8 == 0) melody.events.push_back(LineBreak{});
+        }
+        const std::string written = WriteShorthand(melody);
+        runs += written.find("0*") != std::string::npos;
+        const ShorthandResult again = ReadShorthand(written);
+        EXPECT_TRUE(again.diagnostics.empty()) << written << "\n" << Listing(again.diagnostics);
+        ASSERT_EQ(again.melody, melody) << written;
+        EXPECT_EQ(WriteShorthand(again.melody), written);
+    }
+    EXPECT_GT(runs, 50);   // the songs hold runs of rests, written as such
+}
+
 TEST(RoundTrip, TheWriterTakesAnyMelody) {
     Melody melody;
     const std::int64_t big = std::int64_t{1} << 62;

@@ -124,6 +124,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {N(1), Bar{}, KeyChange{{'B', -1}}, N(2), Bar{}, KeyChange{{'F', 1}}, N(3), Bar{},
                    KeyChange{{'C', 1}}, N(4)}}));
 
+// "0*N": N bars of rest, each as a whole-bar rest is typed (a 0 per quarter, the rest of the
+// bar in the fewest shorter rests), plain bar lines between them and the written one after.
+INSTANTIATE_TEST_SUITE_P(
+    RestBars, TokenTable,
+    ::testing::Values(
+        TokenCase{"0*2 |", {N(0), N(0), N(0), N(0), Bar{}, N(0), N(0), N(0), N(0), Bar{}}},
+        TokenCase{"3/4 1 2 3 | 0*1 :|", {N(1), N(2), N(3), Bar{}, N(0), N(0), N(0), Bar{BarKind::RepeatEnd}}},
+        TokenCase{"3/8 0*2 ||",
+                  {N(0), N(0, [](Note& n) { n.written = EIGHTH; }), Bar{}, N(0), N(0, [](Note& n) { n.written = EIGHTH; }),
+                   Bar{BarKind::Double}}},
+        TokenCase{"7/16 0*1 |",
+                  {N(0), N(0, [](Note& n) { n.written = EIGHTH; }), N(0, [](Note& n) { n.written = SIXTEENTH; }), Bar{}}},
+        TokenCase{"2/2 1 - - - | 1=D 0*2 |",
+                  {N(1), Dash{}, Dash{}, Dash{}, Bar{}, KeyChange{{'D', 0}}, N(0), N(0), N(0), N(0), Bar{}, N(0), N(0),
+                   N(0), N(0), Bar{}}}));
+
 TEST(ShorthandHeader, LinesAndLeadingSignsFillTheHeader) {
     const Melody melody = ReadClean(
         "title=小河淌水\n  subtitle = 云南民歌 \n作曲=尹宜公\nlyricist=Somebody\n% a comment 1z\n1=bE 6/8 4=72 |: 1");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -114,21 +115,31 @@ inline std::vector<const CMuChar*> CharsOf(const ObjectView& objects, char16_t g
     return found;
 }
 
-// A chord name as set: its characters side by side on the chord row.
-struct ChordRun {
+// A text as set: its characters side by side on one row, at one size.
+struct TextRun {
     std::u16string text;
     double left = 0, right = 0, y = 0;
 };
+using ChordRun = TextRun;
 
-// The chord names among music objects, by runs of touching characters at the chord size (a
-// space inside a name touches too), left to right and top to bottom.
-inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) {
+// A character of a chord name: its letters, its smaller extension, their signs.
+inline bool IsChordChar(const CMuChar& c) {
+    namespace m = metrics;
+    for (const double height : {m::CHORD_H, m::CHORD_SMALL_H})
+        if (std::abs(c.cy - height) < 1e-12) return true;
+    return false;
+}
+
+// The runs of touching characters that `take` among music objects, on one top (a space
+// inside a text touches too), left to right and top to bottom.
+template <class Take>
+std::vector<TextRun> RunsOf(const ObjectView& objects, Take take) {
     std::vector<const CMuChar*> chars;
     for (const CMuObj* object : objects)
-        if (const CMuChar* c = AsPlainChar(*object); c != nullptr && c->cy == metrics::CHORD_H) chars.push_back(c);
+        if (const CMuChar* c = AsPlainChar(*object); c != nullptr && take(*c)) chars.push_back(c);
     std::sort(chars.begin(), chars.end(),
               [](const CMuChar* a, const CMuChar* b) { return a->y != b->y ? a->y < b->y : a->x < b->x; });
-    std::vector<ChordRun> runs;
+    std::vector<TextRun> runs;
     for (const CMuChar* c : chars) {
         if (runs.empty() || runs.back().y != c->y || std::abs(runs.back().right - c->x) > 1e-9)
             runs.push_back({u"", c->x, c->x, c->y});
@@ -136,6 +147,43 @@ inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) {
         runs.back().right = c->x + c->cx;
     }
     return runs;
+}
+
+// The runs of characters `height` tall.
+inline std::vector<TextRun> TextRuns(const ObjectView& objects, double height) {
+    return RunsOf(objects, [height](const CMuChar& c) { return c.cy == height; });
+}
+
+// The chord names among music objects.
+inline std::vector<ChordRun> ChordRuns(const ObjectView& objects) { return RunsOf(objects, IsChordChar); }
+
+// A long song: 120 bars in eight-bar phrases, two verses, over several pages.
+inline std::string LongSong() {
+    const char* const phrase[] = {"q5, q6, 1 q2 q3 5", "3~ 3 - 0", "q6, q1 q2 q3 2. q1", "6,~ 6, - 0",
+                                  "5 q6 q5 3' q2' q1'", "6 - q5 q3 2", "3[ q1 q2 q3 ] #4 s5 s6 q5 1'", "1 - - 0"};
+    const int syllables[] = {6, 1, 6, 1, 6, 4, 8, 1};
+    std::string text = "title=长歌\n1=G 4/4\n";
+    int count = 0;
+    for (int bar = 0; bar < 120; ++bar) {
+        text += phrase[bar % 8];
+        text += bar % 8 == 7 ? " ||\n" : " | ";
+        count += syllables[bar % 8];
+    }
+    const char16_t words[] = u"春眠不觉晓处处闻啼鸟夜来风雨声花落知多少";
+    for (int verse = 0; verse < 2; ++verse) {
+        std::u16string line = u"L: ";
+        for (int i = 0; i < count; ++i) line += words[(i + verse * 5) % 20];
+        text += Utf8(line) + "\n";
+    }
+    return text;
+}
+
+// A test parameter's name made of a case's description: its ASCII letters and digits.
+inline std::string CaseName(std::string_view description) {
+    std::string name;
+    for (const char ch : description)
+        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+    return name;
 }
 
 inline double CentreX(const CMuObj& o) { return o.x + o.cx / 2; }

@@ -51,27 +51,6 @@ std::string ChordSong() {
     return text;
 }
 
-// A long song: 120 bars in eight-bar phrases, two verses, over several pages.
-std::string LongSong() {
-    const char* const phrase[] = {"q5, q6, 1 q2 q3 5", "3~ 3 - 0", "q6, q1 q2 q3 2. q1", "6,~ 6, - 0",
-                                  "5 q6 q5 3' q2' q1'", "6 - q5 q3 2", "3[ q1 q2 q3 ] #4 s5 s6 q5 1'", "1 - - 0"};
-    const int syllables[] = {6, 1, 6, 1, 6, 4, 8, 1};
-    std::string text = "title=长歌\n1=G 4/4\n";
-    int count = 0;
-    for (int bar = 0; bar < 120; ++bar) {
-        text += phrase[bar % 8];
-        text += bar % 8 == 7 ? " ||\n" : " | ";
-        count += syllables[bar % 8];
-    }
-    const char16_t words[] = u"春眠不觉晓处处闻啼鸟夜来风雨声花落知多少";
-    for (int verse = 0; verse < 2; ++verse) {
-        std::u16string line = u"L: ";
-        for (int i = 0; i < count; ++i) line += words[(i + verse * 5) % 20];
-        text += Utf8(line) + "\n";
-    }
-    return text;
-}
-
 bool IsBarSign(const CMuObj& o) {
     const std::string name = ClassOf(o);
     return name == "CMuBar" || name == "CMuEnd" || name == "CMuLloop" || name == "CMuRloop";
@@ -104,7 +83,8 @@ bool IsVerseLabel(const std::vector<const CMuChar*>& run) {
            std::all_of(run.begin(), run.end() - 1, [](const CMuChar* c) { return c->glyph >= u'0' && c->glyph <= u'9'; });
 }
 
-void CheckSong(const SetSong& song, int expectedFirstLevelUnderlines) {
+// `forcedLines`: the lines that end at a forced break, ragged like the last.
+void CheckSong(const SetSong& song, int expectedFirstLevelUnderlines, const std::vector<std::size_t>& forcedLines = {}) {
     const double H = PAGE.pageHeight;
     ASSERT_FALSE(song.blocks.empty());
     int firstLevel = 0;
@@ -188,7 +168,7 @@ void CheckSong(const SetSong& song, int expectedFirstLevelUnderlines) {
                                                        << Utf8(std::u16string(1, run[0]->glyph));
         }
         // Lines end at a bar line: nothing of the note row right of the last bar sign; every
-        // line but the last reaches the right margin.
+        // line but the last and those ending at a forced break reaches the right margin.
         double lastBar = 0, furthest = 0;
         for (const CMuObj* o : objects) {
             if (IsBarSign(*o)) lastBar = std::max(lastBar, o->x);
@@ -196,7 +176,9 @@ void CheckSong(const SetSong& song, int expectedFirstLevelUnderlines) {
         }
         if (l + 1 < lines.size()) {
             for (const CMuChar* d : digits) EXPECT_LT(d->x, lastBar);
-            EXPECT_NEAR(furthest, 1 - PAGE.marginRight, 1e-9);
+            if (std::find(forcedLines.begin(), forcedLines.end(), l) == forcedLines.end()) {
+                EXPECT_NEAR(furthest, 1 - PAGE.marginRight, 1e-9);
+            }
         }
     }
     EXPECT_EQ(firstLevel, expectedFirstLevelUnderlines);
@@ -216,16 +198,18 @@ TEST(SongLayout, MoonSongWithLyricsTiesTripletAndRepeat) {
 
 TEST(SongLayout, BoatSongInSixEightWithTwoVersesGracesAndABreak) {
     const SetSong song = SetText(SONG_BOAT, PAGE);
-    CheckSong(song, 14);
-    // The break after the fourth bar, whose last digit is the 14th: a line ends there.
-    std::size_t digitsSoFar = 0;
-    bool endsAfterFourthBar = false;
+    // The break after the fourth bar, whose last digit is the 14th: a line ends there, and
+    // stays ragged.
+    std::size_t digitsSoFar = 0, line = 0;
+    std::vector<std::size_t> forced;
     for (const SetBlock& block : song.blocks) {
         if (block.header) continue;
         digitsSoFar += Digits(BlockObjects(song, block)).size();
-        endsAfterFourthBar = endsAfterFourthBar || digitsSoFar == 14;
+        if (digitsSoFar == 14) forced.push_back(line);
+        ++line;
     }
-    EXPECT_TRUE(endsAfterFourthBar);
+    EXPECT_EQ(forced.size(), 1u);
+    CheckSong(song, 14, forced);
     // Both verses under the first line, the second below the first.
     const auto row = CharsOf(Music(song), u'划');
     ASSERT_EQ(row.size(), 3u);
@@ -366,7 +350,7 @@ TEST(SongLayout, TextsOfANoteWiderThanTheLineStayWholeOnThePage) {
     const std::u16string printed = ChordText(ParseChordSymbol(chordName));
     const auto chordChars = std::count_if(music.begin(), music.end(), [](const CMuObj* o) {
         const CMuChar* c = AsPlainChar(*o);
-        return c != nullptr && c->cy == m::CHORD_H;
+        return c != nullptr && IsChordChar(*c);
     });
     EXPECT_EQ(static_cast<std::size_t>(chordChars),
               2 * printed.size() + 1 + ChordText(ParseChordSymbol(u"G7sus4")).size() + 3);

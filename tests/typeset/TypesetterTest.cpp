@@ -600,7 +600,7 @@ TEST(Typesetter, AnEndingCoversTheGraceNotesAfterItsLastNote) {
     melody.events = {Note{}, VoltaStart{u"1."}, Note{}, GraceNote(2, true), GraceNote(3, true), VoltaEnd{}, Note{}};
     const SetSong song = SetMelody(melody, {});
     const ObjectView music = Music(song);
-    const auto brackets = OfClass(music, "CMuParal");
+    const auto brackets = OfClass(music, "CMuPara");
     ASSERT_EQ(brackets.size(), 1u);
     const auto small = SmallDigits(music);
     ASSERT_EQ(small.size(), 2u);
@@ -651,9 +651,13 @@ TEST(Typesetter, AGraceNoteSlurAcrossALineBreakIsSplitAtItsGraceDigit) {
         ASSERT_EQ(digits.size(), 7u);
         ASSERT_EQ(grace.size(), 1u);
         EXPECT_NEAR(left[0]->x, toGrace ? DigitCentre(*digits[3]) : SmallCentre(*grace[0]), EPS) << text;
-        EXPECT_NEAR(Right(*left[0]), 0.92, EPS) << text;
+        // The first half stops at its line's last bar line.
+        const auto bars = OfClass(music, "CMuBar");
+        ASSERT_FALSE(bars.empty());
+        EXPECT_NEAR(Right(*left[0]), bars[0]->x, EPS) << text;
         EXPECT_NEAR(right[0]->x, 0.08, EPS) << text;
-        EXPECT_NEAR(Right(*right[0]), toGrace ? SmallCentre(*grace[0]) : DigitCentre(*digits[4]), EPS) << text;
+        const double end = toGrace ? SmallCentre(*grace[0]) : DigitCentre(*digits[4]);
+        EXPECT_NEAR(Right(*right[0]), std::max(end, 0.08 + m::SPLIT_ARC_MIN_W), EPS) << text;
         EXPECT_GT(right[0]->y, Bottom(*left[0])) << text;
     }
 }
@@ -916,10 +920,13 @@ TEST(Typesetter, ATieAcrossALineBreakIsSplitIntoItsTwoHalves) {
     ASSERT_EQ(digits.size(), 8u);
     // From the fourth note to the end of its line; from the start of the next to its first.
     EXPECT_NEAR(left[0]->x, DigitCentre(*digits[3]), 1e-9);
-    EXPECT_NEAR(Right(*left[0]), 0.92, 1e-9);
+    const auto bars = OfClass(music, "CMuBar");
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_NEAR(Right(*left[0]), bars[0]->x, 1e-9);
     EXPECT_LT(Bottom(*left[0]), digits[3]->y + m::INK_TOP);
     EXPECT_NEAR(right[0]->x, 0.08, 1e-9);
-    EXPECT_NEAR(Right(*right[0]), DigitCentre(*digits[4]), 1e-9);
+    // Over its note, never a stub: at least a digit wide.
+    EXPECT_NEAR(Right(*right[0]), std::max(DigitCentre(*digits[4]), 0.08 + m::DIGIT_W), 1e-9);
     EXPECT_LT(Bottom(*right[0]), digits[4]->y + m::INK_TOP);
     EXPECT_GT(digits[4]->y, digits[3]->y);
 }
@@ -931,7 +938,7 @@ TEST(Typesetter, AnEndingIsABracketWithItsLabelOverItsNotes) {
     melody.events = {note, Bar{}, VoltaStart{u"1."}, note, note, Bar{BarKind::RepeatEnd}, VoltaEnd{}, note};
     const SetSong song = SetMelody(melody, {});
     const ObjectView music = Music(song);
-    const auto brackets = OfClass(music, "CMuParal");
+    const auto brackets = OfClass(music, "CMuPara");
     ASSERT_EQ(brackets.size(), 1u);
     const auto digits = Digits(music);
     ASSERT_EQ(digits.size(), 4u);
