@@ -343,7 +343,8 @@ TEST_F(ShellExportTest, TheMusicFormatsTakeTheScoresSongsReadFromItsPages) {
         const char* name;
         QByteArray start;
     };
-    for (const Case& c : {Case{"song.wav", "RIFF"}, Case{"song.mid", "MThd"}, Case{"song.jianpu", "title=小河淌水"}}) {
+    for (const Case& c : {Case{"song.wav", "RIFF"}, Case{"song.mid", "MThd"}, Case{"song.musicxml", "<?xml"},
+                          Case{"song.jianpu", "title=小河淌水"}}) {
         prompts_.errors.clear();
         prompts_.exportName = TempPath(QString::fromLatin1(c.name));
         ASSERT_TRUE(Frame().RunCommand(cmd::FILE_EXPORT));
