@@ -2,6 +2,8 @@
 // play and stop buttons, stopping by 停止播放, Esc and closing, the message when there is no
 // audio device, the note being played marked and followed, and 导出 in every format.
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -368,6 +370,37 @@ TEST_F(ShellExportTest, ASongFormatWithoutASongReadSaysSoAndWritesNothing) {
         EXPECT_TRUE(prompts_.errors.front().contains(QStringLiteral("no song"))) << prompts_.errors.front().toStdString();
         EXPECT_FALSE(QFile::exists(prompts_.exportName)) << name;
     }
+}
+
+// The real dialog: every format in order, and the name it proposes, which has no extension,
+// gets the chosen format's.
+TEST_F(ShellExportTest, TheDialogOffersEveryFormatAndGivesANameItsExtension) {
+    DialogPrompts dialogs;
+    CMainFrame frame(fonts_, dialogs, recent_);
+    frame.SetExporter(&WriteConversion);
+    dialogs.SetParent(&frame);
+    frame.show();
+    ASSERT_NE(frame.Documents().NewDocument(), nullptr);
+    QStringList filters;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        driver.stop();
+        filters = dialog->nameFilters();
+        dialog->setDirectory(dir_.path());
+        dialog->selectNameFilter(QStringLiteral("SVG (*.svg)"));
+        emit dialog->filterSelected(QStringLiteral("SVG (*.svg)"));
+        QMetaObject::invokeMethod(dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); }, Qt::QueuedConnection);
+    });
+    driver.start(50);
+    ASSERT_TRUE(frame.RunCommand(cmd::FILE_EXPORT));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("PDF (*.pdf)"), QStringLiteral("SVG (*.svg)"), QStringLiteral("PNG (*.png)"),
+                                    QStringLiteral("MusicXML (*.musicxml *.xml)"), QStringLiteral("MIDI (*.mid)"),
+                                    QStringLiteral("WAV (*.wav)"), QStringLiteral("简谱文本 (*.jianpu)"),
+                                    QStringLiteral("JSON (*.json)")}));
+    EXPECT_TRUE(Contents(TempPath(QStringLiteral("我的曲谱1.svg"))).startsWith("<?xml"))
+        << QDir(dir_.path()).entryList().join(u' ').toStdString();
 }
 
 TEST_F(ShellExportTest, CancellingTheDialogWritesNothing) {
