@@ -235,6 +235,14 @@ TEST_F(ShellPlaybackTest, PlayTakesTheSelectedSongOrAllAndMarksItInTheWindow) {
     ASSERT_NE(mark, nullptr);
     const Point topLeft = view->Placement().PageToClient({marked->rect.left, marked->rect.top});
     EXPECT_TRUE(mark->geometry().contains(QPoint(topLeft.x + marked->rect.Width() / 2, topLeft.y + marked->rect.Height() / 2)));
+    // The score edited while it plays: the deleted objects are marked no more, and playing
+    // goes on.
+    Frame().RunCommand(cmd::EDIT_SELECT_ALL);
+    Frame().RunCommand(cmd::EDIT_DELETE);
+    ASSERT_TRUE(view->GetDocument().objects.empty());
+    QTest::qWait(100);
+    EXPECT_TRUE(Frame().PlaybackControl().Marked().empty());
+    EXPECT_TRUE(Playing());
     // Closing the score's window while it plays stops it.
     prompts_.answers = {ShellPrompts::Answer::No};
     Frame().RunCommand(cmd::FILE_CLOSE);
