@@ -16,6 +16,7 @@ constexpr CommandInfo COMMANDS[] = {
     {cmd::FILE_CLOSE,         u"关闭(&C)",             u"关闭活动文档\n关闭",               {}},
     {cmd::FILE_SAVE,          u"保存(&S)\tCtrl+S",     u"保存活动文档\n保存",               {"Ctrl+S"}},
     {cmd::FILE_SAVE_AS,       u"另存为(&A)...",        u"用新名称保存活动文档\n另存为",     {}},
+    {cmd::FILE_EXPORT,        u"导出(&E)...",          u"将活动文档导出为其他格式\n导出",   {}},
     {cmd::FILE_PRINT_SETUP,   u"打印设置(&R)...",      u"更改打印机选项和打印选项\n打印设置", {}},
     {cmd::FILE_PRINT,         u"打印(&P)...\tCtrl+P",  u"打印活动文档\n打印",               {"Ctrl+P"}},
     {cmd::FILE_PRINT_DIRECT,  u"",                     u"",                                 {}},
@@ -45,6 +46,8 @@ constexpr CommandInfo COMMANDS[] = {
     {cmd::VIEW_TOOLBAR,       u"工具栏(&T)",           u"显示或隐藏工具栏\n切换工具栏",     {}},
     {cmd::VIEW_STATUS_BAR,    u"状态栏(&S)",           u"显示或隐藏状态栏\n切换状态栏",     {}},
     {cmd::VIEW_JIANPU_PANEL,  u"简谱输入栏(&J)",       u"显示或隐藏简谱输入栏\n切换简谱输入栏", {}},
+    {cmd::PLAY,               u"播放(&L)",             u"播放选中的歌曲；未选中时播放全部歌曲\n播放", {}},
+    {cmd::PLAY_STOP,          u"停止播放(&K)",         u"停止播放\n停止播放",               {}},
     {cmd::ZOOM_IN,            u"放大(&I)",             u"",                                 {}},
     {cmd::ZOOM_OUT,           u"缩小(&O)",             u"",                                 {}},
     {cmd::ZOOM_ORIGINAL,      u"原始比例(&R)",         u"",                                 {}},
@@ -109,14 +112,14 @@ constexpr int FILE_MENU_NO_SCORE[] = {
 constexpr int VIEW_MENU_NO_SCORE[] = {cmd::VIEW_TOOLBAR, cmd::VIEW_STATUS_BAR, cmd::VIEW_JIANPU_PANEL};
 
 constexpr int FILE_MENU[] = {
-    cmd::FILE_NEW, cmd::FILE_OPEN, cmd::FILE_CLOSE, cmd::FILE_SAVE, cmd::FILE_SAVE_AS, SEPARATOR,
+    cmd::FILE_NEW, cmd::FILE_OPEN, cmd::FILE_CLOSE, cmd::FILE_SAVE, cmd::FILE_SAVE_AS, cmd::FILE_EXPORT, SEPARATOR,
     cmd::FILE_PRINT, cmd::FILE_PRINT_PREVIEW, cmd::FILE_PRINT_SETUP, SEPARATOR, cmd::FILE_MRU_FIRST, SEPARATOR,
     cmd::APP_EXIT};
 constexpr int EDIT_MENU[] = {
     cmd::EDIT_UNDO, cmd::EDIT_REDO, SEPARATOR, cmd::EDIT_COPY, cmd::EDIT_PASTE, cmd::EDIT_DELETE, SEPARATOR,
     cmd::EDIT_SELECT_ALL};
 constexpr int VIEW_MENU[] = {
-    cmd::VIEW_TOOLBAR, cmd::VIEW_STATUS_BAR, cmd::VIEW_JIANPU_PANEL, SEPARATOR, cmd::ZOOM_IN, cmd::ZOOM_OUT, cmd::ZOOM_ORIGINAL,
+    cmd::VIEW_TOOLBAR, cmd::VIEW_STATUS_BAR, cmd::VIEW_JIANPU_PANEL, cmd::PLAY, cmd::PLAY_STOP, SEPARATOR, cmd::ZOOM_IN, cmd::ZOOM_OUT, cmd::ZOOM_ORIGINAL,
     cmd::ZOOM_WHOLE_PAGE, cmd::ZOOM_FIT_WIDTH};
 constexpr int SYMBOL_MENU[] = {
     32780, 32781, 32782, 32783, 32784, 32785, 32786, 32787, 32788, 32789, 32790, 32791, 32792, 32793,
@@ -163,6 +166,17 @@ constexpr int SYMBOL_TOOLBAR[] = {
     32799, 32800, 32804, SEPARATOR,
     32816, 32817, 32818};
 
+constexpr ExportFormatInfo EXPORT_FORMATS[] = {
+    {u"PDF (*.pdf)",                     u".pdf",      false},
+    {u"SVG (*.svg)",                     u".svg",      false},
+    {u"PNG (*.png)",                     u".png",      false},
+    {u"MusicXML (*.musicxml *.xml)",     u".musicxml", true},
+    {u"MIDI (*.mid)",                    u".mid",      true},
+    {u"WAV (*.wav)",                     u".wav",      true},
+    {u"简谱文本 (*.jianpu)",             u".jianpu",   true},
+    {u"JSON (*.json)",                   u".json",     false},
+};
+
 constexpr IndicatorInfo INDICATORS[] = {
     {cmd::INDICATOR_CAPS, u"CAP"},
     {cmd::INDICATOR_NUM, u"NUM"},
@@ -200,6 +214,7 @@ std::span<const MenuDef> ScoreMenu() { return SCORE_MENU; }
 std::span<const int> MainToolbar() { return MAIN_TOOLBAR; }
 std::span<const int> SymbolToolbar() { return SYMBOL_TOOLBAR; }
 std::span<const IndicatorInfo> Indicators() { return INDICATORS; }
+std::span<const ExportFormatInfo> ExportFormats() { return EXPORT_FORMATS; }
 
 std::u16string_view DocumentTypeField(DocTypeField field) {
     std::u16string_view rest = DOCUMENT_TYPE;

@@ -78,6 +78,30 @@ inline constexpr std::u16string_view ALL_FILES_FILTER = u"All Files (*.*)";
 // The jianpu panel: its title, its button, and the file filter of songs in the shorthand.
 inline constexpr std::u16string_view JIANPU_PANEL_TITLE = u"简谱输入";
 inline constexpr std::u16string_view JIANPU_PLACE_BUTTON = u"放入乐谱";
+inline constexpr std::u16string_view JIANPU_PLAY_BUTTON = u"播放";
+inline constexpr std::u16string_view JIANPU_STOP_BUTTON = u"停止播放";
+
+// The formats 导出 offers, in its dialog's order: the filter shown, the extension given to a
+// name chosen without one, and whether the format holds the score's songs (read from its
+// pages) rather than its pages.
+struct ExportFormatInfo {
+    std::u16string_view filter;
+    std::u16string_view extension;  // with the dot
+    bool songs;
+};
+std::span<const ExportFormatInfo> ExportFormats();
+// When the score, or the selection, holds several songs and a song format holds one: %1
+// their number.
+inline constexpr std::u16string_view EXPORT_COPY_FAILED = u"无法导出：乐谱无法写出。";
+inline constexpr std::u16string_view EXPORT_SEVERAL_SONGS = u"乐谱中有 %1 首歌曲：请先选中要导出的一首。";
+
+// Playing: what the status bar says when a song cannot be played.
+inline constexpr std::u16string_view PLAY_NO_SONG = u"没有可播放的歌曲。";
+inline constexpr std::u16string_view PLAY_NO_AUDIO_DEVICE = u"无法播放：没有可用的音频设备。";
+inline constexpr std::u16string_view PLAY_NO_SOUNDFONT =
+    u"无法播放：找不到 General MIDI 音色库（请安装 fluid-soundfont-gm）。";
+inline constexpr std::u16string_view PLAY_SOUNDFONT_UNREADABLE = u"无法播放：音色库 %1 无法读取。";
+inline constexpr std::u16string_view PLAY_SYNTH_FAILED = u"无法播放：合成器无法启动。";
 inline constexpr std::u16string_view SONG_FILES_FILTER = u"简谱文本 (*.jianpu *.txt)";
 
 // The framework's messages, %1 the document's name.

@@ -12,9 +12,9 @@ tonvela_install_deps() {
   for group in "$@"; do
     case "$group" in
       run) wanted+=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6printsupport6
-                    qt6-svg-dev qt6-translations-l10n libqpdf-dev libcups2-dev libzip-dev
+                    qt6-svg-dev qt6-translations-l10n libqpdf-dev libcups2-dev libzip-dev libfluidsynth-dev fluid-soundfont-gm
                     fonts-noto-cjk fonts-dejavu-core fonts-liberation2) ;;
-      test) wanted+=(libgtest-dev libbenchmark-dev poppler-utils desktop-file-utils libxml2-utils) ;;
+      test) wanted+=(libgtest-dev libbenchmark-dev poppler-utils desktop-file-utils libxml2-utils timgm6mb-soundfont) ;;
       fuzz) wanted+=(clang libclang-rt-dev) ;;
       *) echo "deps.sh: no group of packages named '$group'" >&2; return 1 ;;
     esac

@@ -13,6 +13,7 @@
 #include "session/RecoveryOffer.h"
 #include "session/SingleInstance.h"
 #include "shell/DocumentManager.h"
+#include "cli/ConvertCommand.h"
 #include "shell/MainFrame.h"
 #include "shell/RecentFileList.h"
 #include "shell/RecoveryDialog.h"
@@ -80,6 +81,7 @@ int Application::Run() {
         std::make_unique<QSettings>(ResText(res::SETTINGS_ORGANISATION), ResText(res::APP_NAME)),
         res::RECENT_FILE_COUNT);
     CMainFrame frame(fonts_, prompts, recent);
+    frame.SetExporter(&WriteConversion);
     prompts.SetParent(&frame);
     if (extras_.frameMade) extras_.frameMade(frame);
     if (instance_) {

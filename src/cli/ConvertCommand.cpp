@@ -25,6 +25,8 @@
 #include "export/ScorePdf.h"
 #include "export/ScorePng.h"
 #include "export/ScoreSvg.h"
+#include "performance/Performance.h"
+#include "sound/WavRender.h"
 #include "view/ScorePrinter.h"
 
 namespace tonvela {
@@ -78,6 +80,11 @@ constexpr const char* HELP_TEXT =
     "                      .musicxml or .xml\n"
     "                              the song as MusicXML 4.0 (one part), for the\n"
     "                              staff-notation editors; IN as for .jianpu\n"
+    "                      .wav    the song as it is played, as 16-bit stereo audio\n"
+    "                              at 44.1 kHz: FluidSynth plays it on a piano with\n"
+    "                              the system's General MIDI SoundFont (the file\n"
+    "                              TONVELA_SOUNDFONT names, when set); IN as for\n"
+    "                              .jianpu\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
     "  --book OUT IN...  Set the songs of the INs (songs and MusicXML files, read as\n"
@@ -224,6 +231,14 @@ QString WriteMidiOutput(const std::vector<melody::Melody>& songs, const QString&
     return WriteWholeFile(out, performance::WriteMidiFile(performance::Perform(songs), options));
 }
 
+// The songs played one after another by FluidSynth with the system's General MIDI SoundFont.
+QString WriteWavOutput(const std::vector<melody::Melody>& songs, const QString& out) {
+    std::vector<std::uint8_t> wav;
+    if (const sound::SoundResult sound = sound::RenderWav(performance::Perform(songs), {}, wav); !sound.Ok())
+        return QString::fromStdString(sound::DescribeInEnglish(sound));
+    return WriteWholeFile(out, wav);
+}
+
 // The songs as MusicXML: one song to OUT itself, several each to a file of its own, OUT-1,
 // OUT-2, ... before OUT's extension, written as one.
 QString WriteMusicXmlOutput(const std::vector<melody::Melody>& songs, const QString& out) {
@@ -271,6 +286,7 @@ constexpr OutputFormat OUTPUT_FORMATS[] = {
     {".mid", false, nullptr, &WriteMidiOutput, "MIDI"},
     {".musicxml", false, nullptr, &WriteMusicXmlOutput, "MusicXML"},
     {".xml", false, nullptr, &WriteMusicXmlOutput, "MusicXML"},
+    {".wav", false, nullptr, &WriteWavOutput, "WAV"},
 };
 
 // IN's songs, one after another: the melody of a song or of a MusicXML file's part. A score
@@ -334,7 +350,7 @@ int RunConvert(int argc, char** argv) {
     if (!format)
         return UsageError(
             QStringLiteral("cannot tell the format of %1: OUT must end in .QR604, .json, .png, .pdf, .svg, "
-                           ".jianpu, .mid, .musicxml or .xml, or be - for standard output")
+                           ".jianpu, .mid, .musicxml, .xml or .wav, or be - for standard output")
                 .arg(out));
 
     if (format->writeSongs && InputKindOf(in).scoreFile) {
@@ -355,7 +371,7 @@ int RunConvert(int argc, char** argv) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         gui = std::make_unique<QGuiApplication>(argc, argv);
     }
-    const QString error = format->writeSongs ? format->writeSongs(InputSongs(loaded), out) : format->writePages(loaded, out);
+    const QString error = WriteConversion(loaded, InputSongs(loaded), out);
     if (!error.isEmpty()) {
         PrintError(error);
         return EXIT_FAILED;
@@ -364,6 +380,19 @@ int RunConvert(int argc, char** argv) {
 }
 
 }  // namespace
+
+QString WriteConversion(InputDocument& pages, const std::vector<melody::Melody>& songs, const QString& out) {
+    const OutputFormat* format = FindOutputFormat(out);
+    if (format == nullptr) return QStringLiteral("cannot tell the format of %1").arg(out);
+    if (format->writeSongs) {
+        if (songs.empty())
+            return QStringLiteral("cannot write %1 as %2: there is no song to write")
+                .arg(out, QLatin1StringView(format->songFormat.data(), qsizetype(format->songFormat.size())));
+        return format->writeSongs(songs, out);
+    }
+    if (!pages.document) return QStringLiteral("cannot write %1: there is no score to write").arg(out);
+    return format->writePages(pages, out);
+}
 
 std::optional<int> RunCommandLineTool(int argc, char** argv) {
     if (argc < 2) return std::nullopt;

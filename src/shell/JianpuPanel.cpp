@@ -1,6 +1,7 @@
 #include "shell/JianpuPanel.h"
 
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QHideEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -64,6 +65,9 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     previewArea_->setWidgetResizable(true);
     previewArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place_ = new QPushButton(ResText(res::JIANPU_PLACE_BUTTON));
+    play_ = new QPushButton(ResText(res::JIANPU_PLAY_BUTTON));
+    stop_ = new QPushButton(ResText(res::JIANPU_STOP_BUTTON));
+    stop_->setEnabled(false);
 
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(editor_);
@@ -77,6 +81,10 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(split, 1);
     layout->addWidget(place_);
+    auto* playing = new QHBoxLayout;
+    playing->addWidget(play_);
+    playing->addWidget(stop_);
+    layout->addLayout(playing);
     setWidget(body);
 
     storeTimer_.setSingleShot(true);
@@ -91,6 +99,8 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     connect(problems_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { GoTo(problems_->row(item)); });
     connect(problems_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { GoTo(problems_->row(item)); });
     connect(place_, &QPushButton::clicked, this, &JianpuPanel::Place);
+    connect(play_, &QPushButton::clicked, this, &JianpuPanel::PlayRequested);
+    connect(stop_, &QPushButton::clicked, this, &JianpuPanel::StopRequested);
     connect(preview_, &JianpuPreview::WidthChanged, this, &JianpuPanel::ScheduleSet);
 
     // Only the text: the panel starts hidden, and sets it when it is shown.
@@ -165,7 +175,28 @@ void JianpuPanel::Show(PreviewSetting setting) {
 
 bool JianpuPanel::CanPlace() const { return songSets_ && activeView_() != nullptr; }
 
-void JianpuPanel::RefreshPlaceButton() { place_->setEnabled(CanPlace()); }
+void JianpuPanel::RefreshPlaceButton() {
+    place_->setEnabled(CanPlace());
+    play_->setEnabled(songSets_);
+}
+
+void JianpuPanel::SetPlaying(bool playing) { stop_->setEnabled(playing); }
+
+std::optional<SongOnPage> JianpuPanel::SongToPlay() const {
+    SongSetting setting = SetTypedSong({});
+    if (setting.HasErrors()) return std::nullopt;
+    SongOnPage song;
+    song.melody = std::move(setting.melody);
+    // The preview's objects, when it shows this text and reads back as this very song.
+    if (ShowsText()) {
+        std::vector<SongOnPage> shown = ReadSongsOnPage(preview_->Song().objects);
+        if (shown.size() == 1 && shown.front().eventObjects.size() == song.melody.events.size()) {
+            song.eventObjects = std::move(shown.front().eventObjects);
+            song.objects = std::move(shown.front().objects);
+        }
+    }
+    return song;
+}
 
 void JianpuPanel::Place() {
     CVantoView* view = activeView_();

@@ -3,7 +3,8 @@
 // list of its errors and warnings (choosing one puts the cursor where it stands), a live
 // preview of the set song, and the button "放入乐谱" that places the song in the active
 // score as one undoable step. The text is kept in the program's settings as it is typed,
-// so that hiding the panel, closing the score or quitting loses none of it.
+// so that hiding the panel, closing the score or quitting loses none of it. Its buttons
+// "播放" and "停止播放" play the typed song (the frame does the playing).
 // The errors and the preview follow each change of the text as soon as the window thread
 // is free, without a pause; a long song is set on a worker thread and shows when it is
 // ready. A hidden panel sets nothing: it catches up when it is shown.
@@ -13,11 +14,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "files/SongSetting.h"
 #include "melody/Diagnostic.h"
 #include "shell/JianpuPreviewSetter.h"
+#include "shell/SongsOnPage.h"
 
 class QListWidget;
 class QPlainTextEdit;
@@ -58,10 +61,23 @@ public:
     // Writes the text to the settings.
     void StoreText();
 
+    // The typed song to play: its melody and, where the preview shows the text as it stands,
+    // the preview's objects of each event; nothing when the text has errors or no notes.
+    std::optional<SongOnPage> SongToPlay() const;
+    // The play button follows the text, the stop button whether something plays.
+    void SetPlaying(bool playing);
+
     QPlainTextEdit* Editor() const { return editor_; }
+    QScrollArea* PreviewArea() const { return previewArea_; }
+    QPushButton* PlayButton() const { return play_; }
+    QPushButton* StopButton() const { return stop_; }
     QListWidget* Problems() const { return problems_; }
     JianpuPreview* Preview() const { return preview_; }
     QPushButton* PlaceButton() const { return place_; }
+
+signals:
+    void PlayRequested();
+    void StopRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -88,6 +104,8 @@ private:
     QScrollArea* previewArea_ = nullptr;
     JianpuPreview* preview_ = nullptr;
     QPushButton* place_ = nullptr;
+    QPushButton* play_ = nullptr;
+    QPushButton* stop_ = nullptr;
     QTimer storeTimer_;
     std::vector<melody::Diagnostic> diagnostics_;
     bool songSets_ = false;   // the text shown read without errors and holds something to place

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -27,6 +28,8 @@
 #include "shell/DocumentManager.h"
 #include "shell/JianpuPanel.h"
 #include "shell/MainDlgBar.h"
+#include "shell/Playback.h"
+#include "shell/PlayingHosts.h"
 #include "shell/RecentFileList.h"
 #include "shell/ResourceText.h"
 #include "shell/ShellPrompts.h"
@@ -65,7 +68,8 @@ public:
 
 }  // namespace
 
-CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent, QWidget* parent)
+CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent, QWidget* parent,
+                       sound::PlayerOptions player)
     : QMainWindow(parent),
       titleForm_(std::make_unique<MaximisedTitleForm>()),
       fonts_(fonts),
@@ -89,6 +93,12 @@ CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& 
     setAcceptDrops(true);
     // No bar can be hidden or floated from a context menu: the bands live in the top area.
     setContextMenuPolicy(Qt::NoContextMenu);
+
+    playback_ = std::make_unique<Playback>(std::move(player));
+    stopKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stopKey_->setContext(Qt::WindowShortcut);
+    stopKey_->setEnabled(false);
+    connect(stopKey_, &QShortcut::activated, this, [this] { RunCommand(cmd::PLAY_STOP); });
 
     mdi_ = new QMdiArea(this);
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -123,10 +133,19 @@ CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& 
         panel_->show();
         RefreshCommandStates();
     });
+    connect(playback_.get(), &Playback::Problem, this, [this](const QString& message) { status_->showMessage(message); });
+    connect(playback_.get(), &Playback::PlayingChanged, this, [this](bool playing) {
+        stopKey_->setEnabled(playing);
+        if (panel_ != nullptr) panel_->SetPlaying(playing);
+        RefreshCommandStates();
+    });
     OnFramesChanged();
 }
 
 CMainFrame::~CMainFrame() {
+    // The sound first: nothing plays, and nothing is marked, in a window going away.
+    playback_->blockSignals(true);
+    playback_->Stop();
     // The score windows go first, while the clipboard and the document manager they may
     // reach still exist.
     tearingDown_ = true;
@@ -227,6 +246,12 @@ void CMainFrame::CreateHandlers() {
                   hasWindow);
     handlers_.Add(cmd::FILE_SAVE_AS, onActiveDocument([this](CVantoDoc& doc) { documents_->SaveDocumentAs(doc); }),
                   hasWindow);
+    handlers_.Add(
+        cmd::FILE_EXPORT,
+        [this] {
+            if (CVantoView* view = ActiveView()) ExportScore(*view, prompts_, exporter_);
+        },
+        [this](CommandState& s) { s.enabled = ActiveView() != nullptr && exporter_ != nullptr; });
     handlers_.Add(cmd::FILE_PRINT_SETUP, [this] { PrinterSetup(); });
     handlers_.AddRange(
         cmd::FILE_MRU_FIRST, cmd::FILE_MRU_LAST, [this](int id) { OpenRecentFile(id - cmd::FILE_MRU_FIRST); },
@@ -253,6 +278,10 @@ void CMainFrame::CreateHandlers() {
             s.checkable = true;
             s.checked = !panel_->isHidden();
         });
+
+    handlers_.Add(cmd::PLAY, [this] { PlaySelection(); }, [this](CommandState& s) { s.enabled = ActiveView() != nullptr; });
+    handlers_.Add(cmd::PLAY_STOP, [this] { playback_->Stop(); },
+                  [this](CommandState& s) { s.enabled = playback_->Playing(); });
 
     handlers_.Add(
         cmd::WINDOW_NEW,
@@ -407,6 +436,25 @@ void CMainFrame::CreatePanel() {
     connect(panel_, &QDockWidget::visibilityChanged, this, [this] {
         if (!tearingDown_) RefreshCommandStates();
     });
+    connect(panel_, &JianpuPanel::PlayRequested, this, &CMainFrame::PlayPanelSong);
+    connect(panel_, &JianpuPanel::StopRequested, this, [this] { RunCommand(cmd::PLAY_STOP); });
+}
+
+// Playing --------------------------------------------------------------------------------
+
+void CMainFrame::PlaySelection() {
+    CVantoView* view = ActiveView();
+    if (view == nullptr) return;
+    std::vector<SongOnPage> songs = SongsOfSelection(ReadSongsOnPage(view->GetDocument().objects), view->GetSelection());
+    playback_->Play(std::move(songs), MarkInView(*view));
+}
+
+void CMainFrame::PlayPanelSong() {
+    std::optional<SongOnPage> song = panel_->SongToPlay();
+    std::vector<SongOnPage> songs;
+    if (song) songs.push_back(std::move(*song));
+    playback_->Play(std::move(songs), MarkInPreview(*panel_->Preview(), *panel_->PreviewArea()));
+    RefreshCommandStates();
 }
 
 void CMainFrame::WrapBands() {
@@ -556,6 +604,7 @@ void CMainFrame::changeEvent(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    playback_->Stop();
     emit ClosingStarted();
     if (!documents_->SaveAllModified()) {
         event->ignore();

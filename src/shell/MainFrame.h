@@ -15,10 +15,13 @@
 
 #include "shell/CommandRouting.h"
 #include "shell/PrintGuard.h"
+#include "shell/ScoreExport.h"
+#include "sound/Player.h"
 #include "view/ScoreClipboard.h"
 
 class QMdiArea;
 class QPrinter;
+class QShortcut;
 class QMenu;
 class QToolBar;
 class QTranslator;
@@ -31,6 +34,7 @@ class CVantoView;
 class DocumentManager;
 class FontCache;
 class JianpuPanel;
+class Playback;
 class RecentFileList;
 class ShellPrompts;
 class StatusBar;
@@ -38,7 +42,9 @@ class StatusBar;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent, QWidget* parent = nullptr);
+    // `player` says how songs are played (FluidSynth's audio driver and SoundFont).
+    CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& recent, QWidget* parent = nullptr,
+               sound::PlayerOptions player = {});
     ~CMainFrame() override;
 
     // The command line of start-up: no file name opens a new empty score, each file name
@@ -66,6 +72,10 @@ public:
     QToolBar* SymbolToolBar() const { return symbolToolBar_; }
     StatusBar* Status() const { return status_; }
     JianpuPanel* Panel() const { return panel_; }
+    Playback& PlaybackControl() { return *playback_; }
+
+    // How 导出 writes; until one is given, 导出 is disabled.
+    void SetExporter(Exporter exporter) { exporter_ = std::move(exporter); }
 
     // The clipboard every score view copies to and pastes from.
     const ScoreClipboard& Clipboard() const { return clipboard_; }
@@ -104,6 +114,8 @@ private:
     void TileWindows();
     void ShowAbout();
     void PrinterSetup();
+    void PlaySelection();
+    void PlayPanelSong();
 
     // Keeps a maximised score window from naming itself in the title a second time.
     std::unique_ptr<QTranslator> titleForm_;
@@ -132,6 +144,9 @@ private:
     CMainDlgBar* textBar_ = nullptr;
     StatusBar* status_ = nullptr;
     JianpuPanel* panel_ = nullptr;
+    std::unique_ptr<Playback> playback_;
+    QShortcut* stopKey_ = nullptr;  // Esc, only while a song plays
+    Exporter exporter_;
     bool tearingDown_ = false;
     bool commandRunning_ = false;  // refreshes wait for the one after the command
 };

@@ -89,6 +89,27 @@ QString DialogPrompts::AskSaveFileName(const QString& proposed) {
     return WithScoreExtension(dialog.selectedFiles().front());
 }
 
+QString DialogPrompts::AskExportFileName(const QString& proposed) {
+    QFileDialog dialog(Parent());
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    for (const res::ExportFormatInfo& format : res::ExportFormats()) filters << ResText(format.filter);
+    dialog.setNameFilters(filters);
+    const auto extensionOf = [&filters](const QString& filter) {
+        const qsizetype i = filters.indexOf(filter);
+        return i < 0 ? QString() : ResText(res::ExportFormats()[static_cast<std::size_t>(i)].extension).mid(1);
+    };
+    // The dialog appends the format's extension itself, so that its overwrite question
+    // names the final file.
+    dialog.setDefaultSuffix(extensionOf(filters.front()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, &extensionOf](const QString& filter) { dialog.setDefaultSuffix(extensionOf(filter)); });
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
 ShellPrompts::ChangedFileAnswer DialogPrompts::AskOverwriteChanged(const QString& fileName) {
     QMessageBox box(QMessageBox::Warning, ResText(res::APP_NAME),
                     QStringLiteral("文件“%1”已被其他程序修改。是否覆盖？").arg(fileName), QMessageBox::NoButton, Parent());

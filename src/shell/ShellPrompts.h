@@ -25,6 +25,10 @@ public:
     // The real dialog refuses the names that Save refuses, before its question whether to
     // replace the file.
     virtual QString AskSaveFileName(const QString& proposed) = 0;
+    // Where to export the score, in which of the formats of res::ExportFormats(); `proposed`
+    // is the suggested path without extension. Empty when the user cancels; a name chosen
+    // without an extension has the chosen format's.
+    virtual QString AskExportFileName(const QString& proposed) = 0;
     // "文件“%1”已被其他程序修改。是否覆盖？" with 覆盖, 另存为... and 取消 (the default), when
     // Save finds the score's file changed on disk since it was last read or written.
     virtual ChangedFileAnswer AskOverwriteChanged(const QString& fileName) = 0;
@@ -44,6 +48,7 @@ public:
     Answer AskSaveChanges(const QString& documentName) override;
     QString AskOpenFileName() override;
     QString AskSaveFileName(const QString& proposed) override;
+    QString AskExportFileName(const QString& proposed) override;
     ChangedFileAnswer AskOverwriteChanged(const QString& fileName) override;
     int AskPart(const QString& fileName, const QStringList& parts) override;
     void ShowError(const QString& message) override;

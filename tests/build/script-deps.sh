@@ -40,10 +40,10 @@ test=$(installs test.sh)
 fuzz=$(installs fuzz.sh)
 soak=$(installs soak.sh)
 
-for p in cmake g++ qt6-base-dev libzip-dev fonts-noto-cjk; do
+for p in cmake g++ qt6-base-dev libzip-dev fonts-noto-cjk libfluidsynth-dev fluid-soundfont-gm; do
   has "$run" "$p" || fail "run.sh does not install $p"
 done
-for p in clang libclang-rt-dev libgtest-dev libbenchmark-dev poppler-utils desktop-file-utils; do
+for p in clang libclang-rt-dev libgtest-dev libbenchmark-dev poppler-utils desktop-file-utils timgm6mb-soundfont; do
   has "$run" "$p" && fail "run.sh installs $p, which only the tests or the fuzzers need"
   has "$test" "$p" || fail "test.sh does not install $p"
 done

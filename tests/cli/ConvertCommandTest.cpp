@@ -837,7 +837,7 @@ TEST_F(ConvertCommand, HelpListsTheOptions) {
                                  "--print FILE", "-p, --print", "--print-to PRINTER FILE", "--help", "\"NaN\"",
                                  "\"-Infinity\"", "standard output", "10,000 pages", ".jianpu", "jianpu shorthand",
                                  "Example:", "title=小河淌水", "L: 月 亮", ".musicxml", ".mxl", "reference octave",
-                                 ".jianpu the song as text", ".mid", "Standard MIDI File", "D.C., D.S.",
+                                 ".jianpu the song as text", ".wav    the song as it is played", "TONVELA_SOUNDFONT", ".mid", "Standard MIDI File", "D.C., D.S.",
                                  "the song as MusicXML 4.0", "| 0*4 |"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
@@ -1178,6 +1178,26 @@ TEST_F(ConvertCommand, BookOfSongsHasItsContentsAndEachSongOnItsPage) {
     }
     EXPECT_EQ(Run({"--book", "new.pdf"}).exitCode, 2);
     EXPECT_EQ(Run({"--book", "new.mid", "a.jianpu"}).exitCode, 2);
+}
+
+// The song played through FluidSynth with the SoundFont named, or a clear failure that
+// leaves OUT as it was.
+TEST_F(ConvertCommand, SongToWavThroughTheSoundFontNamed) {
+    WriteText(Path("song.jianpu"), "4=120\n1 3 5 1'\n");
+    const Outcome run = Run({"--convert", "song.jianpu", "song.WAV"}, {"TONVELA_SOUNDFONT=/usr/share/sounds/sf2/TimGM6mb.sf2"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string wav = ReadText(Path("song.WAV"));
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 4), "WAVE");
+    // Four quarters at 120 and the ring after them, four bytes a frame.
+    EXPECT_EQ((wav.size() - 44) / 4, 2u * 44100 + 44100);
+
+    WriteText(Path("old.wav"), "OLD");
+    const Outcome missing = Run({"--convert", "song.jianpu", "old.wav"}, {"TONVELA_SOUNDFONT=/nonexistent/x.sf2"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("the SoundFont /nonexistent/x.sf2 could not be loaded"), std::string::npos) << missing.err;
+    EXPECT_EQ(ReadText(Path("old.wav")), "OLD");
 }
 
 }  // namespace

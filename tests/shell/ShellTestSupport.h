@@ -57,6 +57,10 @@ public:
         proposedNames.append(proposed);
         return Next(saveNames, saveName);
     }
+    QString AskExportFileName(const QString& proposed) override {
+        exportProposals.append(proposed);
+        return exportName;
+    }
     ChangedFileAnswer AskOverwriteChanged(const QString& fileName) override {
         changedAsked.append(fileName);
         return Next(changedAnswers, ChangedFileAnswer::Cancel);
@@ -77,6 +81,8 @@ public:
     std::deque<QString> saveNames;  // answers to the save dialog, in order; then saveName
     QString saveName;
     QStringList proposedNames;
+    QString exportName;           // the answer to the export dialog
+    QStringList exportProposals;  // what it proposed
     QStringList errors;
 
 private:
