@@ -8,19 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/ConvertCommand.h"
 #include "cli/ToolMessages.h"
 #include "export/PdfOutline.h"
-#include "export/ScoreJson.h"
 #include "export/ScorePdf.h"
-#include "export/ScorePng.h"
-#include "export/ScoreSvg.h"
 #include "files/FileAccess.h"
 #include "files/InputKinds.h"
-#include "files/ScoreFileIo.h"
 #include "files/SongFileIo.h"
 #include "files/SongSetting.h"
 #include "typeset/SongBook.h"
-#include "view/ScorePrinter.h"
 
 namespace tonvela {
 
@@ -58,37 +54,13 @@ bool ReadBookInputs(const std::vector<QString>& paths, std::vector<BookInput>& i
     return true;
 }
 
-QString WriteBytes(const QString& out, const QByteArray& bytes) {
-    return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
-}
-
-QString WriteBook(CVantoDoc& book, const QString& out, const std::vector<OutlineEntry>& outline) {
-    const QString suffix = QFileInfo(out).suffix().toLower();
-    QByteArray bytes;
-    if (suffix == u"pdf") {
-        if (QString error = RenderScorePdf(book, bytes); !error.isEmpty()) return error;
-        if (QString error = AddPdfOutline(bytes, outline); !error.isEmpty()) return error;
-        return WriteBytes(out, bytes);
-    }
-    if (suffix == u"png") {
-        if (QString error = RenderScorePng(book, bytes); !error.isEmpty()) return error;
-        return WriteBytes(out, bytes);
-    }
-    if (suffix == u"json") {
-        const std::string json = ScoreToJson(book);
-        return WriteBytes(out, QByteArray(json.data(), static_cast<qsizetype>(json.size())));
-    }
-    if (suffix == u"svg") {
-        const QString stem = out.chopped(suffix.size() + 1);
-        SeveralFilesWrite write;
-        const auto writePage = [&](int page, int pageCount, const QByteArray& svg) {
-            const QString path = pageCount == 1 ? out : QStringLiteral("%1-%2.svg").arg(stem).arg(page);
-            return write.Add(path, {reinterpret_cast<const std::uint8_t*>(svg.constData()), static_cast<std::size_t>(svg.size())}).error;
-        };
-        if (QString error = RenderScoreSvg(book, writePage); !error.isEmpty()) return error;
-        return write.Finish().error;
-    }
-    return SaveScoreFile(book, out);
+// A PDF book has a bookmark per song; every other format is written as --convert writes it.
+QString WriteBook(InputDocument& book, const QString& out, const std::vector<OutlineEntry>& outline) {
+    if (QFileInfo(out).suffix().toLower() != u"pdf") return WriteConversion(book, {}, out);
+    QByteArray pdf;
+    if (QString error = RenderScorePdf(*book.document, pdf); !error.isEmpty()) return error;
+    if (QString error = AddPdfOutline(pdf, outline); !error.isEmpty()) return error;
+    return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(pdf.constData()), static_cast<std::size_t>(pdf.size())});
 }
 
 }  // namespace
@@ -102,9 +74,7 @@ int RunBookCommand(int argc, char** argv) {
         }
     }
     const QString out = QFile::decodeName(argv[2]);
-    const QString suffix = QFileInfo(out).suffix().toLower();
-    const bool pageFormat = suffix == u"pdf" || suffix == u"png" || suffix == u"svg" || suffix == u"json" || suffix == u"qr604";
-    if (!pageFormat)
+    if (out == u"-" || OutputKindOf(out) != OutputKind::Pages)
         return UsageError(QStringLiteral("cannot tell the format of %1: a book's OUT must end in .pdf, .QR604, .png, .svg or .json").arg(out));
     std::vector<QString> paths;
     for (int i = 3; i < argc; ++i) paths.push_back(QFile::decodeName(argv[i]));
@@ -120,12 +90,14 @@ int RunBookCommand(int argc, char** argv) {
     for (std::size_t i = 0; i < songs.size(); ++i)
         outline.push_back({QString::fromStdU16String(songs[i].title), set.firstPages[i]});
 
-    CVantoDoc book;
-    for (std::unique_ptr<CMuObj>& object : set.objects.ReleaseAll()) book.Adopt(std::move(object));
-    book.pageCount = PagesReaching(set.bottom);
+    InputDocument book;
+    book.document = std::make_unique<CVantoDoc>();
+    for (std::unique_ptr<CMuObj>& object : set.objects.ReleaseAll()) book.document->Adopt(std::move(object));
+    book.document->pageCount = PagesReaching(set.bottom);
 
+    // Drawing the sheets needs fonts and painting, as --convert's page images do.
     std::unique_ptr<QGuiApplication> gui;
-    if (suffix != u"qr604" && suffix != u"json") {
+    if (const QString suffix = QFileInfo(out).suffix().toLower(); suffix != u"qr604" && suffix != u"json") {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         gui = std::make_unique<QGuiApplication>(argc, argv);
     }

@@ -381,6 +381,12 @@ int RunConvert(int argc, char** argv) {
 
 }  // namespace
 
+OutputKind OutputKindOf(const QString& out) {
+    const OutputFormat* format = FindOutputFormat(out);
+    if (format == nullptr) return OutputKind::None;
+    return format->writeSongs ? OutputKind::Songs : OutputKind::Pages;
+}
+
 QString WriteConversion(InputDocument& pages, const std::vector<melody::Melody>& songs, const QString& out) {
     const OutputFormat* format = FindOutputFormat(out);
     if (format == nullptr) return QStringLiteral("cannot tell the format of %1").arg(out);

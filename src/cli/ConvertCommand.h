@@ -1,5 +1,5 @@
 #pragma once
-// The command-line tools that run without a window (--convert, --help).
+// The command-line tools that run without a window (--convert, --book, --help).
 
 #include <QString>
 
@@ -13,6 +13,11 @@ namespace tonvela {
 // When the arguments ask for a tool, runs it and returns the exit code; otherwise
 // returns nothing and the editor starts.
 std::optional<int> RunCommandLineTool(int argc, char** argv);
+
+// Whether `out` names a format of the pages (the score's sheets or its file), of the
+// music (its songs), or none that --convert writes.
+enum class OutputKind { None, Pages, Songs };
+OutputKind OutputKindOf(const QString& out);
 
 // Writes to `out` in the format its extension names, exactly as --convert writes it: a
 // format of the pages `pages`' document, a format of the music `songs` one after another.
