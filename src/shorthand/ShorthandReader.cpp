@@ -91,6 +91,13 @@ std::optional<Key> ReadKey(std::u32string_view s) {
     return std::nullopt;
 }
 
+// Marks that stand as tokens of their own and are never part of a note.
+struct GluedMark {
+    char32_t mark;
+    std::u16string_view what;
+};
+constexpr GluedMark GLUED_MARKS[] = {{U'|', u"小节线"}, {U'-', u"延长记号「-」"}};
+
 std::u16string Quote(std::string_view raw) {
     // Appended step by step: GCC's -Wrestrict misreads `literal + string&&` when optimising.
     std::u16string text(u"「");
@@ -613,8 +620,13 @@ void ShorthandReader::OnNote(const Token& token) {
     NoteWordResult read = ReadNoteWord(token.text, pos, true);
     if (read.error != NoteWordError::None && read.error != NoteWordError::NotANote)
         return Error(token.column, Quote(token.raw) + u"：" + NoteWordMessage(read.error));
-    if (read.error == NoteWordError::NotANote || pos != token.text.size())
+    if (read.error == NoteWordError::NotANote || pos != token.text.size()) {
+        // A mark glued to a note is the commonest slip: say so, not only that it is unknown.
+        for (const GluedMark& glued : GLUED_MARKS)
+            if (token.text.find(glued.mark) != std::u32string::npos)
+                return Error(token.column, Quote(token.raw) + u"：" + std::u16string(glued.what) + u"两边要有空格");
         return Error(token.column, u"无法识别的记号" + Quote(token.raw));
+    }
     AddNote(std::move(read.word), token.column);
 }
 

@@ -45,8 +45,14 @@ public:
         const auto known = files.find(&doc);
         return known != files.end() ? known->second : FileIdentity{};
     }
-    void RestoreScore(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file) override {
+    QString SongText(const CVantoDoc& doc) const override {
+        const auto song = songs.find(&doc);
+        return song != songs.end() ? song->second : QString();
+    }
+    bool SongTyped(const CVantoDoc& doc) const override { return typed.count(&doc) > 0; }
+    void RestoreScore(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file, const QString& songText) override {
         files[doc.get()] = file;
+        if (!songText.isEmpty()) songs[doc.get()] = songText;
         docs.push_back(std::move(doc));
     }
     void WatchChanges(QObject*, std::function<void()>) override {}
@@ -72,6 +78,8 @@ public:
 
     std::vector<std::shared_ptr<CVantoDoc>> docs;
     std::map<const CVantoDoc*, FileIdentity> files;
+    std::map<const CVantoDoc*, QString> songs;      // the jianpu panel's text of each score
+    std::set<const CVantoDoc*> typed;               // those whose text holds typing
 };
 
 class RecordedMessages : public MessageSink {

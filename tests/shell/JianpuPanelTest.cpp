@@ -193,6 +193,9 @@ TEST_F(JianpuPanelTest, PlacingIsOneUndoStepBelowTheLowestObjectSelectedAndInVie
     view->GetDocument().Adopt(std::move(bar));
     view->GetDocument().pageCount = 2;
     view->RebuildCanvas();
+    // A new score starts with a text of its own.
+    EXPECT_TRUE(Panel().Text().isEmpty());
+    Replace(SONG);
     ASSERT_TRUE(Panel().PlaceButton()->isEnabled());
     const int historyBefore = view->History().Index();
 
@@ -247,16 +250,23 @@ TEST_F(JianpuPanelTest, AnEmptyScoreGetsTheSongOnItsFirstPageAndErrorsPlaceNothi
 }
 
 TEST_F(JianpuPanelTest, TheTextSurvivesHidingClosingTheScoreAndARestart) {
-    Docs().NewDocument();
+    // The text of no score, then a score's own.
     Type(QStringLiteral("1 2 3 | 4"));
+    Docs().NewDocument();
+    Type(QStringLiteral("5 6"));
     Frame().Action(cmd::VIEW_JIANPU_PANEL)->trigger();  // hidden
     EXPECT_FALSE(Panel().isVisible());
+    Frame().Action(cmd::VIEW_JIANPU_PANEL)->trigger();
+    EXPECT_EQ(Panel().Text(), QStringLiteral("5 6"));
+    Frame().Action(cmd::VIEW_JIANPU_PANEL)->trigger();
+    // The score's text goes with the score; the text of no score is there again.
     Docs().CloseAllWithoutPrompt();
     Settle();
     EXPECT_EQ(Panel().Text(), QStringLiteral("1 2 3 | 4"));
 
     // Typing goes on; the editor quits without a word from the panel.
     Panel().show();
+    Panel().Editor()->moveCursor(QTextCursor::End);
     QTest::keyClicks(Panel().Editor(), QStringLiteral(" 5"));
     Restart();
     EXPECT_EQ(Panel().Text(), QStringLiteral("1 2 3 | 4 5"));
@@ -282,9 +292,11 @@ TEST_F(JianpuPanelTest, OpeningASongFileMakesANewUntitledScoreWithItsTextInThePa
     CatchUp();
     EXPECT_EQ(ScoreFileBytes(Panel().Preview()->Song()), ScoreFileBytes(doc));
     EXPECT_EQ(recent_.Count(), 0);
-    // The text it replaced is one undo away in the text area.
+    // The text is the new score's own: it started empty, one undo away.
     Panel().Editor()->undo();
-    EXPECT_EQ(Panel().Text(), QStringLiteral("what was typed before"));
+    EXPECT_TRUE(Panel().Text().isEmpty());
+    Panel().Editor()->redo();
+    EXPECT_EQ(Panel().Text(), SONG);
 
     // Saving asks for a name; the song's own name is refused and the name asked again,
     // here cancelled.
@@ -299,6 +311,11 @@ TEST_F(JianpuPanelTest, OpeningASongFileMakesANewUntitledScoreWithItsTextInThePa
     prompts_.saveName = TempPath(QStringLiteral("song"));
     EXPECT_TRUE(Docs().SaveDocument(frame->Document()));
     EXPECT_TRUE(QFile::exists(TempPath(QStringLiteral("song.QR604"))));
+
+    // What was typed with no score open is kept for when none is.
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+    EXPECT_EQ(Panel().Text(), QStringLiteral("what was typed before"));
 }
 
 TEST_F(JianpuPanelTest, SongFilesOpenByEveryRoute) {
@@ -410,6 +427,9 @@ TEST_F(JianpuPanelTest, ALongSongShowsItsLastTextOnceSetOnTheWorker) {
 
     // Placing takes the text as it stands, before its preview comes.
     Docs().NewDocument();
+    EXPECT_TRUE(Panel().Text().isEmpty());  // a new score's own text
+    Replace(song + QStringLiteral("3"));
+    Panel().Editor()->moveCursor(QTextCursor::End);
     QTest::keyClick(Panel().Editor(), Qt::Key_Space);
     QTest::keyClick(Panel().Editor(), Qt::Key_5);
     QCoreApplication::sendPostedEvents();

@@ -1,0 +1,50 @@
+#include "shell/SongReadBack.h"
+
+#include <algorithm>
+#include <set>
+
+#include "readback/SongReader.h"
+#include "shorthand/ShorthandWriter.h"
+
+namespace tonvela {
+
+namespace {
+
+ObjectRefs Picked(const ObjectRefs& objects, const std::vector<std::size_t>& indices) {
+    ObjectRefs picked;
+    for (const std::size_t i : indices)
+        if (i < objects.size()) picked.push_back(objects[i]);
+    return picked;
+}
+
+}  // namespace
+
+SongsRead ReadSongsAsText(const ObjectRefs& objects) {
+    const std::vector<const CMuObj*> given(objects.begin(), objects.end());
+    const readback::ReadResult read = readback::ReadSongs(given);
+
+    SongsRead songs;
+    std::set<std::size_t> taken;
+    for (const readback::ReadSong& song : read.songs) {
+        if (!songs.text.isEmpty()) songs.text += u'\n';
+        songs.text += QString::fromStdString(shorthand::WriteShorthand(song.melody));
+        taken.insert(song.objects.begin(), song.objects.end());
+    }
+    for (const std::size_t i : taken)
+        if (i < objects.size()) songs.source.push_back(objects[i]);
+
+    std::set<std::size_t> named;
+    for (const readback::ReadWarning& warning : read.warnings) {
+        songs.leftOut.push_back({QString::fromStdU16String(warning.message), Picked(objects, warning.objects)});
+        named.insert(warning.objects.begin(), warning.objects.end());
+    }
+    std::vector<std::size_t> unnamed;
+    std::copy_if(read.unread.begin(), read.unread.end(), std::back_inserter(unnamed),
+                 [&](std::size_t i) { return !named.count(i); });
+    if (!unnamed.empty())
+        songs.leftOut.push_back({QStringLiteral("%1 个对象不属于任何乐曲，留在原处").arg(unnamed.size()),
+                                 Picked(objects, unnamed)});
+    return songs;
+}
+
+}  // namespace tonvela
