@@ -52,6 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"4=0", 1, 1, u"无法识别的速度「4=0」（例如 4=96）"},
         ErrorCase{"1 \"G7 1", 1, 3, u"引号没有配对：缺少结尾的「\"」"}));
 
+// A bar line or a dash glued to its notes is named as such, wherever it is glued.
+INSTANTIATE_TEST_SUITE_P(
+    GluedMarks, ErrorTable,
+    ::testing::Values(
+        ErrorCase{"1 q5|q6 2", 1, 3, u"「q5|q6」：小节线两边要有空格"},
+        ErrorCase{"1 2|", 1, 3, u"「2|」：小节线两边要有空格"},
+        ErrorCase{"1 2 |3", 1, 5, u"「|3」：小节线两边要有空格"},
+        ErrorCase{"1 2 3|.", 1, 5, u"「3|.」：小节线两边要有空格"},
+        ErrorCase{"1 5-", 1, 3, u"「5-」：延长记号「-」两边要有空格"},
+        ErrorCase{"１ ５｜６", 1, 3, u"「５｜６」：小节线两边要有空格"}));
+
 INSTANTIATE_TEST_SUITE_P(
     Brackets, ErrorTable,
     ::testing::Values(
