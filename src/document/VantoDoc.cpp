@@ -62,7 +62,7 @@ std::vector<CVantoDoc::Placed> CVantoDoc::RemoveKeepingPlaces(std::span<CMuObj* 
 }
 
 void CVantoDoc::PutBack(std::vector<Placed> placed) {
-    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
     std::vector<std::unique_ptr<CMuObj>> rest = objects.ReleaseAll();
     auto next = rest.begin();
     for (Placed& p : placed) {

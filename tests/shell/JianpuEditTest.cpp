@@ -8,6 +8,7 @@
 
 #include "JianpuPanelFixture.h"
 #include "document/UndoRecords.h"
+#include "model/LineObjects.h"
 #include "model/MuChar.h"
 #include "resources/CommandIds.h"
 #include "shell/JianpuGuide.h"
@@ -193,12 +194,12 @@ TEST_F(JianpuEditTest, ObjectsTheReadingLeavesOutStayAndAreNamedInTheList) {
     Replace(SONG);
     Panel().Place();
     CVantoDoc& doc = view->GetDocument();
-    // A stray glyph of the user's, far below the song.
-    auto stray = std::make_unique<CMuChar>();
-    stray->glyph = u'★';
+    // A stray line of the user's, far below the song.
+    auto stray = std::make_unique<CMuLine>();
     stray->x = 0.5;
     stray->y = 1.2;
-    stray->cx = stray->cy = 0.025;
+    stray->cx = 0.2;
+    stray->cy = 0.002;
     CMuObj* strayObject = doc.Adopt(std::move(stray));
     view->RebuildCanvas();
     view->SetSelection({});
