@@ -24,14 +24,19 @@ SongsRead ReadSongsAsText(const ObjectRefs& objects) {
     const readback::ReadResult read = readback::ReadSongs(given);
 
     SongsRead songs;
-    std::set<std::size_t> taken;
-    for (const readback::ReadSong& song : read.songs) {
-        if (!songs.text.isEmpty()) songs.text += u'\n';
-        songs.text += QString::fromStdString(shorthand::WriteShorthand(song.melody));
-        taken.insert(song.objects.begin(), song.objects.end());
+    if (!read.songs.empty()) {
+        const readback::ReadSong& first = read.songs.front();
+        songs.text = QString::fromStdString(shorthand::WriteShorthand(first.melody));
+        songs.source = Picked(objects, first.objects);
     }
-    for (const std::size_t i : taken)
-        if (i < objects.size()) songs.source.push_back(objects[i]);
+    for (std::size_t i = 1; i < read.songs.size(); ++i) {
+        const std::u16string& title = read.songs[i].melody.header.title;
+        songs.leftOut.push_back(
+            {QStringLiteral("第 %1 首乐曲%2没有读入：一次编辑一首，请单独选中它再以简谱编辑")
+                 .arg(i + 1)
+                 .arg(title.empty() ? QString() : QStringLiteral("「%1」").arg(QString::fromStdU16String(title))),
+             Picked(objects, read.songs[i].objects)});
+    }
 
     std::set<std::size_t> named;
     for (const readback::ReadWarning& warning : read.warnings) {

@@ -1,7 +1,8 @@
 #pragma once
-// The songs of score objects as the jianpu panel takes them: read from the page, written as
-// shorthand text (one song after another), with the objects they were read from and what
-// the reading left out, named by the program's own words.
+// The song of score objects as the jianpu panel takes it: read from the page, written as
+// shorthand text, with the objects it was read from and what the reading left out, named in
+// the program's own words. The panel edits one song at a time (its text sets one song): of
+// several, the first is taken and each other one is named, to be edited on its own.
 
 #include <QString>
 
@@ -14,8 +15,8 @@ namespace tonvela {
 
 struct SongsRead {
     QString text;
-    ObjectRefs source;             // the objects the songs took, in the order given
-    std::vector<LeftOut> leftOut;  // the reader's warnings, then the objects no song took
+    ObjectRefs source;             // the objects the song took, in the order given
+    std::vector<LeftOut> leftOut;  // the other songs, the reader's warnings, the objects no song took
 };
 
 SongsRead ReadSongsAsText(const ObjectRefs& objects);

@@ -223,6 +223,44 @@ TEST_F(JianpuEditTest, ObjectsTheReadingLeavesOutStayAndAreNamedInTheList) {
     EXPECT_EQ(std::count(view->GetSelection().begin(), view->GetSelection().end(), strayObject), 0);
 }
 
+// The panel edits one song at a time: of two songs selected, the first is read and
+// replaced; the second is named in the list and stays as it is.
+TEST_F(JianpuEditTest, OfSeveralSongsTheFirstIsEditedAndTheOthersAreNamed) {
+    Docs().NewDocument();
+    CVantoView* view = ActiveView();
+    CVantoDoc& doc = view->GetDocument();
+    Replace(SONG);
+    Panel().Place();
+    const std::size_t first = doc.objects.size();
+    const QString second = QStringLiteral("title=第二首\n1=D 3/4\n5 6 7 | 1' - - |.\n");
+    Replace(second);
+    Panel().Place();
+    const ObjectRefs secondObjects = view->GetSelection();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(view->GetSelection().size(), doc.objects.size());
+
+    Frame().Action(cmd::EDIT_AS_JIANPU)->trigger();
+    CatchUp();
+    EXPECT_EQ(Panel().Text(), Rewritten(SONG));
+    EXPECT_EQ(ProblemTexts(),
+              QStringList{QStringLiteral("第 2 首乐曲「第二首」没有读入：一次编辑一首，请单独选中它再以简谱编辑")});
+    // Chosen in the list, the second song is selected in the score.
+    QListWidget* list = Panel().Problems();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(view->GetSelection(), secondObjects);
+
+    std::vector<double> secondPlaces;
+    for (const CMuObj* object : secondObjects) secondPlaces.push_back(object->y);
+    TypeOver(QStringLiteral("q3"), QStringLiteral("q4"));
+    QTest::mouseClick(Panel().PlaceButton(), Qt::LeftButton);
+    EXPECT_EQ(doc.objects.size(), first + secondObjects.size());
+    for (std::size_t i = 0; i < secondObjects.size(); ++i) {
+        ASSERT_TRUE(doc.objects.Contains(secondObjects[i]));
+        EXPECT_EQ(secondObjects[i]->y, secondPlaces[i]);
+    }
+}
+
 // Each score has its own text, with its own undo: the active score's is shown, a new score
 // starts empty, a song file gives its score its text, and the text of no score waits for
 // when none is open.
