@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 #include "files/SongSetting.h"
@@ -301,8 +302,15 @@ void JianpuPanel::Place() {
             placed.push_back(object.get());
         }
         if (!view->ReplaceObjects(source, std::move(objects))) return;
-        // The text now stands for the objects that replaced the old ones.
-        song->ReadFrom(std::move(placed), {});
+        // The text now stands for the objects that replaced the old ones. What the reading
+        // left out is still there and still named; what it said of the old song's own
+        // objects went with them.
+        const std::unordered_set<const CMuObj*> replaced(source.begin(), source.end());
+        std::vector<LeftOut> leftOut = song->LeftOutObjects();
+        std::erase_if(leftOut, [&replaced](const LeftOut& left) {
+            return std::any_of(left.objects.begin(), left.objects.end(), [&](const CMuObj* o) { return replaced.count(o) > 0; });
+        });
+        song->ReadFrom(std::move(placed), std::move(leftOut));
         FillProblems();
     }
     if (song != nullptr) song->Placed();

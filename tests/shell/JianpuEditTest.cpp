@@ -134,13 +134,15 @@ TEST_F(JianpuEditTest, TheButtonReplacesTheObjectsTheTextWasReadFrom) {
     const double dy = 0.3;
     view->Record(std::make_unique<CDoMove>(song, dx, dy));
     const QByteArray before = ScoreFileBytes(doc);
-    Docs().SongOf(doc)->ReadFrom(song, {{QStringLiteral("留在原处的对象"), {markObject}}});
+    Docs().SongOf(doc)->ReadFrom(song, {{QStringLiteral("留在原处的对象"), {markObject}},
+                                        {QStringLiteral("关于旧乐曲本身的警告"), {song[0], song[1]}}});
     Frame().RefreshCommandStates();
     EXPECT_EQ(Panel().PlaceButton()->text(), QStringLiteral("替换所选"));
 
     const QString longer = QString(SONG).replace(QStringLiteral("|."), QStringLiteral("| 1 2 3 5 | 6 - - - |."));
     Replace(longer);
-    EXPECT_EQ(ProblemTexts().last(), QStringLiteral("留在原处的对象"));
+    EXPECT_EQ(ProblemTexts().mid(ProblemTexts().size() - 2),
+              (QStringList{QStringLiteral("留在原处的对象"), QStringLiteral("关于旧乐曲本身的警告")}));
     // The user's own selection at the time of replacing, which undo brings back.
     const ObjectRefs chosen = {markObject, song[3]};
     view->SetSelection(chosen);
@@ -165,7 +167,8 @@ TEST_F(JianpuEditTest, TheButtonReplacesTheObjectsTheTextWasReadFrom) {
     const auto [newLeft, newTop] = corner(view->GetSelection());
     EXPECT_NEAR(newLeft, oldLeft, 1e-12);
     EXPECT_NEAR(newTop, oldTop, 1e-12);
-    EXPECT_TRUE(ProblemTexts().isEmpty()) << "what the reading left out is no more";
+    // What the reading left out stays named; what it said of the old song went with it.
+    EXPECT_EQ(ProblemTexts(), QStringList{QStringLiteral("留在原处的对象")});
     EXPECT_EQ(Panel().PlaceButton()->text(), QStringLiteral("替换所选"));
 
     view->Undo();
@@ -255,6 +258,9 @@ TEST_F(JianpuEditTest, OfSeveralSongsTheFirstIsEditedAndTheOthersAreNamed) {
     TypeOver(QStringLiteral("q3"), QStringLiteral("q4"));
     QTest::mouseClick(Panel().PlaceButton(), Qt::LeftButton);
     EXPECT_EQ(doc.objects.size(), first + secondObjects.size());
+    ASSERT_EQ(ProblemTexts().size(), 1) << "the second song is still named";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(view->GetSelection(), secondObjects);
     for (std::size_t i = 0; i < secondObjects.size(); ++i) {
         ASSERT_TRUE(doc.objects.Contains(secondObjects[i]));
         EXPECT_EQ(secondObjects[i]->y, secondPlaces[i]);
