@@ -72,10 +72,21 @@ TEST_F(JianpuEditTest, APlacedSongIsEditedAsJianpuAndReplacedInPlaceAsOneUndoSte
     QTest::mouseClick(Panel().PlaceButton(), Qt::LeftButton);
     CVantoDoc& doc = view->GetDocument();
     ASSERT_FALSE(doc.objects.empty());
-    // The panel's text is placed; the score is edited from here on.
-    const QByteArray before = ScoreFileBytes(doc);
+    // The song selected with the mouse: the whole page in view, a click on its empty
+    // corner, then a rubber band over the page.
+    ASSERT_TRUE(Frame().RunCommand(cmd::ZOOM_WHOLE_PAGE));
+    const Rect page = view->GetPageRect();
+    QWidget* port = view->viewport();
+    const QPoint from(page.left + 1, page.top + 1);
+    const QPoint to(std::min(page.right, port->width()) - 2, std::min(page.bottom, port->height()) - 2);
+    QTest::mouseClick(port, Qt::LeftButton, {}, from);
+    EXPECT_TRUE(view->GetSelection().empty());
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    QTest::mouseEvent(QTest::MouseMove, port, Qt::NoButton, {}, to);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, to);
     const ObjectRefs selected = view->GetSelection();
     ASSERT_EQ(selected.size(), doc.objects.size());
+    const QByteArray before = ScoreFileBytes(doc);
     const int history = view->History().Index();
 
     Panel().hide();
