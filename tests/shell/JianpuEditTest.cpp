@@ -278,6 +278,42 @@ TEST_F(JianpuEditTest, OfSeveralSongsTheFirstIsEditedAndTheOthersAreNamed) {
     }
 }
 
+// A song a user typed by hand, digit by digit, with the text-entry bar: read back as a
+// song, it is replaced by the song the typesetter sets, at the same top-left place.
+TEST_F(JianpuEditTest, ASongPlacedByHandIsReplacedBySetMusic) {
+    Docs().NewDocument();
+    CVantoView* view = ActiveView();
+    CVantoDoc& doc = view->GetDocument();
+    view->AddText(u"1 2 3 5");
+    ASSERT_EQ(doc.objects.size(), 4u);
+    const ObjectRefs typed = doc.objects.Refs();
+    view->SetSelection({});
+    Frame().Action(cmd::EDIT_AS_JIANPU)->trigger();
+    CatchUp();
+    EXPECT_EQ(Panel().Text(), QStringLiteral("1=C 4/4 1 2 3 5\n"));
+    EXPECT_TRUE(ProblemTexts().isEmpty()) << ProblemTexts().join(u'\n').toStdString();
+    const double left = typed.front()->x;
+    const double top = typed.front()->y;
+    const QByteArray before = ScoreFileBytes(doc);
+
+    TypeOver(QStringLiteral("3 5"), QStringLiteral("3 6"));
+    QTest::mouseClick(Panel().PlaceButton(), Qt::LeftButton);
+    const ObjectRefs set = view->GetSelection();
+    ASSERT_EQ(set.size(), doc.objects.size());
+    for (const CMuObj* object : typed) EXPECT_FALSE(doc.objects.Contains(object));
+    double newLeft = 1e9;
+    double newTop = 1e9;
+    for (const CMuObj* object : set) {
+        newLeft = std::min(newLeft, object->x);
+        newTop = std::min(newTop, object->y);
+    }
+    EXPECT_NEAR(newLeft, left, 1e-12);
+    EXPECT_NEAR(newTop, top, 1e-12);
+    view->Undo();
+    EXPECT_EQ(ScoreFileBytes(doc), before);
+    EXPECT_EQ(doc.objects.Refs(), typed);
+}
+
 // Each score has its own text, with its own undo: the active score's is shown, a new score
 // starts empty, a song file gives its score its text, and the text of no score waits for
 // when none is open.
