@@ -487,6 +487,9 @@ void ShorthandReader::OnKey(const Token& token) {
         text.remove_suffix(1);
     }
     const std::optional<Key> key = ReadKey(text);
+    // "1=C4/4": the time signature glued to the key.
+    if (!key && token.text.find(U'/') != std::u32string::npos)
+        return Error(token.column, Quote(token.raw) + u"：调号和拍号之间要有空格");
     if (!key) return Error(token.column, u"无法识别的调号" + Quote(token.raw) + u"（例如 1=C、1=bB、1=F#）");
     if (octave && started_) return Error(token.column, u"只有乐曲开头的调号可以写八度（例如 1=C5）：" + Quote(token.raw));
     if (octave && (*octave < MIN_REFERENCE_OCTAVE || *octave > MAX_REFERENCE_OCTAVE))

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"4=0", 1, 1, u"无法识别的速度「4=0」（例如 4=96）"},
         ErrorCase{"1 \"G7 1", 1, 3, u"引号没有配对：缺少结尾的「\"」"}));
 
-// A bar line or a dash glued to its notes is named as such, wherever it is glued.
+// A bar line or a dash glued to its notes, or a time signature glued to the key, is named
+// as such, wherever it is glued.
 INSTANTIATE_TEST_SUITE_P(
     GluedMarks, ErrorTable,
     ::testing::Values(
@@ -61,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"1 2 |3", 1, 5, u"「|3」：小节线两边要有空格"},
         ErrorCase{"1 2 3|.", 1, 5, u"「3|.」：小节线两边要有空格"},
         ErrorCase{"1 5-", 1, 3, u"「5-」：延长记号「-」两边要有空格"},
-        ErrorCase{"１ ５｜６", 1, 3, u"「５｜６」：小节线两边要有空格"}));
+        ErrorCase{"１ ５｜６", 1, 3, u"「５｜６」：小节线两边要有空格"},
+        ErrorCase{"1=C4/4 1", 1, 1, u"「1=C4/4」：调号和拍号之间要有空格"},
+        ErrorCase{"1=bE3/4 1", 1, 1, u"「1=bE3/4」：调号和拍号之间要有空格"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Brackets, ErrorTable,
