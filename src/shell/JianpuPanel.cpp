@@ -82,7 +82,10 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     // A first-time user sees what a song looks like, in grey, until typing begins.
     editor_->setPlaceholderText(ResText(JIANPU_EXAMPLE_SONG));
-    tokenList_ = new QPlainTextEdit(ResText(JIANPU_TOKEN_LIST));
+    QString tokens = ResText(JIANPU_TOKENS_INTRO);
+    for (const TokenExample& token : JIANPU_TOKENS)
+        tokens += u'\n' + ResText(token.example) + QStringLiteral("　　") + ResText(token.meaning);
+    tokenList_ = new QPlainTextEdit(tokens);
     tokenList_->setReadOnly(true);
     tokenList_->hide();
     tokens_ = new QPushButton(ResText(res::JIANPU_TOKENS_BUTTON));

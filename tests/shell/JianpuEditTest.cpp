@@ -359,6 +359,10 @@ TEST_F(JianpuEditTest, EachScoreHasItsOwnText) {
         ActivateWindow(window);
         EXPECT_EQ(Panel().Text(), window == 0 ? QString() : SONG);
     }
+    // A second window on a score shows that score's text.
+    ASSERT_NE(Docs().NewWindow(*Docs().ActiveFrame()), nullptr);
+    EXPECT_EQ(WindowTitles().size(), 3);
+    EXPECT_EQ(Panel().Text(), SONG);
     Docs().CloseAllWithoutPrompt();
     Settle();
     EXPECT_EQ(Panel().Text(), QStringLiteral("7 7"));
@@ -392,6 +396,13 @@ TEST_F(JianpuEditTest, AnEmptyPanelShowsAnExampleAndTheTokens) {
         EXPECT_TRUE(list.contains(QString::fromUcs4(jump.text.data(), jump.text.size())));
     QTest::mouseClick(tokens, Qt::LeftButton);
     EXPECT_FALSE(Panel().TokenList()->isVisible());
+    // Each example reads as the list says it does, and the list shows it.
+    for (const TokenExample& token : JIANPU_TOKENS) {
+        const QByteArray line = ResText(token.example).toUtf8();
+        const auto read = shorthand::ReadShorthand(std::string_view(line.constData(), std::size_t(line.size())));
+        EXPECT_FALSE(melody::HasErrors(read.diagnostics)) << line.toStdString();
+        EXPECT_TRUE(list.contains(ResText(token.example) + QStringLiteral("　　") + ResText(token.meaning)));
+    }
 
     Type(QStringLiteral("1 q5|q6 2"));
     EXPECT_EQ(ProblemTexts(), QStringList{QStringLiteral("第 1 行第 3 列：「q5|q6」：小节线两边要有空格")});
