@@ -4,6 +4,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <unordered_map>
+
 namespace tonvela {
 
 ScoreSong::ScoreSong() : text_(new QTextDocument(this)) {
@@ -35,8 +37,16 @@ void ScoreSong::ReadFrom(ObjectRefs source, std::vector<LeftOut> leftOut) {
 }
 
 ObjectRefs ScoreSong::Source(const CVantoDoc& doc) const {
-    if (source_.empty() || !doc.HoldsAll(source_, serials_)) return {};
-    return source_;
+    if (source_.empty() || doc.HoldsAll(source_, serials_)) return source_;
+    // Some went (deleted by hand, or the replacement undone): those still there as they
+    // were, known by their stamps, never by an address a new object may have taken.
+    std::unordered_map<const CMuObj*, std::uint64_t> held;
+    held.reserve(doc.objects.size());
+    for (const auto& obj : doc.objects) held.emplace(obj.get(), obj->serial);
+    ObjectRefs alive;
+    for (std::size_t i = 0; i < source_.size(); ++i)
+        if (const auto it = held.find(source_[i]); it != held.end() && it->second == serials_[i]) alive.push_back(source_[i]);
+    return alive;
 }
 
 }  // namespace tonvela

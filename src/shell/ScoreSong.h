@@ -41,8 +41,8 @@ public:
 
     // The songs of the text were read from `source`; `leftOut` names what stayed behind.
     void ReadFrom(ObjectRefs source, std::vector<LeftOut> leftOut);
-    // The objects the text was read from (or last put in place of them), while every one
-    // is still in `doc` as it was; empty otherwise.
+    // The objects the text was read from (or last put in place of them) that are still in
+    // `doc` as they were; empty when none is.
     ObjectRefs Source(const CVantoDoc& doc) const;
     const std::vector<LeftOut>& LeftOutObjects() const { return leftOut_; }
 

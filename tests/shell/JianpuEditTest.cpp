@@ -191,7 +191,17 @@ TEST_F(JianpuEditTest, TheButtonReplacesTheObjectsTheTextWasReadFrom) {
     const std::size_t count = doc.objects.size();
     EXPECT_GT(count, song.size() + 1);
 
-    // The objects deleted: the next press places the song again, adding.
+    // One of them deleted by hand: the others are still replaced.
+    view->SetSelection({doc.objects[1]});
+    ASSERT_TRUE(Frame().RunCommand(cmd::EDIT_DELETE));
+    EXPECT_EQ(Panel().PlaceButton()->text(), QStringLiteral("替换所选"));
+    QTest::mouseClick(Panel().PlaceButton(), Qt::LeftButton);
+    EXPECT_EQ(doc.objects.size(), count);
+    EXPECT_EQ(doc.objects[0], markObject);
+    view->Undo();
+    EXPECT_EQ(doc.objects.size(), count - 1);
+
+    // All deleted: the next press places the song again, adding.
     ASSERT_TRUE(Frame().RunCommand(cmd::EDIT_SELECT_ALL));
     ASSERT_TRUE(Frame().RunCommand(cmd::EDIT_DELETE));
     EXPECT_TRUE(doc.objects.empty());
