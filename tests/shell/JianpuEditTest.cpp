@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <limits>
 
 #include "JianpuPanelFixture.h"
 #include "document/UndoRecords.h"
@@ -208,6 +209,31 @@ TEST_F(JianpuEditTest, TheButtonReplacesTheObjectsTheTextWasReadFrom) {
     EXPECT_EQ(Panel().PlaceButton()->text(), QStringLiteral("放入乐谱"));
     Panel().Place();
     EXPECT_EQ(doc.objects.size(), count - 1);
+}
+
+// A song that lies far below the pages (moved there, or read so from a file) is replaced
+// where it lies, at once.
+TEST_F(JianpuEditTest, ASongFarOffThePagesIsReplacedWhereItLies) {
+    Docs().NewDocument();
+    CVantoView* view = ActiveView();
+    CVantoDoc& doc = view->GetDocument();
+    Replace(QStringLiteral("1 2 3 5 |"));
+    Panel().Place();
+    const ObjectRefs song = view->GetSelection();
+    for (const double far : {1e6, 1e300}) {
+        for (CMuObj* object : doc.objects.Refs()) object->y += far;
+        view->RebuildCanvas();
+        Docs().SongOf(doc)->ReadFrom(doc.objects.Refs(), {});
+        Replace(QStringLiteral("1 2 3 6 |"));
+        QTest::mouseClick(Panel().PlaceButton(), Qt::LeftButton);
+        ASSERT_EQ(doc.objects.size(), song.size()) << far;
+        double top = std::numeric_limits<double>::infinity();
+        for (const auto& object : doc.objects) top = std::min(top, object->y);
+        EXPECT_GT(top, far / 2) << far;
+        view->Undo();
+        EXPECT_EQ(doc.objects.Refs(), song);
+        for (CMuObj* object : doc.objects.Refs()) object->y -= far;
+    }
 }
 
 // With nothing selected every object is read; what no song takes stays where it is, named
