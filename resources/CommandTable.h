@@ -78,6 +78,10 @@ inline constexpr std::u16string_view ALL_FILES_FILTER = u"All Files (*.*)";
 // The jianpu panel: its title, its button, and the file filter of songs in the shorthand.
 inline constexpr std::u16string_view JIANPU_PANEL_TITLE = u"简谱输入";
 inline constexpr std::u16string_view JIANPU_PLACE_BUTTON = u"放入乐谱";
+// The button while the panel holds songs read from objects of the score, which it replaces.
+inline constexpr std::u16string_view JIANPU_REPLACE_BUTTON = u"替换所选";
+// The button that lists the shorthand's tokens, and the example an empty panel shows.
+inline constexpr std::u16string_view JIANPU_TOKENS_BUTTON = u"记号一览";
 inline constexpr std::u16string_view SONG_FILES_FILTER = u"简谱文本 (*.jianpu *.txt)";
 
 // The framework's messages, %1 the document's name.

@@ -5,6 +5,7 @@
 // Pure; standard library only.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,10 @@ struct ReadResult {
     std::vector<std::size_t> unread;     // objects no song took, ascending
     std::vector<ReadWarning> warnings;
 };
+
+// Reads the songs of `objects` (a document's or a selection's, in page coordinates as the
+// document holds them, in any order). Indices in the result are into `objects`. Null
+// entries and objects with boxes that are not finite are left unread.
+ReadResult ReadSongs(std::span<const CMuObj* const> objects);
 
 }  // namespace tonvela::readback

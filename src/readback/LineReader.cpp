@@ -1,0 +1,549 @@
+#include "readback/LineReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "melody/ChordSymbol.h"
+#include "readback/PageTexts.h"
+
+namespace tonvela::readback {
+
+using namespace melody;
+
+namespace {
+
+// Where marks stand around a digit, as shares of the row's digit height: wide enough for
+// hand placing (rows a few pixels out of line, dots a little off), narrow enough that a
+// neighbour's marks stay its own.
+constexpr double SIDE = 0.15;            // beyond a digit's sides, for its octave dots
+constexpr double UP_REACH = 0.8;         // above the digit's top, for octave dots
+constexpr double DOWN_FROM = 0.82;       // octave dots below and underlines start here
+constexpr double DOWN_REACH = 2.3;
+constexpr double MIDDLE_FROM = 0.28, MIDDLE_TO = 0.78;   // augmentation dots
+constexpr double AUG_REACH = 1.1;        // right of the digit, for its augmentation dots
+constexpr double SIGN_REACH = 0.4;       // an accidental's right edge before the digit
+constexpr double SMALL_SHARE = 0.8;      // grace notes, tuplet figures and their signs are smaller
+constexpr double SIGN_SHARE = 0.35;      // an accidental is at least this tall
+constexpr std::size_t MAX_LOOK = 64;     // candidates looked at per question, whatever the page
+
+struct Col {
+    PageColumnKind kind;
+    double x, right;                      // the digit's, dash's or bar sign's box
+    double Mx() const { return (x + right) / 2; }
+};
+
+struct Grace {
+    std::size_t item;
+    std::size_t column = 0;
+    bool after = false;
+    PageNote note;
+};
+
+// Items sorted by their middle's x, for windows.
+class ByX {
+public:
+    ByX(const std::vector<Item>& items, std::vector<std::size_t> indices) : items_(items), order_(std::move(indices)) {
+        std::sort(order_.begin(), order_.end(), [&items](std::size_t a, std::size_t b) { return items[a].Mx() < items[b].Mx(); });
+    }
+    template <class F>
+    void Within(double lo, double hi, F&& visit) const {
+        auto it = std::lower_bound(order_.begin(), order_.end(), lo,
+                                   [this](std::size_t i, double v) { return items_[i].Mx() < v; });
+        for (std::size_t n = 0; it != order_.end() && items_[*it].Mx() <= hi && n < MAX_LOOK; ++it, ++n) visit(*it);
+    }
+
+private:
+    const std::vector<Item>& items_;
+    std::vector<std::size_t> order_;
+};
+
+class Reader {
+public:
+    Reader(const std::vector<Item>& items, const LineInput& input) : items_(items), in_(input) {}
+
+    LinePart Read() {
+        Measure();
+        Sort();
+        Columns();
+        if (cols_.empty()) {
+            for (std::size_t m : in_.marks) part_.stray.push_back(m);
+            return std::move(part_);
+        }
+        Graces();
+        Notes();
+        Arcs();
+        Voltas();
+        Texts();
+        for (std::size_t m : in_.marks)
+            if (!used_[m]) part_.stray.push_back(m);
+        return std::move(part_);
+    }
+
+private:
+    bool Used(std::size_t i) const { return used_[i]; }
+    void Take(std::size_t i, Objects& objects) {
+        used_[i] = true;
+        objects.push_back(items_[i].index);
+    }
+
+    void Measure() {
+        std::vector<double> heights, tops;
+        for (const TextRun& run : in_.noteRow->runs)
+            if (AllNotes(run))
+                for (std::size_t i : run.items) {
+                    heights.push_back(items_[i].cy);
+                    tops.push_back(items_[i].y);
+                }
+        if (heights.empty()) return;
+        std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+        std::nth_element(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(tops.size() / 2), tops.end());
+        h_ = std::max(heights[heights.size() / 2], 1e-9);
+        top_ = tops[tops.size() / 2];
+    }
+
+    static bool AllNotes(const TextRun& run) {
+        return std::ranges::all_of(run.text, [](char16_t c) { return IsNoteGlyph(c); });
+    }
+
+    void Sort() {
+        std::size_t most = 0;
+        for (std::size_t m : in_.marks) most = std::max(most, m + 1);
+        for (const TextRow* row : in_.rows)
+            for (const TextRun& run : row->runs)
+                for (std::size_t i : run.items) most = std::max(most, i + 1);
+        for (const TextRun& run : in_.noteRow->runs)
+            for (std::size_t i : run.items) most = std::max(most, i + 1);
+        used_.assign(most, false);
+        lineRole_.assign(most, 0);
+        for (std::size_t m : in_.marks) {
+            const Item& it = items_[m];
+            switch (it.kind) {
+            case ItemKind::Dot: dots_.push_back(m); break;
+            case ItemKind::Line: lines_.push_back(m); break;
+            case ItemKind::Char:
+            case ItemKind::Natural: signs_.push_back(m); break;
+            default: break;
+            }
+        }
+    }
+
+    void Columns() {
+        struct Found {
+            Col col;
+            PageColumn column;
+            std::size_t item = 0;
+        };
+        std::vector<Found> found;
+        for (const TextRun& run : in_.noteRow->runs) {
+            if (!AllNotes(run)) {
+                for (std::size_t i : run.items) part_.stray.push_back(i), used_[i] = true;
+                continue;
+            }
+            for (std::size_t i : run.items) {
+                const Item& d = items_[i];
+                Found f{{PageColumnKind::Note, d.x, d.Right()}, {}};
+                f.column.note.glyph = d.glyph;
+                f.item = i;
+                Take(i, f.column.note.objects);
+                found.push_back(std::move(f));
+            }
+        }
+        for (std::size_t m : in_.marks) {
+            const Item& it = items_[m];
+            if (it.kind == ItemKind::Dash && it.My() > top_ + 0.2 * h_ && it.My() < top_ + 0.8 * h_) {
+                Found f{{PageColumnKind::Dash, it.x, it.Right()}, {}};
+                f.column.kind = PageColumnKind::Dash;
+                Take(m, f.column.note.objects);
+                found.push_back(std::move(f));
+            } else if (IsBarKind(it.kind) && it.y < top_ + 0.7 * h_ && it.Bottom() > top_ + 0.3 * h_) {
+                Found f{{PageColumnKind::Bar, it.x, it.Right()}, {}};
+                f.column.kind = PageColumnKind::Bar;
+                f.column.bar = it.kind == ItemKind::Final         ? BarKind::Final
+                               : it.kind == ItemKind::RepeatStart ? BarKind::RepeatStart
+                               : it.kind == ItemKind::RepeatEnd   ? BarKind::RepeatEnd
+                                                                  : BarKind::Single;
+                Take(m, f.column.note.objects);
+                found.push_back(std::move(f));
+            }
+        }
+        std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.col.x < b.col.x; });
+        for (Found& f : found) {
+            // Two signs of one bar stand closer than any two columns.
+            if (f.col.kind == PageColumnKind::Bar && !cols_.empty() && cols_.back().kind == PageColumnKind::Bar &&
+                f.col.x - cols_.back().x < 0.6 * h_) {
+                PageColumn& bar = part_.columns.back();
+                const BarKind next = f.column.bar;
+                if (bar.bar == BarKind::Single && next == BarKind::Single) bar.bar = BarKind::Double;
+                else if (bar.bar == BarKind::RepeatEnd && next == BarKind::RepeatStart) bar.bar = BarKind::RepeatBoth;
+                else {
+                    part_.stray.insert(part_.stray.end(), f.column.note.objects.begin(), f.column.note.objects.end());
+                    continue;
+                }
+                bar.note.objects.insert(bar.note.objects.end(), f.column.note.objects.begin(), f.column.note.objects.end());
+                cols_.back().right = std::max(cols_.back().right, f.col.right);
+                continue;
+            }
+            cols_.push_back(f.col);
+            digitOf_.push_back(f.item);
+            part_.columns.push_back(std::move(f.column));
+        }
+    }
+
+    // The column of a kind among `kinds` whose middle is nearest `x` on that side (or any).
+    // Columns are in order of x; the search looks a bounded way either side.
+    std::optional<std::size_t> Nearest(double x, bool notes, int side) const {
+        const auto at = std::lower_bound(cols_.begin(), cols_.end(), x, [](const Col& c, double v) { return c.Mx() < v; });
+        const auto split = static_cast<std::size_t>(at - cols_.begin());
+        const auto fits = [&](std::size_t c) {
+            return cols_[c].kind != PageColumnKind::Bar && (!notes || cols_[c].kind == PageColumnKind::Note);
+        };
+        std::optional<std::size_t> left, right;
+        for (std::size_t c = split, n = 0; c-- > 0 && n < MAX_LOOK; ++n)
+            if (fits(c)) {
+                left = c;
+                break;
+            }
+        for (std::size_t c = split, n = 0; c < cols_.size() && n < MAX_LOOK; ++c, ++n)
+            if (fits(c)) {
+                right = c;
+                break;
+            }
+        if (side < 0) return left;
+        if (side > 0) return right;
+        if (!left) return right;
+        if (!right) return left;
+        return x - cols_[*left].Mx() <= cols_[*right].Mx() - x ? left : right;
+    }
+
+    std::size_t ColumnAt(double x) const {
+        auto it = std::upper_bound(cols_.begin(), cols_.end(), x, [](double v, const Col& c) { return v < c.Mx(); });
+        return it == cols_.begin() ? 0 : static_cast<std::size_t>(it - cols_.begin()) - 1;
+    }
+
+    bool BarBetween(double a, double b) const {
+        auto it = std::upper_bound(cols_.begin(), cols_.end(), std::min(a, b), [](double v, const Col& c) { return v < c.Mx(); });
+        for (std::size_t n = 0; it != cols_.end() && it->Mx() < std::max(a, b) && n < MAX_LOOK; ++it, ++n)
+            if (it->kind == PageColumnKind::Bar) return true;
+        return false;
+    }
+
+    // Octave dots over and under a digit box, underlines under it, its accidental before it.
+    void Around(const Item& d, double rowTop, double height, PageNote& note, bool small) {
+        const ByX dots(items_, dots_);
+        int up = 0, down = 0;
+        dots.Within(d.x - SIDE * height, d.Right() + SIDE * height, [&](std::size_t i) {
+            const Item& dot = items_[i];
+            if (Used(i)) return;
+            if (dot.My() < d.y + 0.15 * d.cy && dot.My() > d.y - UP_REACH * height) ++up, Take(i, note.objects);
+            else if (dot.My() > d.y + DOWN_FROM * d.cy && dot.My() < d.y + DOWN_REACH * d.cy) ++down, Take(i, note.objects);
+        });
+        note.octave = std::clamp(up - down, -3, 3);
+        const ByX lines(items_, lines_);
+        const double mx = d.Mx();
+        // An underline is every note's it passes under: one per note or one per group.
+        const std::uint8_t role = small ? 2 : 1;
+        lines.Within(mx - 8 * height, mx + 8 * height, [&](std::size_t i) {
+            const Item& line = items_[i];
+            if ((Used(i) && lineRole_[i] != role) || line.x > mx || line.Right() < mx || line.cy > 0.5 * height) return;
+            // A grace note's lines stay above the underlines of the notes around it.
+            const double from = small ? 0.8 : 0.7, to = small ? 1.7 : 2.0;
+            if (line.My() > d.y + from * d.cy && line.My() < d.y + to * d.cy) {
+                ++note.levels;
+                lineRole_[i] = role;
+                Take(i, note.objects);
+            }
+        });
+        note.levels = std::min(note.levels, 5);
+        const ByX signs(items_, signs_);
+        std::optional<std::size_t> sign;
+        signs.Within(d.x - 1.5 * height, d.x + 0.2 * height, [&](std::size_t i) {
+            const Item& s = items_[i];
+            if (Used(i) || (s.kind == ItemKind::Char && !IsSignGlyph(s.glyph))) return;
+            if (s.Right() < d.x - SIGN_REACH * d.cy || s.Right() > d.x + 0.2 * d.cy) return;
+            if (s.My() < rowTop - 0.2 * height || s.My() > rowTop + height) return;
+            const bool smallSign = s.cy < SIGN_SHARE * h_ * 1.15;
+            if (smallSign != small) return;
+            if (!sign || s.Right() > items_[*sign].Right()) sign = i;
+        });
+        if (sign) {
+            const Item& s = items_[*sign];
+            note.accidental = s.kind == ItemKind::Natural ? Accidental::Natural
+                              : s.glyph == u'\u266F'      ? Accidental::Sharp
+                                                          : Accidental::Flat;
+            Take(*sign, note.objects);
+        }
+    }
+
+    // Grace notes side by side go together, to the note after them or the one before.
+    void Graces() {
+        std::vector<std::size_t> smalls;
+        for (const TextRow* row : in_.rows) {
+            if (row->height > SMALL_SHARE * h_ || row->My() < top_ - 0.3 * h_ || row->My() > top_ + h_) continue;
+            for (const TextRun& run : row->runs)
+                if (AllNotes(run)) smalls.insert(smalls.end(), run.items.begin(), run.items.end());
+        }
+        std::sort(smalls.begin(), smalls.end(), [this](std::size_t a, std::size_t b) { return items_[a].x < items_[b].x; });
+        for (std::size_t first = 0; first < smalls.size();) {
+            std::size_t end = first + 1;
+            while (end < smalls.size() && items_[smalls[end]].x - items_[smalls[end - 1]].Right() < 0.8 * items_[smalls[end]].cy &&
+                   !BarBetween(items_[smalls[end - 1]].Mx(), items_[smalls[end]].Mx()))
+                ++end;
+            const Item& left = items_[smalls[first]];
+            const Item& right = items_[smalls[end - 1]];
+            const auto before = Nearest(right.Mx(), true, +1), after = Nearest(left.Mx(), false, -1);
+            if (before || after) {
+                const double gapBefore = before ? cols_[*before].x - right.Right() : 1e300;
+                const double gapAfter = after ? left.x - cols_[*after].right : 1e300;
+                bool toAfter = gapAfter < gapBefore;
+                if (before && after && BarBetween(right.Mx(), cols_[*before].Mx())) toAfter = true;
+                if (before && after && BarBetween(left.Mx(), cols_[*after].Mx())) toAfter = false;
+                const bool isAfter = toAfter ? after.has_value() : !before.has_value();
+                for (std::size_t k = first; k < end; ++k) {
+                    Grace grace{smalls[k], isAfter ? *after : *before, isAfter, {}};
+                    grace.note.glyph = items_[smalls[k]].glyph;
+                    Take(smalls[k], grace.note.objects);
+                    graces_.push_back(std::move(grace));
+                }
+            }
+            first = end;
+        }
+        std::stable_sort(graces_.begin(), graces_.end(), [this](const Grace& a, const Grace& b) { return items_[a.item].x < items_[b.item].x; });
+        for (Grace& g : graces_) {
+            const Item& d = items_[g.item];
+            Around(d, d.y, d.cy, g.note, true);
+            g.note.levels = std::max(g.note.levels, 1);
+            PageColumn& column = part_.columns[g.column];
+            (g.after ? column.after : column.before).push_back(g.note);
+        }
+    }
+
+    void Notes() {
+        const ByX dots(items_, dots_);
+        for (std::size_t c = 0; c < cols_.size(); ++c) {
+            if (cols_[c].kind != PageColumnKind::Note) continue;
+            PageColumn& column = part_.columns[c];
+            const Item& d = items_[digitOf_[c]];
+            Around(d, top_, h_, column.note, false);
+            const double limit = c + 1 < cols_.size() ? cols_[c + 1].x : d.Right() + AUG_REACH * h_;
+            dots.Within(d.Right() - 0.1 * h_, std::min(limit, d.Right() + AUG_REACH * h_), [&](std::size_t i) {
+                const Item& dot = items_[i];
+                if (Used(i) || dot.My() < top_ + MIDDLE_FROM * h_ || dot.My() > top_ + MIDDLE_TO * h_) return;
+                if (column.note.dots < 3) ++column.note.dots, Take(i, column.note.objects);
+            });
+        }
+        for (std::size_t m : in_.marks) {
+            const Item& it = items_[m];
+            if (Used(m)) continue;
+            if (it.kind == ItemKind::Hold && it.My() < top_ + 0.3 * h_) {
+                const std::size_t c = ColumnAt(it.Mx() + 0.3 * h_);
+                if (cols_[c].kind == PageColumnKind::Note && std::abs(cols_[c].Mx() - it.Mx()) < 0.6 * h_) {
+                    part_.columns[c].fermata = true;
+                    Take(m, part_.columns[c].note.objects);
+                }
+            } else if (it.kind == ItemKind::Breath) {
+                if (const auto c = Nearest(it.x, false, -1)) {
+                    part_.columns[*c].breath = true;
+                    Take(m, part_.columns[*c].note.objects);
+                }
+            }
+        }
+    }
+
+    // Where an arc's end at `x` stands: the nearest digit's or grace note's ink.
+    struct Point {
+        double x;
+        ArcEnd end;
+    };
+    std::vector<Point> Points(bool withGraces) const {
+        std::vector<Point> points;
+        for (std::size_t c = 0; c < cols_.size(); ++c)
+            if (cols_[c].kind == PageColumnKind::Note) points.push_back({cols_[c].x + 0.544 * (cols_[c].right - cols_[c].x), {c, -1}});
+        if (withGraces) {
+            std::vector<std::size_t> seenBefore(cols_.size(), 0), seenAfter(cols_.size(), 0);
+            for (const Grace& g : graces_) {
+                const Item& d = items_[g.item];
+                const auto k = static_cast<std::int64_t>(g.after ? seenAfter[g.column]++ : seenBefore[g.column]++);
+                points.push_back({d.x + 0.55 * d.cx, {g.column, g.after ? -2 - k : k}});
+            }
+        }
+        std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+        return points;
+    }
+    static std::optional<std::size_t> NearestPoint(const std::vector<Point>& points, double x) {
+        if (points.empty()) return std::nullopt;
+        auto it = std::lower_bound(points.begin(), points.end(), x, [](const Point& p, double v) { return p.x < v; });
+        std::size_t i = static_cast<std::size_t>(it - points.begin());
+        if (i == points.size()) return i - 1;
+        if (i > 0 && x - points[i - 1].x < points[i].x - x) return i - 1;
+        return i;
+    }
+
+    void Arcs() {
+        const std::vector<Point> all = Points(true), digits = Points(false);
+        for (const TextRow* row : in_.rows)
+            if (row->height <= SMALL_SHARE * h_ && row->My() < top_ - 0.3 * h_)
+                for (std::size_t r = 0; r < row->runs.size(); ++r)
+                    if (AllNotes(row->runs[r])) figureRuns_.push_back(&row->runs[r]);
+        std::vector<std::size_t> arcs;
+        for (std::size_t m : in_.marks)
+            if (IsArcKind(items_[m].kind) && items_[m].My() < top_ + 0.2 * h_) arcs.push_back(m);
+        std::sort(arcs.begin(), arcs.end(), [this](std::size_t a, std::size_t b) { return items_[a].x < items_[b].x; });
+        for (std::size_t m : arcs) {
+            const Item& arc = items_[m];
+            Objects objects;
+            Take(m, objects);
+            int number = 0;
+            for (const TextRun* run : figureRuns_) {
+                if (Used(run->items.front()) || run->Mx() < arc.x || run->Mx() > arc.Right()) continue;
+                if (run->y + run->height > arc.My() + 0.2 * h_ || run->y + run->height < arc.y - h_) continue;
+                for (char16_t c : run->text) number = std::min(number * 10 + (c - u'0'), 99);
+                for (std::size_t i : run->items) Take(i, objects);
+                break;
+            }
+            const std::vector<Point>& points = number > 0 ? digits : all;
+            auto a = NearestPoint(points, arc.x), b = NearestPoint(points, arc.Right());
+            if (!a || !b) {
+                part_.stray.insert(part_.stray.end(), objects.begin(), objects.end());
+                continue;
+            }
+            if (arc.kind == ItemKind::Arc && *a == *b) {
+                // Widened because its notes stand close: its notes are either side of its middle.
+                const double middle = arc.Mx();
+                const auto left = NearestPoint(points, middle);
+                if (left && points[*left].x > middle && *left > 0) a = *left - 1, b = *left;
+                else if (left && *left + 1 < points.size()) a = *left, b = *left + 1;
+            }
+            switch (arc.kind) {
+            case ItemKind::Arc:
+                part_.spans.push_back({number > 0 ? PageSpanKind::Tuplet : PageSpanKind::Slur, points[*a].end, points[*b].end, number, {}, objects});
+                break;
+            case ItemKind::ArcLeft: part_.starts.push_back({points[*a].end, number, objects}); break;
+            default: part_.ends.push_back({points[*b].end, number, objects}); break;
+            }
+        }
+    }
+
+    void Voltas() {
+        for (std::size_t m : in_.marks) {
+            const Item& it = items_[m];
+            const bool start = it.kind == ItemKind::Volta || it.kind == ItemKind::VoltaWhole;
+            const bool rest = it.kind == ItemKind::VoltaTail || (it.kind == ItemKind::Line && !Used(m) && it.My() < top_ - 0.3 * h_);
+            if (Used(m) || (!start && !rest)) continue;
+            VoltaPart part;
+            part.starts = start;
+            part.ends = it.kind == ItemKind::VoltaWhole || it.kind == ItemKind::VoltaTail;
+            Take(m, part.objects);
+            const auto first = std::find_if(cols_.begin(), cols_.end(), [&](const Col& c) { return c.Mx() >= it.x; });
+            std::size_t last = 0;
+            for (std::size_t c = 0; c < cols_.size(); ++c)
+                if (cols_[c].x <= it.Right()) last = c;
+            part.first = first == cols_.end() ? cols_.size() - 1 : static_cast<std::size_t>(first - cols_.begin());
+            part.last = std::max(last, part.first);
+            if (start)
+                for (const TextRow* row : in_.rows)
+                    for (const TextRun& run : row->runs) {
+                        if (Used(run.items.front()) || run.x < it.x - 0.1 * h_ || run.x > it.Right()) continue;
+                        if (run.y < it.y - 0.2 * h_ || run.y > it.Bottom() + 0.6 * h_) continue;
+                        part.label = run.text;
+                        for (std::size_t i : run.items) Take(i, part.objects);
+                    }
+            part_.voltas.push_back(std::move(part));
+        }
+        std::sort(part_.voltas.begin(), part_.voltas.end(), [](const VoltaPart& a, const VoltaPart& b) { return a.first < b.first; });
+    }
+
+    std::size_t NoteColumnNear(double x) const { return Nearest(x, true, 0).value_or(0); }
+
+    void Texts() {
+        std::vector<const TextRow*> above, below;
+        for (const TextRow* row : in_.rows) {
+            if (std::ranges::all_of(row->runs, [this](const TextRun& run) { return Used(run.items.front()); })) continue;
+            if (row->bottom <= top_ + 0.3 * h_) above.push_back(row);
+            else if (row->y >= top_ + 0.7 * h_) below.push_back(row);
+        }
+        const bool anyNote = std::ranges::any_of(cols_, [](const Col& c) { return c.kind == PageColumnKind::Note; });
+        for (std::size_t r = 0; r < above.size(); ++r) {
+            const bool lowest = above.size() >= 2 && r + 1 == above.size();
+            for (const TextRun& run : above[r]->runs) {
+                if (Used(run.items.front())) continue;
+                const bool change = !ParseAboveText(run.text).changes.empty();
+                const std::size_t space = std::min(run.text.find(u' '), run.text.size());
+                const bool chord = !lowest && !change && ParseChordSymbol(std::u16string_view(run.text).substr(0, space)).root != 0;
+                if (chord || (above.size() >= 2 && !lowest)) {
+                    PageColumn& column = part_.columns[ChordColumn(run.x)];
+                    column.chords.push_back(run.text);
+                    for (std::size_t i : run.items) Take(i, column.textObjects);
+                } else if (anyNote) {
+                    PageColumn& column = part_.columns[NoteColumnNear(run.x)];
+                    if (!column.above.empty()) column.above += u' ';
+                    column.above += run.text;
+                    for (std::size_t i : run.items) Take(i, column.textObjects);
+                }
+            }
+        }
+        if (!anyNote) return;
+        std::size_t first = 0;
+        if (!below.empty() && below[0]->height < 0.85 * (below.size() >= 2 ? below[1]->height : h_)) {
+            for (const TextRun& run : below[0]->runs) {
+                if (Used(run.items.front())) continue;
+                PageColumn& column = part_.columns[NoteColumnNear(run.x)];
+                column.below += run.text;
+                for (std::size_t i : run.items) Take(i, column.textObjects);
+            }
+            first = 1;
+        }
+        for (std::size_t r = first; r < below.size(); ++r) Verse(*below[r], r - first);
+    }
+
+    std::size_t ChordColumn(double x) const {
+        std::size_t best = 0;
+        for (std::size_t c = 0; c < cols_.size(); ++c)
+            if (cols_[c].kind != PageColumnKind::Bar && cols_[c].x <= x + 0.3 * h_) best = c;
+        return best;
+    }
+
+    void Verse(const TextRow& row, std::size_t v) {
+        std::optional<std::size_t> lastColumn;
+        for (std::size_t r = 0; r < row.runs.size(); ++r) {
+            const TextRun& run = row.runs[r];
+            if (Used(run.items.front())) continue;
+            if (std::ranges::all_of(run.text, [](char16_t c) { return c == u'-'; })) {
+                PageColumn& column = part_.columns[NoteColumnNear(run.Mx())];
+                for (std::size_t i : run.items) Take(i, column.textObjects);
+                continue;
+            }
+            const std::size_t c = NoteColumnNear(run.x + (run.right - run.x) / 2);
+            PageColumn& column = part_.columns[c];
+            if (column.syllables.size() <= v) column.syllables.resize(v + 1);
+            // A label stands before the verse's first syllable, under the same note.
+            const bool label = r + 1 < row.runs.size() && !lastColumn &&
+                               NoteColumnNear(row.runs[r + 1].Mx()) == c && row.runs[r + 1].x - run.right < h_;
+            if (label) {
+                if (part_.verseLabels.size() <= v) part_.verseLabels.resize(v + 1);
+                part_.verseLabels[v] = run.text;
+            } else {
+                column.syllables[v] += run.text;
+                lastColumn = c;
+            }
+            for (std::size_t i : run.items) Take(i, column.textObjects);
+        }
+    }
+
+    const std::vector<Item>& items_;
+    const LineInput& in_;
+    double h_ = 0.025, top_ = 0;
+    std::vector<bool> used_;
+    std::vector<std::uint8_t> lineRole_;   // 1 a note's underline, 2 a grace note's
+    std::vector<std::size_t> dots_, lines_, signs_, digitOf_;
+    std::vector<Col> cols_;
+    std::vector<Grace> graces_;
+    std::vector<const TextRun*> figureRuns_;
+    LinePart part_;
+};
+
+}  // namespace
+
+LinePart ReadLine(const std::vector<Item>& items, const LineInput& input) { return Reader(items, input).Read(); }
+
+}  // namespace tonvela::readback

@@ -1,0 +1,435 @@
+#include "readback/SongReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "melody/MelodyRules.h"
+#include "melody/Diagnostic.h"
+#include "melody/Fraction.h"
+#include "readback/LineReader.h"
+#include "readback/PageItems.h"
+#include "readback/PageSong.h"
+#include "readback/PageTexts.h"
+#include "readback/TextRows.h"
+
+namespace tonvela::readback {
+
+using namespace melody;
+
+namespace {
+
+constexpr std::u16string_view LYRICIST = u"作词：";
+constexpr std::u16string_view COMPOSER = u"作曲：";
+
+bool AllNotes(const TextRun& run) {
+    return std::ranges::all_of(run.text, [](char16_t c) { return IsNoteGlyph(c); });
+}
+bool AllSigns(const TextRun& run) {
+    return std::ranges::all_of(run.text, [](char16_t c) { return IsSignGlyph(c); });
+}
+
+// A note row: its digits, runs of note glyphs only, hold at least half its characters.
+bool IsNoteRow(const TextRow& row) {
+    std::size_t digits = 0, all = 0;
+    for (const TextRun& run : row.runs) {
+        all += run.text.size();
+        if (AllNotes(run)) digits += run.text.size();
+    }
+    return digits > 0 && 2 * digits >= all;
+}
+
+bool IsInfoText(std::u16string_view text) {
+    return ParseKeyText(text) || ParseTimeText(text) || ParseTempoText(text) || text.starts_with(LYRICIST) ||
+           text.starts_with(COMPOSER);
+}
+
+// What a song's objects become: its header's, its lines'.
+struct Anchor {
+    bool header = false;
+    std::size_t row = 0;
+    std::vector<std::size_t> rows;    // the text rows and marks that go with it
+    std::vector<std::size_t> marks;
+    double Top(const std::vector<TextRow>& rows_) const { return rows_[row].y; }
+};
+
+class SongsReader {
+public:
+    explicit SongsReader(std::span<const CMuObj* const> objects) : count_(objects.size()), items_(ClassifyObjects(objects)) {}
+
+    ReadResult Read() {
+        std::vector<std::size_t> chars;
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].kind == ItemKind::Char) chars.push_back(i);
+        rows_ = GroupTextRows(items_, chars);
+        LiftSigns();
+        FindAnchors();
+        Distribute();
+        ReadAnchors();
+        Finish();
+        return std::move(result_);
+    }
+
+private:
+    // A sign standing alone is an accidental, a mark of the note row; in a chord name it is text.
+    void LiftSigns() {
+        for (TextRow& row : rows_)
+            std::erase_if(row.runs, [this](const TextRun& run) {
+                if (!AllSigns(run)) return false;
+                signRows_.insert(signRows_.end(), run.items.begin(), run.items.end());
+                return true;
+            });
+        std::erase_if(rows_, [](const TextRow& row) { return row.runs.empty(); });
+    }
+
+    // Small digits beside larger ones are grace notes and tuplet figures, not a note row.
+    std::vector<bool> NoteRows() const {
+        std::vector<bool> candidate(rows_.size(), false);
+        for (std::size_t r = 0; r < rows_.size(); ++r) candidate[r] = IsNoteRow(rows_[r]);
+        std::vector<bool> noteRow = candidate;
+        constexpr std::size_t LOOK = 64;
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            if (!candidate[r]) continue;
+            const TextRow& row = rows_[r];
+            const auto larger = [&](std::size_t o) {
+                const TextRow& other = rows_[o];
+                return candidate[o] && row.height < 0.8 * other.height && std::abs(other.My() - row.My()) < 2.5 * other.height;
+            };
+            for (std::size_t o = r + 1, n = 0; o < rows_.size() && n < LOOK; ++o, ++n)
+                if (larger(o)) noteRow[r] = false;
+            for (std::size_t o = r, n = 0; o-- > 0 && n < LOOK; ++n)
+                if (larger(o)) noteRow[r] = false;
+        }
+        return noteRow;
+    }
+
+    void FindAnchors() {
+        const std::vector<bool> noteRows = NoteRows();
+        bool noteSeen = false;
+        for (std::size_t r = 0; r < rows_.size(); ++r) {
+            const TextRow& row = rows_[r];
+            if (noteRows[r]) {
+                anchors_.push_back({false, r, {}, {}});
+                noteSeen = true;
+                continue;
+            }
+            if (row.runs.empty() || !ParseKeyText(row.runs.front().text)) continue;
+            // A key change above a note is one text; a header's key stands with its time,
+            // tempo or names, or under the title, or before any music.
+            const bool withInfo = row.runs.size() >= 2 && std::ranges::all_of(row.runs, [](const TextRun& run) { return IsInfoText(run.text); });
+            const bool underTitle = r > 0 && !IsNoteRow(rows_[r - 1]) && rows_[r - 1].height > 1.4 * row.height &&
+                                    row.y - rows_[r - 1].bottom < 3 * row.height;
+            if (withInfo || underTitle || !noteSeen) anchors_.push_back({true, r, {}, {}});
+        }
+    }
+
+    // Every other row and mark goes to the anchor above or below it: between two anchors,
+    // the widest empty band parts what hangs under the upper from what stands over the lower.
+    void Distribute() {
+        if (anchors_.empty()) return;
+        struct Element {
+            bool row;
+            std::size_t index;
+            double top, bottom;
+            double Middle() const { return (top + bottom) / 2; }
+        };
+        std::vector<bool> anchorRow(rows_.size(), false);
+        for (const Anchor& a : anchors_) anchorRow[a.row] = true;
+        std::vector<bool> signChar(items_.size(), false);
+        for (std::size_t i : signRows_) signChar[i] = true;
+        std::vector<std::vector<Element>> gaps(anchors_.size() + 1);
+        const auto gapOf = [this](double middle) {
+            const auto it = std::upper_bound(anchors_.begin(), anchors_.end(), middle,
+                                             [this](double v, const Anchor& a) { return v < rows_[a.row].My(); });
+            return static_cast<std::size_t>(it - anchors_.begin());
+        };
+        for (std::size_t r = 0; r < rows_.size(); ++r)
+            if (!anchorRow[r])
+                gaps[gapOf(rows_[r].My())].push_back({true, r, rows_[r].y, rows_[r].bottom});
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].kind != ItemKind::Char || signChar[i])
+                gaps[gapOf(items_[i].My())].push_back({false, i, items_[i].y, items_[i].Bottom()});
+        const auto give = [this](const Element& e, std::size_t anchor) {
+            (e.row ? anchors_[anchor].rows : anchors_[anchor].marks).push_back(e.index);
+        };
+        for (const Element& e : gaps.front()) give(e, 0);
+        for (const Element& e : gaps.back()) give(e, anchors_.size() - 1);
+        for (std::size_t g = 1; g + 1 < gaps.size(); ++g) {
+            std::vector<Element>& elements = gaps[g];
+            std::sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) { return a.top < b.top; });
+            double edge = rows_[anchors_[g - 1].row].bottom;
+            double best = -1, split = (edge + rows_[anchors_[g].row].y) / 2;
+            for (const Element& e : elements) {
+                if (e.top - edge > best) best = e.top - edge, split = (e.top + edge) / 2;
+                edge = std::max(edge, e.bottom);
+            }
+            if (rows_[anchors_[g].row].y - edge > best) split = (rows_[anchors_[g].row].y + edge) / 2;
+            // A header takes no marks, and nothing below its key and time.
+            for (const Element& e : elements) {
+                const bool upper = !anchors_[g - 1].header && (e.Middle() < split || (!e.row && anchors_[g].header));
+                give(e, upper ? g - 1 : g);
+            }
+        }
+    }
+
+    void ReadAnchors() {
+        for (const Anchor& anchor : anchors_) {
+            if (anchor.header) {
+                StartSong();
+                ReadHeader(anchor);
+                continue;
+            }
+            if (songs_.empty()) StartSong();
+            LineInput input;
+            input.noteRow = &rows_[anchor.row];
+            for (std::size_t r : anchor.rows) input.rows.push_back(&rows_[r]);
+            input.marks = anchor.marks;
+            JoinLine(ReadLine(items_, input));
+        }
+        CloseSong();
+    }
+
+    void StartSong() {
+        CloseSong();
+        songs_.emplace_back();
+        openStarts_.clear();
+        openVolta_.reset();
+    }
+
+    void ReadHeader(const Anchor& anchor) {
+        PageSong& song = songs_.back().page;
+        Header& header = song.header;
+        const auto take = [&song, this](const TextRun& run) {
+            for (std::size_t i : run.items) song.headerObjects.push_back(items_[i].index);
+        };
+        const TextRow& info = rows_[anchor.row];
+        for (std::size_t k = 0; k < info.runs.size(); ++k) {
+            const TextRun& run = info.runs[k];
+            if (const auto key = ParseKeyText(run.text); key && k == 0) header.key = *key;
+            else if (const auto time = ParseTimeText(run.text)) header.time = *time;
+            else if (const auto tempo = ParseTempoText(run.text)) header.tempo = *tempo;
+            else if (!People(run, header)) {
+                Stray(run.items);
+                continue;
+            }
+            take(run);
+        }
+        if (!ParseTimeText(info.runs.size() > 1 ? info.runs[1].text : u"")) {
+            bool anyTime = false;
+            for (const TextRun& run : info.runs) anyTime = anyTime || ParseTimeText(run.text).has_value();
+            if (!anyTime) header.time = FREE_TIME;
+        }
+        std::vector<std::size_t> above;
+        double tallest = 0;
+        for (std::size_t r : anchor.rows) {
+            bool people = false;
+            for (const TextRun& run : rows_[r].runs)
+                if (People(run, header)) take(run), people = true;
+            if (people) continue;
+            if (rows_[r].y < info.y) {
+                above.push_back(r);
+                tallest = std::max(tallest, rows_[r].height);
+            } else {
+                for (const TextRun& run : rows_[r].runs) Stray(run.items);
+            }
+        }
+        std::sort(above.begin(), above.end(), [this](std::size_t a, std::size_t b) { return rows_[a].y < rows_[b].y; });
+        for (std::size_t r : above) {
+            std::u16string& text = rows_[r].height > 0.85 * tallest ? header.title : header.subtitle;
+            for (const TextRun& run : rows_[r].runs) {
+                text += run.text;
+                take(run);
+            }
+        }
+        for (std::size_t m : anchor.marks) Stray({m});
+    }
+
+    bool People(const TextRun& run, Header& header) const {
+        if (run.text.starts_with(LYRICIST)) header.lyricist += run.text.substr(LYRICIST.size());
+        else if (run.text.starts_with(COMPOSER)) header.composer += run.text.substr(COMPOSER.size());
+        else return false;
+        return true;
+    }
+
+    void Stray(const std::vector<std::size_t>& items) {
+        for (std::size_t i : items) strays_.push_back(items_[i].index);
+    }
+
+    // A line's columns and arcs join the song's: split arcs meet their other halves, an
+    // ending goes on, a start repeat that leads the line is the bar that ended the last.
+    void JoinLine(LinePart line) {
+        PageSong& song = songs_.back().page;
+        for (std::size_t i : line.stray) strays_.push_back(items_[i].index);
+        std::size_t offset = song.columns.size();
+        std::size_t skip = 0;
+        if (!line.columns.empty() && line.columns.front().kind == PageColumnKind::Bar &&
+            line.columns.front().bar == BarKind::RepeatStart && !song.columns.empty() &&
+            song.columns.back().kind == PageColumnKind::Bar &&
+            (song.columns.back().bar == BarKind::Single || song.columns.back().bar == BarKind::RepeatEnd)) {
+            PageColumn& bar = song.columns.back();
+            bar.bar = bar.bar == BarKind::Single ? BarKind::RepeatStart : BarKind::RepeatBoth;
+            bar.note.objects.insert(bar.note.objects.end(), line.columns.front().note.objects.begin(),
+                                    line.columns.front().note.objects.end());
+            skip = 1;
+            offset -= 1;
+        }
+        const auto shift = [offset](ArcEnd end) {
+            end.column += offset;
+            return end;
+        };
+        for (std::size_t c = skip; c < line.columns.size(); ++c) song.columns.push_back(std::move(line.columns[c]));
+        for (std::size_t v = 0; v < line.verseLabels.size(); ++v) {
+            if (song.verseLabels.size() <= v) song.verseLabels.resize(v + 1);
+            if (song.verseLabels[v].empty()) song.verseLabels[v] = line.verseLabels[v];
+        }
+        for (PageSpan span : line.spans) {
+            span.first = shift(span.first);
+            span.last = shift(span.last);
+            song.spans.push_back(std::move(span));
+        }
+        // The innermost open arc closes first.
+        std::sort(line.ends.begin(), line.ends.end(), [](const HalfArc& a, const HalfArc& b) {
+            return a.end.column < b.end.column;
+        });
+        for (HalfArc& end : line.ends) {
+            if (openStarts_.empty()) {
+                strays_.insert(strays_.end(), end.objects.begin(), end.objects.end());
+                continue;
+            }
+            HalfArc start = std::move(openStarts_.back());
+            openStarts_.pop_back();
+            Objects objects = std::move(start.objects);
+            objects.insert(objects.end(), end.objects.begin(), end.objects.end());
+            song.spans.push_back({start.number > 0 ? PageSpanKind::Tuplet : PageSpanKind::Slur, start.end, shift(end.end),
+                                  start.number, {}, std::move(objects)});
+        }
+        for (std::size_t k = openStarts_.size(); k-- > 0;)
+            strays_.insert(strays_.end(), openStarts_[k].objects.begin(), openStarts_[k].objects.end());
+        openStarts_.clear();
+        std::sort(line.starts.begin(), line.starts.end(), [](const HalfArc& a, const HalfArc& b) {
+            return a.end.column < b.end.column;
+        });
+        for (HalfArc& start : line.starts) {
+            start.end = shift(start.end);
+            openStarts_.push_back(std::move(start));
+        }
+        // An ending goes on in a part without a start; one that does not ended with the line before.
+        bool continued = false, openedHere = false;
+        for (VoltaPart& part : line.voltas) {
+            const std::size_t first = part.first + offset, last = part.last + offset;
+            if (!part.starts) {
+                if (openVolta_ && !continued && !openedHere) {
+                    openVolta_->last.column = last;
+                    openVolta_->objects.insert(openVolta_->objects.end(), part.objects.begin(), part.objects.end());
+                    continued = true;
+                    if (part.ends) CloseVolta();
+                } else {
+                    strays_.insert(strays_.end(), part.objects.begin(), part.objects.end());
+                }
+                continue;
+            }
+            CloseVolta();
+            openVolta_ = PageSpan{PageSpanKind::Volta, {first, -1}, {last, -1}, 0, part.label, std::move(part.objects)};
+            openedHere = true;
+            if (part.ends) CloseVolta();
+        }
+        if (openVolta_ && !continued && !openedHere) CloseVolta();
+    }
+
+    void CloseVolta() {
+        if (!openVolta_) return;
+        songs_.back().page.spans.push_back(std::move(*openVolta_));
+        openVolta_.reset();
+    }
+
+    void CloseSong() {
+        if (songs_.empty()) return;
+        CloseVolta();
+        for (const HalfArc& start : openStarts_) strays_.insert(strays_.end(), start.objects.begin(), start.objects.end());
+        openStarts_.clear();
+    }
+
+    void Finish() {
+        std::vector<bool> taken(count_, false);
+        for (Song& song : songs_) {
+            BuiltMelody built = MelodyOf(song.page);
+            ReadSong read;
+            read.melody = std::move(built.melody);
+            read.eventObjects = std::move(built.eventObjects);
+            for (const Objects& objects : read.eventObjects) read.objects.insert(read.objects.end(), objects.begin(), objects.end());
+            read.objects.insert(read.objects.end(), song.page.headerObjects.begin(), song.page.headerObjects.end());
+            for (const PageSpan& span : song.page.spans) read.objects.insert(read.objects.end(), span.objects.begin(), span.objects.end());
+            std::sort(read.objects.begin(), read.objects.end());
+            read.objects.erase(std::unique(read.objects.begin(), read.objects.end()), read.objects.end());
+            for (std::size_t i : read.objects) taken[i] = true;
+            CheckBars(read);
+            result_.songs.push_back(std::move(read));
+        }
+        std::sort(strays_.begin(), strays_.end());
+        strays_.erase(std::unique(strays_.begin(), strays_.end()), strays_.end());
+        std::erase_if(strays_, [&taken](std::size_t i) { return taken[i]; });
+        if (!strays_.empty()) result_.warnings.push_back({u"这些对象不能放入乐曲，没有读入", strays_});
+        for (std::size_t i = 0; i < count_; ++i)
+            if (!taken[i]) result_.unread.push_back(i);
+    }
+
+    // A bar whose notes do not fill its time signature (the first and the last may be short).
+    void CheckBars(const ReadSong& song) {
+        TimeSignature time = song.melody.header.time;
+        std::optional<Fraction> length = Fraction{0, 1};
+        Objects objects;
+        std::vector<Fraction> ratios;
+        std::size_t bar = 0;
+        const auto check = [&](bool last) {
+            const auto full = BarLength(time);
+            if (bar > 0 && !last && !IsFreeTime(time) && full && length && Compare(*length, *full) != 0 && !objects.empty())
+                result_.warnings.push_back({u"第 " + NumberText(static_cast<int>(bar + 1)) + u" 小节的长度与拍号不符", objects});
+            length = Fraction{0, 1};
+            objects.clear();
+            ++bar;
+        };
+        for (std::size_t e = 0; e < song.melody.events.size(); ++e) {
+            const Event& event = song.melody.events[e];
+            const Objects& mine = song.eventObjects[e];
+            if (const Note* note = std::get_if<Note>(&event); note && !note->grace) {
+                std::optional<Fraction> d = DottedLength(*note);
+                for (const Fraction& r : ratios)
+                    if (d) d = Multiply(*d, r);
+                length = length && d ? Add(*length, *d) : std::nullopt;
+                objects.insert(objects.end(), mine.begin(), mine.end());
+            } else if (std::holds_alternative<Dash>(event)) {
+                length = length ? Add(*length, DASH_LENGTH) : std::nullopt;
+                objects.insert(objects.end(), mine.begin(), mine.end());
+            } else if (const auto* t = std::get_if<TupletStart>(&event)) {
+                ratios.push_back(MakeFraction(t->inSpaceOf, t->number).value_or(Fraction{1, 1}));
+            } else if (std::holds_alternative<TupletEnd>(event)) {
+                if (!ratios.empty()) ratios.pop_back();
+            } else if (std::holds_alternative<Bar>(event)) {
+                check(e + 1 == song.melody.events.size());
+            } else if (const auto* change = std::get_if<TimeChange>(&event)) {
+                time = change->time;
+            }
+        }
+    }
+
+    struct Song {
+        PageSong page;
+    };
+
+    std::size_t count_;
+    std::vector<Item> items_;
+    std::vector<TextRow> rows_;
+    std::vector<Anchor> anchors_;
+    std::vector<std::size_t> signRows_;
+    std::vector<Song> songs_;
+    std::vector<HalfArc> openStarts_;
+    std::optional<PageSpan> openVolta_;
+    std::vector<std::size_t> strays_;
+    ReadResult result_;
+};
+
+}  // namespace
+
+ReadResult ReadSongs(std::span<const CMuObj* const> objects) { return SongsReader(objects).Read(); }
+
+}  // namespace tonvela::readback

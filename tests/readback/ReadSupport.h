@@ -1,0 +1,53 @@
+#pragma once
+// Helpers of the reader's tests: set a melody, read the objects back, and say how two
+// melodies differ in the shorthand, which a person can read.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "melody/Melody.h"
+#include "model/MuList.h"
+#include "readback/SongReader.h"
+#include "shorthand/Shorthand.h"
+#include "shorthand/ShorthandWriter.h"
+#include "typeset/Typesetter.h"
+
+namespace tonvela::readback::testing {
+
+using namespace melody;
+
+inline std::vector<const CMuObj*> View(const CMuList& objects) {
+    std::vector<const CMuObj*> view;
+    for (const auto& object : objects) view.push_back(object.get());
+    return view;
+}
+
+inline ReadResult ReadBack(const CMuList& objects) {
+    const std::vector<const CMuObj*> view = View(objects);
+    return ReadSongs(view);
+}
+
+inline Melody ParseClean(const std::string& text) {
+    shorthand::ShorthandResult result = shorthand::ReadShorthand(text);
+    EXPECT_TRUE(result.diagnostics.empty()) << text;
+    return std::move(result.melody);
+}
+
+// The first event where two melodies differ, for failure messages.
+inline std::string FirstDifference(const Melody& a, const Melody& b) {
+    if (!(a.header == b.header)) return "headers differ";
+    for (std::size_t e = 0; e < std::min(a.events.size(), b.events.size()); ++e)
+        if (!(a.events[e] == b.events[e])) return "event " + std::to_string(e) + " (kind " + std::to_string(a.events[e].index()) + " vs " + std::to_string(b.events[e].index()) + ")";
+    if (a.events.size() != b.events.size()) return "event counts " + std::to_string(a.events.size()) + " vs " + std::to_string(b.events.size());
+    if (!(a.verses == b.verses)) return "verses differ";
+    return "none";
+}
+
+inline std::string Both(const Melody& read, const Melody& expected) {
+    return "read:\n" + shorthand::WriteShorthand(read) + "\nexpected:\n" + shorthand::WriteShorthand(expected) +
+           "\nfirst difference: " + FirstDifference(read, expected);
+}
+
+}  // namespace tonvela::readback::testing

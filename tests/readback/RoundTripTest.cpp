@@ -1,0 +1,74 @@
+// Songs the typesetter set read back to the melody they came from, as a page holds it.
+
+#include <gtest/gtest.h>
+
+#include "readback/PrintedForm.h"
+#include "readback/ReadSupport.h"
+
+namespace tonvela::readback::testing {
+namespace {
+
+void ExpectRoundTrip(const Melody& melody, const std::string& what) {
+    const typeset::SetSong set = typeset::SetMelody(melody, {});
+    const ReadResult read = ReadBack(set.objects);
+    ASSERT_EQ(read.songs.size(), 1u) << what;
+    const Melody expected = PrintedForm(melody);
+    EXPECT_EQ(read.songs[0].melody, expected) << what << "\n" << Both(read.songs[0].melody, expected);
+    EXPECT_TRUE(read.unread.empty()) << what << ": " << read.unread.size() << " objects unread";
+    // Every object is some event's or the header's, once.
+    EXPECT_EQ(read.songs[0].objects.size(), set.objects.size()) << what;
+    EXPECT_EQ(read.songs[0].eventObjects.size(), read.songs[0].melody.events.size()) << what;
+    EXPECT_EQ(PrintedForm(expected), expected) << what << ": the printed form of a printed form changed";
+}
+
+struct Case {
+    const char* name;
+    const char* text;
+};
+
+const Case SONGS[] = {
+    {"plain", "1=C 4/4\n1 2 3 4 | 5 6 7 1' |"},
+    {"header", "title=小歌\nsubtitle=副\ncomposer=某\nlyricist=谁\n1=bE 3/4 4=88\n1 2 3 |"},
+    {"octaves", "1=G 2/4\n1'' 2,, | 3''' 4,,, | q5' q6, q7'' q1,, |"},
+    {"durations", "1=D 4/4\nq1 q2 s3 s4 s5 s6 d1 d2 d3 d4 d5 d6 d7 d1 d2 d3 | 1. q2 2 - | 1 - - - |"},
+    {"accidentals", "1=F 4/4\n#1 b2 n3 #4 | q#5 qb6 2 - |"},
+    {"rests", "4/4\n0 0 q0 q1 2 | 0 0 1 - |"},
+    {"bars", "4/4\n1 2 3 4 || 5 6 7 1 |: 2 3 4 5 :| 6 7 1 2 :|: 3 4 5 6 |."},
+    {"ties and slurs", "4/4\n1~ 1 ( 2 3 ) | ( q4 q5 q6 q7 ) 1' - |"},
+    {"tuplets", "2/4\n3[ q1 q2 q3 ] 2 | 5[ s1 s2 s3 s4 s5 ] 3 |"},
+    {"graces", "4/4\ng[1] 2 g[#3 4] 5 g[s6] 7 1 |"},
+    {"fermata and breath", "4/4\n1 2 \\fermata 3 \\breath 4 |"},
+    {"unpitched", "4/4\nx x qx qx 1 |"},
+    {"chords", "4/4\n\"C\" 1 2 \"G7\" 3 4 | \"Am\" 5 - \"F\" - |"},
+    {"texts", "4/4\n1 ^\"rit.\" 2 _\"慢\" 3 4 |"},
+    {"lyrics", "4/4\n1 2 3 4 | 5 - 6 0 |\nL: 1. 月 亮 出 来 亮 汪\nL: 2. 太 阳 落 山 天 黑"},
+    {"golden",
+     "title=小歌\ncomposer=某\n1=bE 4/4 4=88\n|: \"Bb7\" 1 q2 q3 #4. q5 | g[#12] 3' \\fermata ( 2, b7,, ) \\breath 0 | "
+     "3[ q1 q2 q3 ] s4 s5 q6 n4 2 | x 0 0 0 :| \\break\n5~ 5 - - | 6 ^\"rit.\" _\"慢\" 5 4 3 | 1 - - - |.\n"
+     "L: 1. 月 亮 hap-py 出 来 亮 汪 汪 想 起 我 的 阿 哥 在 深 山"},
+};
+
+TEST(RoundTrip, SongsOfTheShorthandReadBackAsSet) {
+    for (const Case& c : SONGS) ExpectRoundTrip(ParseClean(c.text), c.name);
+}
+
+}  // namespace
+}  // namespace tonvela::readback::testing
+#include <cstdio>
+#include "model/MuChar.h"
+#include "melody/UnicodeText.h"
+namespace tonvela::readback::testing {
+TEST(Debug, Dump) {
+    const char* t = std::getenv("DUMP");
+    if (!t) return;
+    auto set = typeset::SetMelody(ParseClean(t), {});
+    std::size_t i = 0;
+    for (auto& o : set.objects) {
+        printf("%zu %s %.4f %.4f %.4f %.4f", i++, std::string(o->GetRuntimeClass().name).c_str(), o->x, o->y, o->cx, o->cy);
+        if (auto* c = dynamic_cast<const CMuChar*>(o.get())) printf(" %s", Utf16ToUtf8(std::u16string(1, c->glyph)).c_str());
+        printf("\n");
+    }
+    auto rr = ReadBack(set.objects);
+    for (auto u : rr.unread) printf("unread %zu\n", u);
+}
+}
