@@ -440,14 +440,19 @@ private:
                 if (cols_[c].x <= it.Right()) last = c;
             part.first = first == cols_.end() ? cols_.size() - 1 : static_cast<std::size_t>(first - cols_.begin());
             part.last = std::max(last, part.first);
+            // The label hangs from the bracket's line, at its start.
+            const TextRun* label = nullptr;
             if (start)
                 for (const TextRow* row : in_.rows)
                     for (const TextRun& run : row->runs) {
                         if (Used(run.items.front()) || run.x < it.x - 0.1 * h_ || run.x > it.Right()) continue;
-                        if (run.y < it.y - 0.2 * h_ || run.y > it.Bottom() + 0.6 * h_) continue;
-                        part.label = run.text;
-                        for (std::size_t i : run.items) Take(i, part.objects);
+                        if (run.y < it.y - 0.2 * h_ || run.y > it.My() + 0.35 * h_) continue;
+                        if (label == nullptr || run.y < label->y) label = &run;
                     }
+            if (label != nullptr) {
+                part.label = label->text;
+                for (std::size_t i : label->items) Take(i, part.objects);
+            }
             part_.voltas.push_back(std::move(part));
         }
         std::sort(part_.voltas.begin(), part_.voltas.end(), [](const VoltaPart& a, const VoltaPart& b) { return a.first < b.first; });
@@ -493,7 +498,16 @@ private:
             }
             first = 1;
         }
-        for (std::size_t r = first; r < below.size(); ++r) Verse(*below[r], r - first);
+        // Verses are numbered by the song reader, from where their rows stand under the
+        // line's lowest ink.
+        double ink = top_ + h_;
+        for (std::size_t m : in_.marks)
+            if (Used(m)) ink = std::max(ink, items_[m].Bottom());
+        if (first == 1) ink = std::max(ink, below[0]->bottom);
+        for (std::size_t r = first; r < below.size(); ++r) {
+            part_.lyricRows.push_back({below[r]->y - ink, below[r]->height, {}, {}, {}});
+            Verse(*below[r], part_.lyricRows.back());
+        }
     }
 
     std::size_t ChordColumn(double x) const {
@@ -503,7 +517,7 @@ private:
         return best;
     }
 
-    void Verse(const TextRow& row, std::size_t v) {
+    void Verse(const TextRow& row, LyricRow& out) {
         std::optional<std::size_t> lastColumn;
         for (std::size_t r = 0; r < row.runs.size(); ++r) {
             const TextRun& run = row.runs[r];
@@ -515,15 +529,15 @@ private:
             }
             const std::size_t c = NoteColumnNear(run.x + (run.right - run.x) / 2);
             PageColumn& column = part_.columns[c];
-            if (column.syllables.size() <= v) column.syllables.resize(v + 1);
             // A label stands before the verse's first syllable, under the same note.
             const bool label = r + 1 < row.runs.size() && !lastColumn &&
                                NoteColumnNear(row.runs[r + 1].Mx()) == c && row.runs[r + 1].x - run.right < h_;
             if (label) {
-                if (part_.verseLabels.size() <= v) part_.verseLabels.resize(v + 1);
-                part_.verseLabels[v] = run.text;
+                out.label = run.text;
+            } else if (!out.syllables.empty() && out.syllables.back().first == c) {
+                out.syllables.back().second += run.text;
             } else {
-                column.syllables[v] += run.text;
+                out.syllables.emplace_back(c, run.text);
                 lastColumn = c;
             }
             for (std::size_t i : run.items) Take(i, column.textObjects);
