@@ -316,9 +316,7 @@ private:
             song.spans.push_back({start.number > 0 ? PageSpanKind::Tuplet : PageSpanKind::Slur, start.end, shift(end.end),
                                   start.number, {}, std::move(objects)});
         }
-        for (std::size_t k = openStarts_.size(); k-- > 0;)
-            strays_.insert(strays_.end(), openStarts_[k].objects.begin(), openStarts_[k].objects.end());
-        openStarts_.clear();
+        // Arcs still open may end lines further on: a slur's halves stand on its first and last lines.
         std::sort(line.starts.begin(), line.starts.end(), [](const HalfArc& a, const HalfArc& b) {
             return a.end.column < b.end.column;
         });

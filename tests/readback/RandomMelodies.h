@@ -32,11 +32,11 @@ public:
             const int what = Pick(100);
             if (what < 55) {
                 m.events.push_back(RandomNote(false));
-            } else if (what < 62) {
+            } else if (what < 62 && HoldsOn(m)) {
                 Dash dash;
                 if (Pick(4) == 0) dash.chords.push_back(Chord());
                 m.events.push_back(dash);
-            } else if (what < 74) {
+            } else if (what < 74 && !EndsInBar(m)) {
                 m.events.push_back(Bar{static_cast<BarKind>(Pick(6))});
                 if (Pick(5) == 0) m.events.push_back(LineBreak{});
             } else if (what < 79) {
@@ -75,6 +75,23 @@ public:
     }
 
 private:
+    // A dash goes on after a note or another dash, as songs write it.
+    static bool HoldsOn(const melody::Melody& m) {
+        if (m.events.empty()) return false;
+        if (std::holds_alternative<melody::Dash>(m.events.back())) return true;
+        const auto* note = std::get_if<melody::Note>(&m.events.back());
+        return note != nullptr && !note->grace;
+    }
+
+    // No bar is empty: a bar line follows some note.
+    static bool EndsInBar(const melody::Melody& m) {
+        for (std::size_t e = m.events.size(); e-- > 0;) {
+            if (std::holds_alternative<melody::Bar>(m.events[e])) return true;
+            if (std::holds_alternative<melody::Note>(m.events[e]) || std::holds_alternative<melody::Dash>(m.events[e])) return false;
+        }
+        return true;
+    }
+
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
     std::u16string Word(int n) {

@@ -15,7 +15,9 @@ void ExpectRoundTrip(const Melody& melody, const std::string& what) {
     ASSERT_EQ(read.songs.size(), 1u) << what;
     const Melody expected = PrintedForm(melody);
     EXPECT_EQ(read.songs[0].melody, expected) << what << "\n" << Both(read.songs[0].melody, expected);
-    EXPECT_TRUE(read.unread.empty()) << what << ": " << read.unread.size() << " objects unread";
+    std::string unread;
+    for (std::size_t i : read.unread) unread += " " + std::string(set.objects[i]->GetRuntimeClass().name);
+    EXPECT_TRUE(read.unread.empty()) << what << ": " << read.unread.size() << " objects unread:" << unread;
     // Every object is some event's or the header's, once.
     EXPECT_EQ(read.songs[0].objects.size(), set.objects.size()) << what;
     EXPECT_EQ(read.songs[0].eventObjects.size(), read.songs[0].melody.events.size()) << what;
