@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "cli/ToolMessages.h"
 #include "performance/MidiFile.h"
 #include "performance/Performance.h"
+#include "readback/SongReader.h"
 #include "shorthand/ShorthandWriter.h"
 #include "musicxml/MusicXmlWriter.h"
 #include "export/ScoreJson.h"
@@ -67,8 +67,8 @@ constexpr const char* HELP_TEXT =
     "                              page to OUT, several to OUT-1.svg, OUT-2.svg, ...\n"
     "                      .jianpu the song as text in the jianpu shorthand (see\n"
     "                              below), as the editor's jianpu panel shows it;\n"
-    "                              IN must be a song or a MusicXML file (songs are\n"
-    "                              not yet read back from a score file's pages)\n"
+    "                              from a score file, the songs read back from its\n"
+    "                              pages, one after another, each with its header\n"
     "                      .mid    the song as it is played, as a Standard MIDI File:\n"
     "                              a piano plays the melody at the song's tempo (♩=90\n"
     "                              when it gives none), repeats, endings, D.C., D.S.,\n"
@@ -273,24 +273,22 @@ constexpr OutputFormat OUTPUT_FORMATS[] = {
     {".xml", false, nullptr, &WriteMusicXmlOutput, "MusicXML"},
 };
 
-// IN's songs, one after another: the melody of a song or of a MusicXML file's part. A score
-// file has none until songs are read back from its pages.
+// IN's songs, one after another: the melody of a song or of a MusicXML file's part; a score
+// file has no melody of its own, and its songs are read back from its objects, what the
+// reader could not place going to standard error.
 std::vector<melody::Melody> InputSongs(const InputDocument& input) {
     std::vector<melody::Melody> songs;
-    if (input.melody) songs.push_back(*input.melody);
-    return songs;
-}
-
-// The suffixes of the inputs that have a melody, as IN may end: ".jianpu, .txt, ... or .mxl".
-QString MelodySuffixes() {
-    QStringList suffixes;
-    for (const InputKindEntry& kind : InputKinds()) {
-        if (kind.scoreFile) continue;
-        for (std::string_view suffix : kind.suffixes)
-            suffixes << QLatin1Char('.') + QLatin1StringView(suffix.data(), static_cast<qsizetype>(suffix.size()));
+    if (input.melody) {
+        songs.push_back(*input.melody);
+        return songs;
     }
-    const QString last = suffixes.takeLast();
-    return suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    const std::vector<CMuObj*> refs = input.document->objects.Refs();
+    const std::vector<const CMuObj*> objects(refs.begin(), refs.end());
+    readback::ReadResult read = readback::ReadSongs(objects);
+    for (const readback::ReadWarning& warning : read.warnings)
+        PrintError(QStringLiteral("%1（%2 个对象）").arg(QString::fromStdU16String(warning.message)).arg(warning.objects.size()));
+    for (readback::ReadSong& song : read.songs) songs.push_back(std::move(song.melody));
+    return songs;
 }
 
 // The format for OUT: JSON for standard output, otherwise by extension.
@@ -337,13 +335,6 @@ int RunConvert(int argc, char** argv) {
                            ".jianpu, .mid, .musicxml or .xml, or be - for standard output")
                 .arg(out));
 
-    if (format->writeSongs && InputKindOf(in).scoreFile) {
-        PrintError(QStringLiteral("cannot write %1 as %2: it is a score file, and songs are not yet read back "
-                                  "from a score's pages; IN must end in %3")
-                       .arg(in, QLatin1StringView(format->songFormat.data(), qsizetype(format->songFormat.size())),
-                            MelodySuffixes()));
-        return EXIT_FAILED;
-    }
     InputDocument loaded = ReadInput(in);
     if (!loaded.document) {
         if (!loaded.error.isEmpty()) PrintError(loaded.error);
@@ -355,7 +346,13 @@ int RunConvert(int argc, char** argv) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         gui = std::make_unique<QGuiApplication>(argc, argv);
     }
-    const QString error = format->writeSongs ? format->writeSongs(InputSongs(loaded), out) : format->writePages(loaded, out);
+    QString error;
+    if (format->writeSongs) {
+        const std::vector<melody::Melody> songs = InputSongs(loaded);
+        error = songs.empty() ? QStringLiteral("没有读出乐曲：乐谱中找不到简谱的音符行") : format->writeSongs(songs, out);
+    } else {
+        error = format->writePages(loaded, out);
+    }
     if (!error.isEmpty()) {
         PrintError(error);
         return EXIT_FAILED;

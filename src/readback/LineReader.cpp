@@ -275,6 +275,16 @@ private:
         }
     }
 
+    // The room between two small digits that is not an accidental's.
+    double GraceGap(const Item& left, const Item& right) const {
+        double gap = right.x - left.Right();
+        const ByX signs(items_, signs_);
+        signs.Within(left.Right(), right.x, [&](std::size_t i) {
+            if (items_[i].cy < SIGN_SHARE * h_ * 1.15) gap -= items_[i].cx;
+        });
+        return gap;
+    }
+
     // Grace notes side by side go together, to the note after them or the one before.
     void Graces() {
         std::vector<std::size_t> smalls;
@@ -286,7 +296,7 @@ private:
         std::sort(smalls.begin(), smalls.end(), [this](std::size_t a, std::size_t b) { return items_[a].x < items_[b].x; });
         for (std::size_t first = 0; first < smalls.size();) {
             std::size_t end = first + 1;
-            while (end < smalls.size() && items_[smalls[end]].x - items_[smalls[end - 1]].Right() < 0.8 * items_[smalls[end]].cy &&
+            while (end < smalls.size() && GraceGap(items_[smalls[end - 1]], items_[smalls[end]]) < 0.2 * items_[smalls[end]].cy &&
                    !BarBetween(items_[smalls[end - 1]].Mx(), items_[smalls[end]].Mx()))
                 ++end;
             const Item& left = items_[smalls[first]];
@@ -407,7 +417,7 @@ private:
                 part_.stray.insert(part_.stray.end(), objects.begin(), objects.end());
                 continue;
             }
-            if (arc.kind == ItemKind::Arc && *a == *b) {
+            if (arc.kind == ItemKind::Arc && *a == *b && number == 0) {
                 // Widened because its notes stand close: its notes are either side of its middle.
                 const double middle = arc.Mx();
                 const auto left = NearestPoint(points, middle);
@@ -440,14 +450,19 @@ private:
                 if (cols_[c].x <= it.Right()) last = c;
             part.first = first == cols_.end() ? cols_.size() - 1 : static_cast<std::size_t>(first - cols_.begin());
             part.last = std::max(last, part.first);
+            // The label hangs from the bracket's line, at its start.
+            const TextRun* label = nullptr;
             if (start)
                 for (const TextRow* row : in_.rows)
                     for (const TextRun& run : row->runs) {
                         if (Used(run.items.front()) || run.x < it.x - 0.1 * h_ || run.x > it.Right()) continue;
-                        if (run.y < it.y - 0.2 * h_ || run.y > it.Bottom() + 0.6 * h_) continue;
-                        part.label = run.text;
-                        for (std::size_t i : run.items) Take(i, part.objects);
+                        if (run.y < it.y - 0.2 * h_ || run.y > it.My() + 0.35 * h_) continue;
+                        if (label == nullptr || run.y < label->y) label = &run;
                     }
+            if (label != nullptr) {
+                part.label = label->text;
+                for (std::size_t i : label->items) Take(i, part.objects);
+            }
             part_.voltas.push_back(std::move(part));
         }
         std::sort(part_.voltas.begin(), part_.voltas.end(), [](const VoltaPart& a, const VoltaPart& b) { return a.first < b.first; });
@@ -493,7 +508,16 @@ private:
             }
             first = 1;
         }
-        for (std::size_t r = first; r < below.size(); ++r) Verse(*below[r], r - first);
+        // Verses are numbered by the song reader, from where their rows stand under the
+        // line's lowest ink.
+        double ink = top_ + h_;
+        for (std::size_t m : in_.marks)
+            if (Used(m)) ink = std::max(ink, items_[m].Bottom());
+        if (first == 1) ink = std::max(ink, below[0]->bottom);
+        for (std::size_t r = first; r < below.size(); ++r) {
+            part_.lyricRows.push_back({below[r]->y - ink, below[r]->height, {}, {}, {}});
+            Verse(*below[r], part_.lyricRows.back());
+        }
     }
 
     std::size_t ChordColumn(double x) const {
@@ -503,8 +527,42 @@ private:
         return best;
     }
 
-    void Verse(const TextRow& row, std::size_t v) {
+    static bool LooksLikeLabel(std::u16string_view text) {
+        if (text.size() < 2 || text.size() > 4) return false;
+        const char16_t last = text.back();
+        if (last != u'.' && last != u'\u3001' && last != u')') return false;
+        return std::all_of(text.begin(), text.end() - 1, [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'('; });
+    }
+
+    // A lyric row's runs, cut at hyphens, which stand between syllables with little room.
+    std::vector<TextRun> Pieces(const TextRow& row) const {
+        std::vector<TextRun> pieces;
+        for (const TextRun& run : row.runs) {
+            bool hyphen = false;
+            for (std::size_t k = 0; k < run.items.size(); ++k) {
+                const Item& c = items_[run.items[k]];
+                const bool isHyphen = c.glyph == u'-';
+                if (k == 0 || isHyphen != hyphen) {
+                    pieces.push_back({});
+                    pieces.back().x = c.x;
+                    pieces.back().y = c.y;
+                    pieces.back().height = c.cy;
+                }
+                hyphen = isHyphen;
+                pieces.back().text += c.glyph;
+                pieces.back().items.push_back(run.items[k]);
+                pieces.back().right = c.Right();
+            }
+        }
+        return pieces;
+    }
+
+    void Verse(const TextRow& lyricRow, LyricRow& out) {
         std::optional<std::size_t> lastColumn;
+        const std::vector<TextRun> pieces = Pieces(lyricRow);
+        const struct {
+            const std::vector<TextRun>& runs;
+        } row{pieces};
         for (std::size_t r = 0; r < row.runs.size(); ++r) {
             const TextRun& run = row.runs[r];
             if (Used(run.items.front())) continue;
@@ -515,15 +573,15 @@ private:
             }
             const std::size_t c = NoteColumnNear(run.x + (run.right - run.x) / 2);
             PageColumn& column = part_.columns[c];
-            if (column.syllables.size() <= v) column.syllables.resize(v + 1);
-            // A label stands before the verse's first syllable, under the same note.
-            const bool label = r + 1 < row.runs.size() && !lastColumn &&
-                               NoteColumnNear(row.runs[r + 1].Mx()) == c && row.runs[r + 1].x - run.right < h_;
+            // A label stands close before the verse's first syllable ("2." as a person writes it).
+            const bool label = r + 1 < row.runs.size() && !lastColumn && out.label.empty() &&
+                               (row.runs[r + 1].x - run.right < 0.2 * h_ || LooksLikeLabel(run.text));
             if (label) {
-                if (part_.verseLabels.size() <= v) part_.verseLabels.resize(v + 1);
-                part_.verseLabels[v] = run.text;
+                out.label = run.text;
+            } else if (!out.syllables.empty() && out.syllables.back().first == c) {
+                out.syllables.back().second += run.text;
             } else {
-                column.syllables[v] += run.text;
+                out.syllables.emplace_back(c, run.text);
                 lastColumn = c;
             }
             for (std::size_t i : run.items) Take(i, column.textObjects);

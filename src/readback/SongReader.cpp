@@ -54,6 +54,12 @@ struct Anchor {
 };
 
 class SongsReader {
+    struct Song {
+        PageSong page;
+        std::vector<LyricRow> lyricRows;
+        std::optional<double> pitch;       // between verses, the least seen in a line
+    };
+
 public:
     explicit SongsReader(std::span<const CMuObj* const> objects) : count_(objects.size()), items_(ClassifyObjects(objects)) {}
 
@@ -235,7 +241,9 @@ private:
         }
         std::sort(above.begin(), above.end(), [this](std::size_t a, std::size_t b) { return rows_[a].y < rows_[b].y; });
         for (std::size_t r : above) {
-            std::u16string& text = rows_[r].height > 0.85 * tallest ? header.title : header.subtitle;
+            // A title is twice the key's height, a subtitle a quarter more than it.
+            const bool title = rows_[r].height > 0.85 * tallest && rows_[r].height > 1.6 * info.height;
+            std::u16string& text = title ? header.title : header.subtitle;
             for (const TextRun& run : rows_[r].runs) {
                 text += run.text;
                 take(run);
@@ -278,9 +286,14 @@ private:
             return end;
         };
         for (std::size_t c = skip; c < line.columns.size(); ++c) song.columns.push_back(std::move(line.columns[c]));
-        for (std::size_t v = 0; v < line.verseLabels.size(); ++v) {
-            if (song.verseLabels.size() <= v) song.verseLabels.resize(v + 1);
-            if (song.verseLabels[v].empty()) song.verseLabels[v] = line.verseLabels[v];
+        for (LyricRow& row : line.lyricRows) {
+            for (auto& syllable : row.syllables) syllable.first += offset;
+            songs_.back().lyricRows.push_back(std::move(row));
+        }
+        for (std::size_t k = 1; k < line.lyricRows.size(); ++k) {
+            const double pitch = line.lyricRows[k].offset - line.lyricRows[k - 1].offset;
+            if (pitch > 0.3 * line.lyricRows[k].height && (!songs_.back().pitch || pitch < *songs_.back().pitch))
+                songs_.back().pitch = pitch;
         }
         for (PageSpan span : line.spans) {
             span.first = shift(span.first);
@@ -303,9 +316,7 @@ private:
             song.spans.push_back({start.number > 0 ? PageSpanKind::Tuplet : PageSpanKind::Slur, start.end, shift(end.end),
                                   start.number, {}, std::move(objects)});
         }
-        for (std::size_t k = openStarts_.size(); k-- > 0;)
-            strays_.insert(strays_.end(), openStarts_[k].objects.begin(), openStarts_[k].objects.end());
-        openStarts_.clear();
+        // Arcs still open may end lines further on: a slur's halves stand on its first and last lines.
         std::sort(line.starts.begin(), line.starts.end(), [](const HalfArc& a, const HalfArc& b) {
             return a.end.column < b.end.column;
         });
@@ -342,8 +353,32 @@ private:
         openVolta_.reset();
     }
 
+    // Each lyric row is the verse its place under the line's ink gives: verse 1 stands
+    // nearest, the others a row pitch apart, whichever of them a line prints.
+    void NumberVerses(Song& song) {
+        if (song.lyricRows.empty()) return;
+        double first = song.lyricRows.front().offset;
+        for (const LyricRow& row : song.lyricRows) first = std::min(first, row.offset);
+        const double pitch = song.pitch.value_or(1.28 * song.lyricRows.front().height);
+        for (const LyricRow& row : song.lyricRows) {
+            const double slot = pitch > 0 ? std::round((row.offset - first) / pitch) : 0;
+            const auto v = static_cast<std::size_t>(std::clamp(slot, 0.0, static_cast<double>(MAX_VERSES - 1)));
+            PageSong& page = song.page;
+            if (!row.label.empty()) {
+                if (page.verseLabels.size() <= v) page.verseLabels.resize(v + 1);
+                if (page.verseLabels[v].empty()) page.verseLabels[v] = row.label;
+            }
+            for (const auto& [column, text] : row.syllables) {
+                auto& syllables = page.columns[column].syllables;
+                if (syllables.size() <= v) syllables.resize(v + 1);
+                syllables[v] += text;
+            }
+        }
+    }
+
     void CloseSong() {
         if (songs_.empty()) return;
+        NumberVerses(songs_.back());
         CloseVolta();
         for (const HalfArc& start : openStarts_) strays_.insert(strays_.end(), start.objects.begin(), start.objects.end());
         openStarts_.clear();
@@ -411,10 +446,6 @@ private:
             }
         }
     }
-
-    struct Song {
-        PageSong page;
-    };
 
     std::size_t count_;
     std::vector<Item> items_;

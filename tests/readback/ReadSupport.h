@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "melody/Diagnostic.h"
 #include "melody/Melody.h"
+#include "melody/UnicodeText.h"
 #include "model/MuList.h"
 #include "readback/SongReader.h"
 #include "shorthand/Shorthand.h"
@@ -31,7 +33,8 @@ inline ReadResult ReadBack(const CMuList& objects) {
 
 inline Melody ParseClean(const std::string& text) {
     shorthand::ShorthandResult result = shorthand::ReadShorthand(text);
-    EXPECT_TRUE(result.diagnostics.empty()) << text;
+    EXPECT_TRUE(result.diagnostics.empty())
+        << text << "\n" << (result.diagnostics.empty() ? "" : Utf16ToUtf8(Describe(result.diagnostics.front())));
     return std::move(result.melody);
 }
 
