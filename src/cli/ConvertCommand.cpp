@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,15 @@
 #include "cli/BookCommand.h"
 #include "cli/PrintCommand.h"
 #include "files/ScoreFileIo.h"
+#include "files/SongInPlace.h"
+#include "files/SongSetting.h"
 #include "files/SongFileIo.h"
 #include "cli/ToolMessages.h"
 #include "performance/MidiFile.h"
 #include "performance/Performance.h"
 #include "readback/SongReader.h"
+#include "melody/Transposition.h"
+#include "shorthand/Shorthand.h"
 #include "shorthand/ShorthandWriter.h"
 #include "musicxml/MusicXmlWriter.h"
 #include "export/ScoreJson.h"
@@ -36,7 +41,7 @@ bool IsStandardOutput(const QString& out) { return out == QStringLiteral("-"); }
 
 constexpr const char* HELP_TEXT =
     "Usage: tonvela [FILE...]\n"
-    "       tonvela --convert IN OUT\n"
+    "       tonvela --convert IN OUT [--key KEY] [--capo FRET]\n"
     "       tonvela --book OUT IN...\n"
     "       tonvela --print FILE\n"
     "       tonvela --print-to PRINTER FILE\n"
@@ -80,6 +85,15 @@ constexpr const char* HELP_TEXT =
     "                              staff-notation editors; IN as for .jianpu\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
+    "  --key KEY, --capo FRET  (after OUT, in either order, each optional)\n"
+    "                    Before anything is written, IN's songs move to the key KEY\n"
+    "                    (its tonic as the shorthand writes it after 1=: C, F#, Bb,\n"
+    "                    bE): the digits stay, the key and the chord names move, each\n"
+    "                    chord spelled in the new key; and take the capo at fret FRET\n"
+    "                    (0, none, to 11), their chords printed and drawn as the\n"
+    "                    shapes played with it (1=D 选C调 变调夹2品). The pages are set\n"
+    "                    again from the moved songs; a score file's songs, read back\n"
+    "                    from its pages, are set again where they stood.\n"
     "  --book OUT IN...  Set the songs of the INs (songs and MusicXML files, read as\n"
     "                    --convert reads them) as one book: a table of contents on the\n"
     "                    first page or pages, each title with the page it starts on,\n"
@@ -274,12 +288,17 @@ constexpr OutputFormat OUTPUT_FORMATS[] = {
 };
 
 // IN's songs, one after another: the melody of a song or of a MusicXML file's part; a score
-// file has no melody of its own, and its songs are read back from its objects, what the
-// reader could not place going to standard error.
-std::vector<melody::Melody> InputSongs(const InputDocument& input) {
-    std::vector<melody::Melody> songs;
+// file has no melody of its own, and its songs are read back from its objects (each with
+// the objects it was read from), what the reader could not place going to standard error.
+struct InputSongList {
+    std::vector<melody::Melody> melodies;
+    std::vector<ObjectRefs> objects;  // a score file's: each song's objects
+};
+
+InputSongList InputSongs(const InputDocument& input) {
+    InputSongList songs;
     if (input.melody) {
-        songs.push_back(*input.melody);
+        songs.melodies.push_back(*input.melody);
         return songs;
     }
     const std::vector<CMuObj*> refs = input.document->objects.Refs();
@@ -287,8 +306,87 @@ std::vector<melody::Melody> InputSongs(const InputDocument& input) {
     readback::ReadResult read = readback::ReadSongs(objects);
     for (const readback::ReadWarning& warning : read.warnings)
         PrintError(QStringLiteral("%1（%2 个对象）").arg(QString::fromStdU16String(warning.message)).arg(warning.objects.size()));
-    for (readback::ReadSong& song : read.songs) songs.push_back(std::move(song.melody));
+    for (readback::ReadSong& song : read.songs) {
+        songs.melodies.push_back(std::move(song.melody));
+        ObjectRefs taken;
+        for (const std::size_t i : song.objects) taken.push_back(refs[i]);
+        songs.objects.push_back(std::move(taken));
+    }
     return songs;
+}
+
+// --key and --capo, after IN and OUT in either order, each optional.
+struct SongMove {
+    std::optional<melody::Key> key;
+    std::optional<int> capo;
+    bool Any() const { return key || capo; }
+};
+
+// KEY as the shorthand writes it after "1=": C, #F or F#, bB or Bb.
+std::optional<melody::Key> KeyOption(std::string_view value) {
+    if (value.empty() || value.size() > 2 || value.find_first_not_of("ABCDEFGabcdefg#") != std::string_view::npos)
+        return std::nullopt;
+    const shorthand::ShorthandResult read = shorthand::ReadShorthand("1=" + std::string(value));
+    if (!read.diagnostics.empty() || !read.melody.events.empty()) return std::nullopt;
+    return read.melody.header.key;
+}
+
+std::optional<int> CapoOption(std::string_view value) {
+    if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const int fret = std::stoi(std::string(value));
+    return fret <= melody::MAX_CAPO ? std::optional(fret) : std::nullopt;
+}
+
+// Reads the options after IN OUT into `move`; the message of what was not understood, or empty.
+QString ReadSongMove(int argc, char** argv, SongMove& move) {
+    for (int i = 4; i < argc; i += 2) {
+        const std::string_view option = argv[i];
+        const bool isKey = option == "--key";
+        if ((!isKey && option != "--capo") || (isKey ? move.key.has_value() : move.capo.has_value()))
+            return QStringLiteral("--convert IN OUT takes only --key KEY and --capo FRET after OUT, each once; "
+                                  "not understood: %1").arg(QString::fromLocal8Bit(argv[i]));
+        if (i + 1 >= argc) return QStringLiteral("%1 needs a value").arg(QString::fromLocal8Bit(argv[i]));
+        const std::string_view value = argv[i + 1];
+        if (isKey) {
+            move.key = KeyOption(value);
+            if (!move.key)
+                return QStringLiteral("--key %1 is not a key: give its tonic as the shorthand writes it after 1=, "
+                                      "a letter C to B with # or b (C, F#, Bb, bE)").arg(QString::fromLocal8Bit(argv[i + 1]));
+        } else {
+            move.capo = CapoOption(value);
+            if (!move.capo)
+                return QStringLiteral("--capo %1 is not a fret: give 0 (no capo) to %2")
+                    .arg(QString::fromLocal8Bit(argv[i + 1]))
+                    .arg(melody::MAX_CAPO);
+        }
+    }
+    return {};
+}
+
+// The one step of --key and --capo, before anything is written: every song moved to the key
+// (the digits as they stand) and given the capo, and the pages set again from the moved
+// songs: a song or MusicXML file as a new score, a score file's songs where they stood, its
+// other objects as they were.
+void MoveSongs(InputDocument& input, InputSongList& songs, const SongMove& move) {
+    for (melody::Melody& song : songs.melodies) {
+        if (move.key) song = melody::TransposedMelody(song, *move.key);
+        if (move.capo) song.header.capo = *move.capo;
+    }
+    if (input.melody) {
+        input.melody = songs.melodies.front();
+        input.document = ScoreOfSong(SetSongMelody(*input.melody).song);
+        return;
+    }
+    CVantoDoc& document = *input.document;
+    for (std::size_t k = 0; k < songs.melodies.size(); ++k) {
+        const ObjectRefs& old = songs.objects[k];
+        typeset::SetSong set = SetSongMelody(songs.melodies[k], SettingsInPlaceOf(old)).song;
+        std::vector<std::unique_ptr<CMuObj>> objects = set.objects.ReleaseAll();
+        MoveToPlaceOf(old, objects);
+        document.objects.TakeAll(old);
+        for (auto& object : objects) document.objects.Append(std::move(object));
+    }
 }
 
 // The format for OUT: JSON for standard output, otherwise by extension.
@@ -318,7 +416,9 @@ InputDocument ReadInput(const QString& in) {
 }
 
 int RunConvert(int argc, char** argv) {
-    if (argc != 4) return UsageError(QStringLiteral("--convert needs two arguments: IN OUT"));
+    if (argc < 4) return UsageError(QStringLiteral("--convert needs two arguments: IN OUT"));
+    SongMove move;
+    if (QString error = ReadSongMove(argc, argv, move); !error.isEmpty()) return UsageError(error);
     // A name that does not survive decoding would be read or written under another name.
     for (const char* name : {argv[2], argv[3]}) {
         if (!IsRepresentableName(name)) {
@@ -346,10 +446,13 @@ int RunConvert(int argc, char** argv) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         gui = std::make_unique<QGuiApplication>(argc, argv);
     }
+    InputSongList songs;
+    if (format->writeSongs || move.Any()) songs = InputSongs(loaded);
+    if (move.Any()) MoveSongs(loaded, songs, move);
     QString error;
     if (format->writeSongs) {
-        const std::vector<melody::Melody> songs = InputSongs(loaded);
-        error = songs.empty() ? QStringLiteral("没有读出乐曲：乐谱中找不到简谱的音符行") : format->writeSongs(songs, out);
+        error = songs.melodies.empty() ? QStringLiteral("没有读出乐曲：乐谱中找不到简谱的音符行")
+                                       : format->writeSongs(songs.melodies, out);
     } else {
         error = format->writePages(loaded, out);
     }

@@ -1,5 +1,6 @@
 #include "shell/JianpuPanel.h"
 
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QHideEvent>
 #include <QHBoxLayout>
@@ -15,17 +16,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <unordered_set>
 #include <utility>
 
 #include "files/SongSetting.h"
 #include "resources/CommandTable.h"
+#include "shell/DiagramsLine.h"
 #include "shell/JianpuGuide.h"
 #include "shell/JianpuPreview.h"
 #include "shell/ResourceText.h"
 #include "shell/ScoreSong.h"
+#include "files/SongInPlace.h"
 #include "shell/SongReadBack.h"
+#include "typeset/Metrics.h"
 #include "view/VantoView.h"
 
 namespace tonvela {
@@ -35,20 +38,6 @@ namespace {
 const QString TEXT_KEY = QStringLiteral("JianpuPanel/Text");
 // The text is written to the settings this long after the last change.
 constexpr int STORE_DELAY_MS = 700;
-// Between the lowest object of a score and a song placed below it, in page widths.
-constexpr double PLACE_GAP = 0.03;
-
-// The top-left corner of `objects`, those with finite positions (page widths); none: (0, 0).
-std::pair<double, double> TopLeft(const auto& objects) {
-    double left = std::numeric_limits<double>::infinity();
-    double top = left;
-    for (const auto& object : objects) {
-        if (!std::isfinite(object->x) || !std::isfinite(object->y)) continue;
-        left = std::min(left, object->x);
-        top = std::min(top, object->y);
-    }
-    return std::isfinite(left) ? std::pair(left, top) : std::pair(0.0, 0.0);
-}
 
 }  // namespace
 
@@ -98,6 +87,7 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     previewArea_->setWidgetResizable(true);
     previewArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place_ = new QPushButton(ResText(res::JIANPU_PLACE_BUTTON));
+    diagrams_ = new QCheckBox(ResText(res::JIANPU_DIAGRAMS_BOX));
 
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(editor_);
@@ -113,6 +103,7 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     layout->addWidget(split, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(tokens_);
+    buttons->addWidget(diagrams_);
     buttons->addWidget(place_, 1);
     layout->addLayout(buttons);
     setWidget(body);
@@ -128,6 +119,8 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     connect(problems_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { GoTo(problems_->row(item)); });
     connect(problems_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { GoTo(problems_->row(item)); });
     connect(place_, &QPushButton::clicked, this, &JianpuPanel::Place);
+    // Only a click writes the text; the box follows the text without writing it back.
+    connect(diagrams_, &QCheckBox::clicked, this, [this](bool on) { SetText(WithDiagrams(Text(), on)); });
     connect(preview_, &JianpuPreview::WidthChanged, this, &JianpuPanel::ScheduleSet);
 
     // Only the text: the panel starts hidden, and sets it when it is shown.
@@ -237,6 +230,7 @@ void JianpuPanel::Show(PreviewSetting setting) {
 
     FillProblems();
     songSets_ = setting.placeable;
+    diagrams_->setChecked(setting.chordDiagrams);
     setter_.Discard(preview_->SetSong(std::move(setting.score)));
     RefreshPlaceButton();
 }
@@ -273,10 +267,8 @@ void JianpuPanel::Place() {
     ScoreSong* song = activeSong_();
     const CVantoDoc& document = view->GetDocument();
     const ObjectRefs source = song != nullptr ? song->Source(document) : ObjectRefs{};
-    typeset::LayoutSettings settings;
-    if (!source.empty()) {
-        settings.top = TopLeft(source).second;
-    } else {
+    typeset::LayoutSettings settings = source.empty() ? typeset::LayoutSettings{} : SettingsInPlaceOf(source);
+    if (source.empty()) {
         // Below the lowest object, but no further down than the score's pages reach: an
         // object lost far off the pages must not send the song after it.
         const double end = document.pageCount * PAGE_ASPECT;
@@ -285,7 +277,7 @@ void JianpuPanel::Place() {
             const double bottom = object->y + object->cy;
             if (std::isfinite(bottom)) lowest = std::max(lowest, std::min(bottom, end));
         }
-        if (lowest >= 0) settings.top = std::max(lowest + PLACE_GAP, settings.marginTop);
+        if (lowest >= 0) settings.top = std::max(lowest + typeset::metrics::SONG_GAP, settings.marginTop);
     }
 
     // The text as it stands, which the preview may not show yet.
@@ -295,15 +287,9 @@ void JianpuPanel::Place() {
     if (source.empty()) {
         view->AddObjects(std::move(objects));
     } else {
-        // The new song's top-left corner where the old one's was.
-        const auto [oldLeft, oldTop] = TopLeft(source);
-        const auto [newLeft, newTop] = TopLeft(objects);
+        MoveToPlaceOf(source, objects);
         ObjectRefs placed;
-        for (const auto& object : objects) {
-            object->x += oldLeft - newLeft;
-            object->y += oldTop - newTop;
-            placed.push_back(object.get());
-        }
+        for (const auto& object : objects) placed.push_back(object.get());
         if (!view->ReplaceObjects(source, std::move(objects))) return;
         // The text now stands for the objects that replaced the old ones. What the reading
         // left out is still there and still named; what it said of the old song's own

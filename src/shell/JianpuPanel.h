@@ -1,8 +1,8 @@
 #pragma once
 // The dockable panel "简谱输入": a text area for a song in the jianpu shorthand, the live
 // list of its errors and warnings (choosing one puts the cursor where it stands), a live
-// preview of the set song, and the button "放入乐谱" that places the song in the active
-// score as one undoable step.
+// preview of the set song, the check box "和弦图" (the song with its chord diagrams), and the
+// button "放入乐谱" that places the song in the active score as one undoable step.
 // The text belongs to the score window: each score has its own (ScoreSong), and the panel
 // shows the active score's; with no score open it shows a text of its own, kept in the
 // program's settings as it is typed, so that quitting loses none of it. Songs read back
@@ -24,6 +24,7 @@
 #include "melody/Diagnostic.h"
 #include "shell/JianpuPreviewSetter.h"
 
+class QCheckBox;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -80,6 +81,9 @@ public:
     JianpuPreview* Preview() const { return preview_; }
     QPushButton* PlaceButton() const { return place_; }
     QPushButton* TokensButton() const { return tokens_; }
+    // "和弦图": checked, the song is set with its chord diagrams. It writes the header line
+    // into the text and shows what the text asks for.
+    QCheckBox* DiagramsBox() const { return diagrams_; }
     QPlainTextEdit* TokenList() const { return tokenList_; }
 
 protected:
@@ -119,6 +123,7 @@ private:
     QScrollArea* previewArea_ = nullptr;
     JianpuPreview* preview_ = nullptr;
     QPushButton* place_ = nullptr;
+    QCheckBox* diagrams_ = nullptr;
     QTimer storeTimer_;
     std::vector<melody::Diagnostic> diagnostics_;
     bool songSets_ = false;   // the text shown read without errors and holds something to place

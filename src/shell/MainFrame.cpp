@@ -30,6 +30,7 @@
 #include "shell/RecentFileList.h"
 #include "shell/ResourceText.h"
 #include "shell/ShellPrompts.h"
+#include "shell/SongTransposing.h"
 #include "shell/StatusBar.h"
 #include "shell/ToolbarIcons.h"
 #include "resources/CommandIds.h"
@@ -46,6 +47,9 @@ const char* const NO_TOOLTIP = "tonvelaNoToolTip";
 
 // The window menu lists this many windows, as the window menus of the desktop do.
 constexpr int WINDOW_LIST_LIMIT = 9;
+
+// A command's own message stays in the status bar this long.
+constexpr int STATUS_MESSAGE_MS = 8000;
 
 // A maximised score window adds its name to the frame's title, in the toolkit's form
 // "title - [name]", unless the title already holds "- [name]". The frame's title names the
@@ -206,6 +210,18 @@ void CMainFrame::RefreshCommandStates() {
     if (panel_ != nullptr) panel_->RefreshPlaceButton();
 }
 
+void CMainFrame::TransposeSongs() {
+    CVantoView* view = ActiveView();
+    if (view == nullptr) return;
+    const auto ask = [this](const TransposeChoice& current) -> std::optional<TransposeChoice> {
+        TransposeDialog dialog(current, this);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Choice();
+    };
+    if (tonvela::TransposeSongs(*view, ask) == TransposeOutcome::NoSong)
+        status_->showMessage(ResText(res::TRANSPOSE_NO_SONG), STATUS_MESSAGE_MS);
+}
+
 CChildFrame* CMainFrame::ActiveFrame() const { return documents_ ? documents_->ActiveFrame() : nullptr; }
 
 CVantoView* CMainFrame::ActiveView() const {
@@ -250,6 +266,12 @@ void CMainFrame::CreateHandlers() {
         });
 
     handlers_.Add(cmd::EDIT_AS_JIANPU, [this] { panel_->EditAsSongs(); }, hasWindow);
+    // Reading the songs is left to the command itself: a page of objects that holds none is
+    // told so in the status bar.
+    handlers_.Add(cmd::EDIT_TRANSPOSE, [this] { TransposeSongs(); }, [this](CommandState& s) {
+        const CVantoView* view = ActiveView();
+        s.enabled = view != nullptr && (!view->GetSelection().empty() || !view->GetDocument().objects.empty());
+    });
     handlers_.Add(
         cmd::VIEW_JIANPU_PANEL, [this] { panel_->setVisible(panel_->isHidden()); },
         [this](CommandState& s) {

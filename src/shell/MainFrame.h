@@ -103,6 +103,8 @@ private:
     void ArrangeIcons();
     void TileWindows();
     void ShowAbout();
+    // 移调 on the active score window's songs, with the dialog.
+    void TransposeSongs();
     void PrinterSetup();
 
     // Keeps a maximised score window from naming itself in the title a second time.

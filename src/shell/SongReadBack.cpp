@@ -8,16 +8,12 @@
 
 namespace tonvela {
 
-namespace {
-
 ObjectRefs Picked(const ObjectRefs& objects, const std::vector<std::size_t>& indices) {
     ObjectRefs picked;
     for (const std::size_t i : indices)
         if (i < objects.size()) picked.push_back(objects[i]);
     return picked;
 }
-
-}  // namespace
 
 SongsRead ReadSongsAsText(const ObjectRefs& objects) {
     const std::vector<const CMuObj*> given(objects.begin(), objects.end());

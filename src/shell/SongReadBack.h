@@ -21,4 +21,7 @@ struct SongsRead {
 
 SongsRead ReadSongsAsText(const ObjectRefs& objects);
 
+// The objects at `indices` (of a reading's result) among the `objects` read.
+ObjectRefs Picked(const ObjectRefs& objects, const std::vector<std::size_t>& indices);
+
 }  // namespace tonvela
