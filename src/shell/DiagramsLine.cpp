@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "melody/Diagnostic.h"
 #include "shorthand/Shorthand.h"
 #include "shorthand/ShorthandTokens.h"
 
@@ -29,11 +28,11 @@ QString DiagramsOnLine() {
 bool TurnsOn(const QString& line) { return AsksForDiagrams(line); }
 bool TurnsOff(const QString& line) { return !AsksForDiagrams(DiagramsOnLine() + u'\n' + line); }
 
-// A line of the header: alone it gives no music and no error (titles, key and time,
-// settings, comments, blank lines).
-bool IsHeaderLine(const QString& line) {
-    const shorthand::ShorthandResult read = Read(line);
-    return read.melody.events.empty() && read.melody.verses.empty() && read.diagnostics.empty();
+// A line that names the song (title, subtitle, composer, lyricist): the diagrams line goes
+// after these, before the key, where the shorthand writer puts it.
+bool IsNameLine(const QString& line) {
+    const melody::Header header = Read(line).melody.header;
+    return !header.title.empty() || !header.subtitle.empty() || !header.composer.empty() || !header.lyricist.empty();
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ QString WithDiagrams(const QString& text, bool on) {
     lines.removeIf(on ? &TurnsOff : &TurnsOn);
     if (on) {
         qsizetype at = 0;
-        while (at < lines.size() && !lines[at].isEmpty() && IsHeaderLine(lines[at])) ++at;
+        while (at < lines.size() && IsNameLine(lines[at])) ++at;
         lines.insert(at, DiagramsOnLine());
     }
     return lines.join(u'\n');

@@ -10,8 +10,8 @@ namespace tonvela {
 // Whether `text` sets its song with chord diagrams.
 bool AsksForDiagrams(const QString& text);
 
-// `text` with its diagrams asked for (`on`: a "diagrams=guitar" line among the header lines
-// at its start, any line that turns them off taken out) or not (every line that asks for
+// `text` with its diagrams asked for (`on`: a "diagrams=guitar" line after the lines that
+// name the song at its start, any line that turns them off taken out) or not (every line that asks for
 // them taken out); the text itself when it already is so.
 QString WithDiagrams(const QString& text, bool on);
 

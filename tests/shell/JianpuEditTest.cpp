@@ -60,7 +60,7 @@ TEST_F(JianpuEditTest, TheEditMenuHasEditAsJianpuAfterSelectAll) {
     const QStringList items = EditMenuItems(edit);
     const qsizetype all = items.indexOf(QStringLiteral("全选(&A)\tCtrl+A"));
     ASSERT_GE(all, 0);
-    EXPECT_EQ(items.mid(all + 1), QStringList{QStringLiteral("以简谱编辑(&J)")});
+    EXPECT_EQ(items.mid(all + 1), (QStringList{QStringLiteral("以简谱编辑(&J)"), QStringLiteral("移调(&T)...")}));
     EXPECT_TRUE(Frame().Action(cmd::EDIT_AS_JIANPU)->isEnabled());
 }
 
