@@ -1191,3 +1191,97 @@ TEST_F(ConvertCommand, BookOfSongsHasItsContentsAndEachSongOnItsPage) {
 
 }  // namespace
 }  // namespace tonvela
+
+namespace tonvela {
+namespace {
+
+// --key and --capo --------------------------------------------------------------------------
+
+constexpr const char* CHORD_SONG = "title=三和弦\n1=C 4/4\n\"C\" 1 2 3 4 | \"F\" 4 6 q1' q6 5 | \"G\" 5, 7, 2 - |.\n";
+
+// A song, a MusicXML file and a score file moved by the options in either order: the key
+// and the chords move, each spelled in the new key, the digits stay.
+TEST_F(ConvertCommand, KeyAndCapoMoveTheSongsOfEveryInput) {
+    WriteText(Path("c.jianpu"), CHORD_SONG);
+    ASSERT_EQ(Run({"--convert", "c.jianpu", "c.QR604"}).exitCode, 0);
+    ASSERT_EQ(Run({"--convert", "c.jianpu", "c.musicxml"}).exitCode, 0);
+    const std::string inD = "title=三和弦\n1=D 4/4 \"D\" 1 2 3 4 | \"G\" 4 6 q1' q6 5 | \"A\" 5, 7, 2 - |.\n";
+    const std::string inD2 = "title=三和弦\ncapo=2\n1=D 4/4 \"D\" 1 2 3 4 | \"G\" 4 6 q1' q6 5 | \"A\" 5, 7, 2 - |.\n";
+    const std::string inBb = "title=三和弦\n1=bB3 4/4 \"B♭\" 1 2 3 4 | \"E♭\" 4 6 q1' q6 5 | \"F\" 5, 7, 2 - |.\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{"c.jianpu", "out.jianpu", "--key", "D"}, inD},
+        {{"c.jianpu", "out.jianpu", "--key", "D", "--capo", "2"}, inD2},
+        {{"c.jianpu", "out.jianpu", "--capo", "2", "--key", "D"}, inD2},
+        {{"c.jianpu", "out.jianpu", "--key", "Bb"}, inBb},
+        {{"c.jianpu", "out.jianpu", "--key", "bB"}, inBb},
+        {{"c.jianpu", "out.jianpu", "--capo", "0"}, "title=三和弦\n1=C 4/4 \"C\" 1 2 3 4 | \"F\" 4 6 q1' q6 5 | \"G\" 5, 7, 2 - |.\n"},
+        {{"c.QR604", "out.jianpu", "--key", "D"}, inD},
+        {{"c.musicxml", "out.jianpu", "--key", "D"}, inD},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--convert"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args[0] + " " + c.args[2] + " " + c.args[3]);
+        const Outcome run = Run(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadText(Path("out.jianpu")), c.text);
+    }
+}
+
+// The page formats are set again from the moved songs: a score file's songs where they
+// stood, read back in the new key; a song as a new score, as the moved text sets it.
+TEST_F(ConvertCommand, KeyAndCapoSetThePagesAgain) {
+    WriteText(Path("c.jianpu"), CHORD_SONG);
+    ASSERT_EQ(Run({"--convert", "c.jianpu", "c.QR604"}).exitCode, 0);
+    ASSERT_EQ(Run({"--convert", "c.QR604", "d.QR604", "--key", "D"}).exitCode, 0);
+    ASSERT_EQ(Run({"--convert", "d.QR604", "back.jianpu"}).exitCode, 0);
+    EXPECT_EQ(ReadText(Path("back.jianpu")),
+              "title=三和弦\n1=D 4/4 \"D\" 1 2 3 4 | \"G\" 4 6 q1' q6 5 | \"A\" 5, 7, 2 - |.\n");
+    WriteText(Path("d.jianpu"), "title=三和弦\ncapo=2\n1=D 4/4\n\"D\" 1 2 3 4 | \"G\" 4 6 q1' q6 5 | \"A\" 5, 7, 2 - |.\n");
+    ASSERT_EQ(Run({"--convert", "d.jianpu", "direct.json"}).exitCode, 0);
+    ASSERT_EQ(Run({"--convert", "c.jianpu", "moved.json", "--capo", "2", "--key", "D"}).exitCode, 0);
+    EXPECT_EQ(ReadText(Path("moved.json")), ReadText(Path("direct.json")));
+}
+
+// Values that are no key or fret, and options that are not these, are usage errors that
+// read nothing and write nothing.
+TEST_F(ConvertCommand, BadKeyOrCapoIsAUsageError) {
+    WriteText(Path("c.jianpu"), CHORD_SONG);
+    struct Case {
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const std::string notAKey = " is not a key: give its tonic as the shorthand writes it after 1=, a letter C to B with # or b (C, F#, Bb, bE)\n";
+    const Case cases[] = {
+        {{"--key", "H"}, "tonvela: --key H" + notAKey},
+        {{"--key", "D3"}, "tonvela: --key D3" + notAKey},
+        {{"--key", ""}, "tonvela: --key " + notAKey},
+        {{"--capo", "12"}, "tonvela: --capo 12 is not a fret: give 0 (no capo) to 11\n"},
+        {{"--capo", "-1"}, "tonvela: --capo -1 is not a fret: give 0 (no capo) to 11\n"},
+        {{"--capo", "2x"}, "tonvela: --capo 2x is not a fret: give 0 (no capo) to 11\n"},
+        {{"--capo"}, "tonvela: --capo needs a value\n"},
+        {{"--key", "D", "--key", "E"},
+         "tonvela: --convert IN OUT takes only --key KEY and --capo FRET after OUT, each once; not understood: --key\n"},
+        {{"--tempo", "90"},
+         "tonvela: --convert IN OUT takes only --key KEY and --capo FRET after OUT, each once; not understood: --tempo\n"},
+    };
+    const std::vector<std::string> before = Files();
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--convert", "c.jianpu", "out.jianpu"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Outcome run = Run(args);
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_EQ(run.err, c.message + "Try 'tonvela --help' for more information.\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(Files(), before);
+    const Outcome help = Run({"--help"});
+    EXPECT_NE(help.out.find("--key KEY, --capo FRET"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tonvela
