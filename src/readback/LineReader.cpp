@@ -67,7 +67,7 @@ public:
         Sort();
         Columns();
         if (cols_.empty()) {
-            for (std::size_t m : in_.marks) part_.stray.push_back(m);
+            for (std::size_t m : in_.marks) part_.stray.push_back(items_[m].index);
             return std::move(part_);
         }
         Graces();
@@ -76,7 +76,11 @@ public:
         Voltas();
         Texts();
         for (std::size_t m : in_.marks)
-            if (!used_[m]) part_.stray.push_back(m);
+            if (!used_[m]) part_.stray.push_back(items_[m].index);
+        for (const TextRow* row : in_.rows)
+            for (const TextRun& run : row->runs)
+                for (std::size_t i : run.items)
+                    if (!used_[i]) part_.stray.push_back(items_[i].index);
         return std::move(part_);
     }
 
@@ -137,7 +141,7 @@ private:
         std::vector<Found> found;
         for (const TextRun& run : in_.noteRow->runs) {
             if (!AllNotes(run)) {
-                for (std::size_t i : run.items) part_.stray.push_back(i), used_[i] = true;
+                for (std::size_t i : run.items) part_.stray.push_back(items_[i].index), used_[i] = true;
                 continue;
             }
             for (std::size_t i : run.items) {

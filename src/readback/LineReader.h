@@ -51,7 +51,7 @@ struct LinePart {
     std::vector<HalfArc> starts, ends;    // split arcs, left to right
     std::vector<VoltaPart> voltas;
     std::vector<LyricRow> lyricRows;      // top to bottom
-    std::vector<std::size_t> stray;       // items it could not place
+    Objects stray;                        // the objects it could not place
 };
 
 LinePart ReadLine(const std::vector<Item>& items, const LineInput& input);

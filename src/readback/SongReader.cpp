@@ -267,7 +267,7 @@ private:
     // ending goes on, a start repeat that leads the line is the bar that ended the last.
     void JoinLine(LinePart line) {
         PageSong& song = songs_.back().page;
-        for (std::size_t i : line.stray) strays_.push_back(items_[i].index);
+        strays_.insert(strays_.end(), line.stray.begin(), line.stray.end());
         std::size_t offset = song.columns.size();
         std::size_t skip = 0;
         if (!line.columns.empty() && line.columns.front().kind == PageColumnKind::Bar &&
