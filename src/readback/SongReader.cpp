@@ -44,6 +44,21 @@ bool IsInfoText(std::u16string_view text) {
            text.starts_with(COMPOSER);
 }
 
+// Key, time, tempo and names side by side, one key among them; changes above the notes
+// stand over their notes, further apart.
+bool IsInfoRow(const TextRow& row) {
+    std::size_t keys = 0;
+    for (std::size_t k = 0; k < row.runs.size(); ++k) {
+        const TextRun& run = row.runs[k];
+        if (!IsInfoText(run.text)) return false;
+        if (ParseKeyText(run.text)) ++keys;
+        if (k > 0 && run.x - row.runs[k - 1].right > 2 * row.height && !run.text.starts_with(LYRICIST) &&
+            !run.text.starts_with(COMPOSER))
+            return false;
+    }
+    return keys == 1;
+}
+
 // What a song's objects become: its header's, its lines'.
 struct Anchor {
     bool header = false;
@@ -111,21 +126,19 @@ private:
 
     void FindAnchors() {
         const std::vector<bool> noteRows = NoteRows();
-        bool noteSeen = false;
         for (std::size_t r = 0; r < rows_.size(); ++r) {
             const TextRow& row = rows_[r];
             if (noteRows[r]) {
                 anchors_.push_back({false, r, {}, {}});
-                noteSeen = true;
                 continue;
             }
             if (row.runs.empty() || !ParseKeyText(row.runs.front().text)) continue;
             // A key change above a note is one text; a header's key stands with its time,
-            // tempo or names, or under the title, or before any music.
-            const bool withInfo = row.runs.size() >= 2 && std::ranges::all_of(row.runs, [](const TextRun& run) { return IsInfoText(run.text); });
-            const bool underTitle = r > 0 && !IsNoteRow(rows_[r - 1]) && rows_[r - 1].height > 1.4 * row.height &&
+            // tempo or names, or under the title, or before anything else.
+            const bool withInfo = row.runs.size() >= 2 && IsInfoRow(row);
+            const bool underTitle = r > 0 && !IsNoteRow(rows_[r - 1]) && rows_[r - 1].height > 1.6 * row.height &&
                                     row.y - rows_[r - 1].bottom < 3 * row.height;
-            if (withInfo || underTitle || !noteSeen) anchors_.push_back({true, r, {}, {}});
+            if (withInfo || underTitle || anchors_.empty()) anchors_.push_back({true, r, {}, {}});
         }
     }
 

@@ -31,9 +31,10 @@ inline ReadResult ReadBack(const CMuList& objects) {
     return ReadSongs(view);
 }
 
-inline Melody ParseClean(const std::string& text) {
+// The melody of a text that reads without errors (and, unless `warnings`, without warnings).
+inline Melody ParseClean(const std::string& text, bool warnings = false) {
     shorthand::ShorthandResult result = shorthand::ReadShorthand(text);
-    EXPECT_TRUE(result.diagnostics.empty())
+    EXPECT_TRUE(warnings ? !HasErrors(result.diagnostics) : result.diagnostics.empty())
         << text << "\n" << (result.diagnostics.empty() ? "" : Utf16ToUtf8(Describe(result.diagnostics.front())));
     return std::move(result.melody);
 }
