@@ -41,6 +41,7 @@ struct LyricRow {
     double offset = 0;
     double height = 0;
     std::u16string label;
+    std::size_t labelColumn = 0;          // the note it stands before
     std::vector<std::pair<std::size_t, std::u16string>> syllables;
     Objects objects;
 };

@@ -85,6 +85,7 @@ public:
         rows_ = GroupTextRows(items_, chars);
         LiftSigns();
         FindAnchors();
+        BarOnlyLines();
         Distribute();
         ReadAnchors();
         Finish();
@@ -140,6 +141,42 @@ private:
                                     row.y - rows_[r - 1].bottom < 3 * row.height;
             if (withInfo || underTitle || anchors_.empty()) anchors_.push_back({true, r, {}, {}});
         }
+    }
+
+    // Bar lines and dashes that cross no note row make a line of their own (a bar held
+    // with dashes only, a final bar carried to the next line), standing in for its row.
+    void BarOnlyLines() {
+        std::vector<double> middles;
+        for (const Anchor& a : anchors_)
+            if (!a.header) middles.push_back(rows_[a.row].My());
+        std::sort(middles.begin(), middles.end());
+        std::vector<std::size_t> orphans;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const Item& it = items_[i];
+            if (!IsBarKind(it.kind) && it.kind != ItemKind::Dash) continue;
+            const auto near = std::lower_bound(middles.begin(), middles.end(), it.My());
+            const double reach = std::max(it.cy, 0.02);
+            const bool covered = (near != middles.end() && *near - it.My() < reach) ||
+                                 (near != middles.begin() && it.My() - *(near - 1) < reach);
+            if (!covered) orphans.push_back(i);
+        }
+        std::sort(orphans.begin(), orphans.end(), [this](std::size_t a, std::size_t b) { return items_[a].My() < items_[b].My(); });
+        for (std::size_t k = 0; k < orphans.size();) {
+            const Item& first = items_[orphans[k]];
+            // The digit height the sign stands for: a bar line is a fifth taller, a dash half as tall.
+            const double h = std::max(first.kind == ItemKind::Dash ? first.cy * 2 : first.cy / 1.2, 1e-6);
+            std::size_t end = k + 1;
+            while (end < orphans.size() && items_[orphans[end]].My() - first.My() < 0.5 * h) ++end;
+            TextRow row;
+            row.height = h;
+            row.y = first.My() - h / 2;
+            row.bottom = row.y + h;
+            rows_.push_back(std::move(row));
+            anchors_.push_back({false, rows_.size() - 1, {}, {}});
+            k = end;
+        }
+        std::stable_sort(anchors_.begin(), anchors_.end(),
+                         [this](const Anchor& a, const Anchor& b) { return rows_[a.row].My() < rows_[b.row].My(); });
     }
 
     // Every other row and mark goes to the anchor above or below it: between two anchors,
@@ -373,20 +410,24 @@ private:
         double first = song.lyricRows.front().offset;
         for (const LyricRow& row : song.lyricRows) first = std::min(first, row.offset);
         const double pitch = song.pitch.value_or(1.28 * song.lyricRows.front().height);
+        std::vector<bool> begun;
         for (const LyricRow& row : song.lyricRows) {
             const double slot = pitch > 0 ? std::round((row.offset - first) / pitch) : 0;
             const auto v = static_cast<std::size_t>(std::clamp(slot, 0.0, static_cast<double>(MAX_VERSES - 1)));
             PageSong& page = song.page;
-            if (!row.label.empty()) {
-                if (page.verseLabels.size() <= v) page.verseLabels.resize(v + 1);
-                if (page.verseLabels[v].empty()) page.verseLabels[v] = row.label;
-            }
-            for (const auto& [column, text] : row.syllables) {
-                auto& syllables = page.columns[column].syllables;
-                if (syllables.size() <= v) syllables.resize(v + 1);
-                syllables[v] += text;
-            }
+            if (page.verseLabels.size() <= v) page.verseLabels.resize(v + 1), begun.resize(v + 1, false);
+            // A label stands only before a verse's first syllable; past it, it is a syllable.
+            if (!row.label.empty() && !begun[v] && page.verseLabels[v].empty()) page.verseLabels[v] = row.label;
+            else if (!row.label.empty()) Syllable(page, row.labelColumn, v, row.label);
+            begun[v] = begun[v] || !row.syllables.empty();
+            for (const auto& [column, text] : row.syllables) Syllable(page, column, v, text);
         }
+    }
+
+    static void Syllable(PageSong& page, std::size_t column, std::size_t v, const std::u16string& text) {
+        auto& syllables = page.columns[column].syllables;
+        if (syllables.size() <= v) syllables.resize(v + 1);
+        syllables[v] += text;
     }
 
     void CloseSong() {
