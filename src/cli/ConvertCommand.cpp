@@ -16,6 +16,7 @@
 #include "files/ScoreFileIo.h"
 #include "files/SongFileIo.h"
 #include "cli/ToolMessages.h"
+#include "readback/SongReader.h"
 #include "shorthand/ShorthandWriter.h"
 #include "export/ScoreJson.h"
 #include "export/ScorePdf.h"
@@ -62,8 +63,8 @@ constexpr const char* HELP_TEXT =
     "                              page to OUT, several to OUT-1.svg, OUT-2.svg, ...\n"
     "                      .jianpu the song as text in the jianpu shorthand (see\n"
     "                              below), as the editor's jianpu panel shows it;\n"
-    "                              IN must be a song or a MusicXML file (songs are\n"
-    "                              not yet read back from a score file's pages)\n"
+    "                              from a score file, the songs read back from its\n"
+    "                              pages, one after another, each with its header\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
     "  -p, --print FILE  Print every page of the score file FILE on the default\n"
@@ -180,8 +181,25 @@ QString WriteSvgOutput(InputDocument& input, const QString& out) {
 
 QString WriteScoreOutput(InputDocument& input, const QString& out) { return SaveScoreFile(*input.document, out); }
 
+// A score file has no melody of its own: its songs are read back from its objects, one
+// after another, each with its header; what the reader could not place goes to standard
+// error. A score with no song in it writes nothing.
 QString WriteShorthandOutput(InputDocument& input, const QString& out) {
-    const std::string text = shorthand::WriteShorthand(*input.melody);
+    std::string text;
+    if (input.melody) {
+        text = shorthand::WriteShorthand(*input.melody);
+    } else {
+        const std::vector<CMuObj*> refs = input.document->objects.Refs();
+        const std::vector<const CMuObj*> objects(refs.begin(), refs.end());
+        const readback::ReadResult read = readback::ReadSongs(objects);
+        for (const readback::ReadWarning& warning : read.warnings)
+            PrintError(QStringLiteral("%1（%2 个对象）").arg(QString::fromStdU16String(warning.message)).arg(warning.objects.size()));
+        if (read.songs.empty()) return QStringLiteral("没有读出乐曲：乐谱中找不到简谱的音符行");
+        for (std::size_t k = 0; k < read.songs.size(); ++k) {
+            if (k > 0) text += '\n';
+            text += shorthand::WriteShorthand(read.songs[k].melody);
+        }
+    }
     return WriteWholeFile(out, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
@@ -194,32 +212,17 @@ struct OutputFormat {
     // painting; one is made, on the offscreen platform unless another is chosen, before
     // such a writer runs.
     bool needsGui;
-    // Formats of the song rather than the page need IN's melody, which only songs and
-    // MusicXML files have: a score file is not yet read back into one.
-    bool needsMelody;
     QString (*write)(InputDocument& input, const QString& out);
 };
 
 constexpr OutputFormat OUTPUT_FORMATS[] = {
-    {".qr604", false, false, &WriteScoreOutput},
-    {".json", false, false, &WriteJsonOutput},
-    {".png", true, false, &WritePngOutput},
-    {".pdf", true, false, &WritePdfOutput},
-    {".svg", true, false, &WriteSvgOutput},
-    {".jianpu", false, true, &WriteShorthandOutput},
+    {".qr604", false, &WriteScoreOutput},
+    {".json", false, &WriteJsonOutput},
+    {".png", true, &WritePngOutput},
+    {".pdf", true, &WritePdfOutput},
+    {".svg", true, &WriteSvgOutput},
+    {".jianpu", false, &WriteShorthandOutput},
 };
-
-// The suffixes of the inputs that have a melody, as IN may end: ".jianpu, .txt, ... or .mxl".
-QString MelodySuffixes() {
-    QStringList suffixes;
-    for (const InputKindEntry& kind : InputKinds()) {
-        if (kind.scoreFile) continue;
-        for (std::string_view suffix : kind.suffixes)
-            suffixes << QLatin1Char('.') + QLatin1StringView(suffix.data(), static_cast<qsizetype>(suffix.size()));
-    }
-    const QString last = suffixes.takeLast();
-    return suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
-}
 
 // The format for OUT: JSON for standard output, otherwise by extension.
 const OutputFormat* FindOutputFormat(const QString& out) {
@@ -265,12 +268,6 @@ int RunConvert(int argc, char** argv) {
                            ".jianpu, or be - for standard output")
                 .arg(out));
 
-    if (format->needsMelody && InputKindOf(in).scoreFile) {
-        PrintError(QStringLiteral("cannot write %1 as shorthand: it is a score file, and songs are not yet read back "
-                                  "from a score's pages; IN must end in %2")
-                       .arg(in, MelodySuffixes()));
-        return EXIT_FAILED;
-    }
     InputDocument loaded = ReadInput(in);
     if (!loaded.document) {
         if (!loaded.error.isEmpty()) PrintError(loaded.error);

@@ -961,18 +961,15 @@ TEST_F(ConvertCommand, SongsAndMusicXmlAreWrittenAsShorthand) {
     EXPECT_EQ(ReadText(Path("song.musicxml")), TWO_PART_SONG);
 }
 
-// What fails for the other formats fails here too, and a score file is refused for now:
+// What fails for the other formats fails here too, and a score with no song in it fails:
 // the reason on standard error, exit status 1, the old file as it was and nothing new.
 TEST_F(ConvertCommand, ShorthandFailuresLeaveOutAlone) {
     WriteText(Path("bad.jianpu"), "title=x\n1 2 | 3 4\n  5 1z 3( |\n");
     WriteText(Path("rests.musicxml"), "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">"
                                      "<measure><note><rest/><duration>4</duration></note></measure></part></score-partwise>");
     WriteText(Path("score.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("empty.QR604"), "");
     WriteText(Path("kept.jianpu"), "keep me");
-    const auto scoreRefusal = [](const std::string& name) {
-        return "cannot write " + name + " as shorthand: it is a score file, and songs are not yet read back from a "
-               "score's pages; IN must end in .jianpu, .txt, .musicxml, .xml or .mxl\n";
-    };
     struct Case {
         const char* in;
         std::string err;
@@ -981,8 +978,8 @@ TEST_F(ConvertCommand, ShorthandFailuresLeaveOutAlone) {
         {"bad.jianpu", "第 3 行第 5 列：无法识别的记号「1z」\n第 3 行第 8 列：连线没有结束：缺少「)」\n"},
         {"rests.musicxml", "无法打开 MusicXML 文件“rests.musicxml”：乐谱中没有音符。\n"},
         {"missing.txt", "missing.txt was not found.\n"},
-        {"score.QR604", scoreRefusal("score.QR604")},
-        {"missing.QR604", scoreRefusal("missing.QR604")},
+        {"empty.QR604", "没有读出乐曲：乐谱中找不到简谱的音符行\n"},
+        {"missing.QR604", "missing.QR604 was not found.\n"},
     };
     const std::vector<std::string> before = Files();
     for (const Case& c : cases) {
@@ -995,6 +992,20 @@ TEST_F(ConvertCommand, ShorthandFailuresLeaveOutAlone) {
     }
     EXPECT_EQ(ReadText(Path("kept.jianpu")), "keep me");
     EXPECT_EQ(Files(), before);
+}
+
+// A song set as a score reads back from the score's pages: the same shorthand again, for
+// each song one after another.
+TEST_F(ConvertCommand, ScoreFileGivesTheSongsReadFromItsPages) {
+    WriteText(Path("song.jianpu"), SONG);
+    ASSERT_EQ(Run({"--convert", "song.jianpu", "song.QR604"}).exitCode, 0);
+    ASSERT_EQ(Run({"--convert", "song.jianpu", "direct.jianpu"}).exitCode, 0);
+    const Outcome run = Run({"--convert", "song.QR604", "back.jianpu"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadText(Path("back.jianpu")), ReadText(Path("direct.jianpu")));
+    const Outcome toStdout = Run({"--convert", "song.QR604", "-"});
+    EXPECT_EQ(toStdout.exitCode, 0);
 }
 
 // Through the program's safe write: a file system that takes no file keeps the old one.
