@@ -67,7 +67,7 @@ public:
         Sort();
         Columns();
         if (cols_.empty()) {
-            for (std::size_t m : in_.marks) part_.stray.push_back(m);
+            for (std::size_t m : in_.marks) part_.stray.push_back(items_[m].index);
             return std::move(part_);
         }
         Graces();
@@ -76,7 +76,11 @@ public:
         Voltas();
         Texts();
         for (std::size_t m : in_.marks)
-            if (!used_[m]) part_.stray.push_back(m);
+            if (!used_[m]) part_.stray.push_back(items_[m].index);
+        for (const TextRow* row : in_.rows)
+            for (const TextRun& run : row->runs)
+                for (std::size_t i : run.items)
+                    if (!used_[i]) part_.stray.push_back(items_[i].index);
         return std::move(part_);
     }
 
@@ -95,7 +99,11 @@ private:
                     heights.push_back(items_[i].cy);
                     tops.push_back(items_[i].y);
                 }
-        if (heights.empty()) return;
+        if (heights.empty()) {
+            h_ = std::max(in_.noteRow->height, 1e-9);
+            top_ = in_.noteRow->y;
+            return;
+        }
         std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
         std::nth_element(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(tops.size() / 2), tops.end());
         h_ = std::max(heights[heights.size() / 2], 1e-9);
@@ -126,6 +134,7 @@ private:
             default: break;
             }
         }
+        std::sort(lines_.begin(), lines_.end(), [this](std::size_t a, std::size_t b) { return items_[a].x < items_[b].x; });
     }
 
     void Columns() {
@@ -137,7 +146,7 @@ private:
         std::vector<Found> found;
         for (const TextRun& run : in_.noteRow->runs) {
             if (!AllNotes(run)) {
-                for (std::size_t i : run.items) part_.stray.push_back(i), used_[i] = true;
+                for (std::size_t i : run.items) part_.stray.push_back(items_[i].index), used_[i] = true;
                 continue;
             }
             for (std::size_t i : run.items) {
@@ -239,13 +248,17 @@ private:
             else if (dot.My() > d.y + DOWN_FROM * d.cy && dot.My() < d.y + DOWN_REACH * d.cy) ++down, Take(i, note.objects);
         });
         note.octave = std::clamp(up - down, -3, 3);
-        const ByX lines(items_, lines_);
         const double mx = d.Mx();
-        // An underline is every note's it passes under: one per note or one per group.
+        // An underline is every note's it passes under: one per note or one per group. The
+        // lines that start nearest before the digit's middle are looked at first.
         const std::uint8_t role = small ? 2 : 1;
-        lines.Within(mx - 8 * height, mx + 8 * height, [&](std::size_t i) {
+        const auto after = std::upper_bound(lines_.begin(), lines_.end(), mx,
+                                            [this](double v, std::size_t i) { return v < items_[i].x; });
+        std::size_t looked = 0;
+        for (auto it = after; it != lines_.begin() && looked < 4 * MAX_LOOK; ++looked) {
+            const std::size_t i = *--it;
             const Item& line = items_[i];
-            if ((Used(i) && lineRole_[i] != role) || line.x > mx || line.Right() < mx || line.cy > 0.5 * height) return;
+            if ((Used(i) && lineRole_[i] != role) || line.Right() < mx || line.cy > 0.5 * height) continue;
             // A grace note's lines stay above the underlines of the notes around it.
             const double from = small ? 0.8 : 0.7, to = small ? 1.7 : 2.0;
             if (line.My() > d.y + from * d.cy && line.My() < d.y + to * d.cy) {
@@ -253,7 +266,7 @@ private:
                 lineRole_[i] = role;
                 Take(i, note.objects);
             }
-        });
+        }
         note.levels = std::min(note.levels, 5);
         const ByX signs(items_, signs_);
         std::optional<std::size_t> sign;
@@ -515,7 +528,7 @@ private:
             if (Used(m)) ink = std::max(ink, items_[m].Bottom());
         if (first == 1) ink = std::max(ink, below[0]->bottom);
         for (std::size_t r = first; r < below.size(); ++r) {
-            part_.lyricRows.push_back({below[r]->y - ink, below[r]->height, {}, {}, {}});
+            part_.lyricRows.push_back({below[r]->y - ink, below[r]->height, {}, 0, {}, {}});
             Verse(*below[r], part_.lyricRows.back());
         }
     }
@@ -575,9 +588,11 @@ private:
             PageColumn& column = part_.columns[c];
             // A label stands close before the verse's first syllable ("2." as a person writes it).
             const bool label = r + 1 < row.runs.size() && !lastColumn && out.label.empty() &&
+                               row.runs[r + 1].text != u"-" &&
                                (row.runs[r + 1].x - run.right < 0.2 * h_ || LooksLikeLabel(run.text));
             if (label) {
                 out.label = run.text;
+                out.labelColumn = c;
             } else if (!out.syllables.empty() && out.syllables.back().first == c) {
                 out.syllables.back().second += run.text;
             } else {

@@ -41,6 +41,7 @@ struct LyricRow {
     double offset = 0;
     double height = 0;
     std::u16string label;
+    std::size_t labelColumn = 0;          // the note it stands before
     std::vector<std::pair<std::size_t, std::u16string>> syllables;
     Objects objects;
 };
@@ -51,7 +52,7 @@ struct LinePart {
     std::vector<HalfArc> starts, ends;    // split arcs, left to right
     std::vector<VoltaPart> voltas;
     std::vector<LyricRow> lyricRows;      // top to bottom
-    std::vector<std::size_t> stray;       // items it could not place
+    Objects stray;                        // the objects it could not place
 };
 
 LinePart ReadLine(const std::vector<Item>& items, const LineInput& input);

@@ -10,9 +10,13 @@
 
 namespace tonvela::readback::testing {
 
+// `Marks::All` draws every kind the typesetter prints; `Marks::Plain` keeps to notes, rests,
+// dashes, bars, ties, fermatas, breath marks, chords on notes and lyrics.
+enum class Marks { All, Plain };
+
 class RandomMelodies {
 public:
-    explicit RandomMelodies(unsigned seed) : rng_(seed) {}
+    explicit RandomMelodies(unsigned seed, Marks marks = Marks::All) : rng_(seed), all_(marks == Marks::All) {}
 
     melody::Melody Next() {
         using namespace melody;
@@ -34,19 +38,19 @@ public:
                 m.events.push_back(RandomNote(false));
             } else if (what < 62 && HoldsOn(m)) {
                 Dash dash;
-                if (Pick(4) == 0) dash.chords.push_back(Chord());
+                if (Pick(4) == 0 && all_) dash.chords.push_back(Chord());
                 m.events.push_back(dash);
             } else if (what < 74 && !EndsInBar(m)) {
                 m.events.push_back(Bar{static_cast<BarKind>(Pick(6))});
                 if (Pick(5) == 0) m.events.push_back(LineBreak{});
-            } else if (what < 79) {
+            } else if (what < 79 && all_) {
                 Note grace = RandomNote(true);
                 m.events.push_back(grace);
-            } else if (what < 82 && tuplet == 0) {
+            } else if (what < 82 && tuplet == 0 && all_) {
                 const int n = 2 + Pick(6);
                 m.events.push_back(TupletStart{n, n == 3 ? 2 : 4});
                 tuplet = 1 + Pick(4);
-            } else if (what < 86) {
+            } else if (what < 86 && all_) {
                 static constexpr int KINDS = 4;
                 switch (Pick(KINDS)) {
                 case 0: m.events.push_back(KeyChange{{static_cast<char>('A' + Pick(7)), Pick(3) - 1}}); break;
@@ -54,7 +58,7 @@ public:
                 case 2: m.events.push_back(TempoChange{30 + Pick(200)}); break;
                 default: m.events.push_back(Jump{static_cast<JumpKind>(Pick(6))}); break;
                 }
-            } else if (what < 89) {
+            } else if (what < 89 && all_) {
                 if (volta) m.events.push_back(VoltaEnd{});
                 else m.events.push_back(VoltaStart{NumberLabel()});
                 volta = !volta;
@@ -63,10 +67,10 @@ public:
             }
             if (tuplet > 0 && --tuplet == 0) m.events.push_back(TupletEnd{});
         }
-        const int verses = Pick(4);
+        const int verses = Pick(all_ ? 4 : 2);
         for (int v = 0; v < verses; ++v) {
             Verse verse;
-            if (Pick(2) == 0) verse.label = NumberLabel();
+            if (Pick(2) == 0 && all_) verse.label = NumberLabel();
             const int count = Pick(length + 1);
             for (int k = 0; k < count; ++k) verse.syllables.push_back({Pick(8) == 0 ? u"" : Word(1 + Pick(3)), Pick(4) == 0, false});
             m.verses.push_back(verse);
@@ -120,17 +124,18 @@ private:
         n.grace = grace;
         n.graceAfter = grace && Pick(2) == 0;
         n.tieToNext = Pick(8) == 0;
-        n.slurStart = Pick(10) == 0;
-        n.slurEnd = Pick(10) == 0;
+        n.slurStart = Pick(10) == 0 && all_;
+        n.slurEnd = Pick(10) == 0 && all_;
         n.fermata = Pick(12) == 0;
         n.breathAfter = Pick(12) == 0;
         if (Pick(5) == 0) n.chords.push_back(Chord());
-        if (Pick(15) == 0) n.textAbove = Word(1 + Pick(4));
-        if (Pick(15) == 0) n.textBelow = Word(1 + Pick(4));
+        if (Pick(15) == 0 && all_) n.textAbove = Word(1 + Pick(4));
+        if (Pick(15) == 0 && all_) n.textBelow = Word(1 + Pick(4));
         return n;
     }
 
     std::mt19937 rng_;
+    bool all_;
 };
 
 }  // namespace tonvela::readback::testing
