@@ -14,7 +14,11 @@
 #include "melody/ChordSymbol.h"
 #include "melody/MusicText.h"
 #include "readback/SongReader.h"
+#include "model/LineObjects.h"
 #include "resources/CommandIds.h"
+#include "resources/CommandTable.h"
+#include "shell/ResourceText.h"
+#include "shell/StatusBar.h"
 #include "shell/TransposeDialog.h"
 #include "typeset/Metrics.h"
 
@@ -158,6 +162,26 @@ TEST_F(JianpuTransposeTest, CancelChangesNothing) {
     EXPECT_EQ(ScoreFileBytes(doc), before);
     ASSERT_TRUE(Frame().RunCommand(cmd::EDIT_UNDO));  // the placing, and nothing after it
     EXPECT_TRUE(doc.objects.empty());
+}
+
+// Objects that hold no song: no dialog, the status bar says so, nothing changes.
+TEST_F(JianpuTransposeTest, ObjectsWithoutASongAreToldInTheStatusBar) {
+    Docs().NewDocument();
+    CVantoView* view = ActiveView();
+    CVantoDoc& doc = view->GetDocument();
+    auto stray = std::make_unique<CMuLine>();
+    stray->x = 0.5;
+    stray->y = 0.2;
+    stray->cx = 0.2;
+    stray->cy = 0.002;
+    doc.Adopt(std::move(stray));
+    view->RebuildCanvas();
+    const QByteArray before = ScoreFileBytes(doc);
+    Frame().RefreshCommandStates();
+    ASSERT_TRUE(Frame().Action(cmd::EDIT_TRANSPOSE)->isEnabled());
+    ASSERT_TRUE(Frame().RunCommand(cmd::EDIT_TRANSPOSE));  // would wait on a dialog if one showed
+    EXPECT_EQ(Frame().Status()->currentMessage(), ResText(res::TRANSPOSE_NO_SONG));
+    EXPECT_EQ(ScoreFileBytes(doc), before);
 }
 
 // The box writes the header line into the text and takes it out again; the text typed or
