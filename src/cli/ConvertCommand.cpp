@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -384,8 +385,12 @@ void MoveSongs(InputDocument& input, InputSongList& songs, const SongMove& move)
         typeset::SetSong set = SetSongMelody(songs.melodies[k], SettingsInPlaceOf(old)).song;
         std::vector<std::unique_ptr<CMuObj>> objects = set.objects.ReleaseAll();
         MoveToPlaceOf(old, objects);
-        document.objects.TakeAll(old);
-        for (auto& object : objects) document.objects.Append(std::move(object));
+        document.RemoveAll(old);
+        for (auto& object : objects) {
+            // A song that grew may reach a page further.
+            document.pageCount = std::max(document.pageCount, PagesReaching(object->y + object->cy));
+            document.Adopt(std::move(object));
+        }
     }
 }
 
