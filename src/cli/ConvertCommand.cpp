@@ -453,13 +453,12 @@ int RunConvert(int argc, char** argv) {
     }
     InputSongList songs;
     if (format->writeSongs || move.Any()) songs = InputSongs(loaded);
-    if (move.Any()) MoveSongs(loaded, songs, move);
     QString error;
-    if (format->writeSongs) {
-        error = songs.melodies.empty() ? QStringLiteral("没有读出乐曲：乐谱中找不到简谱的音符行")
-                                       : format->writeSongs(songs.melodies, out);
+    if ((format->writeSongs || move.Any()) && songs.melodies.empty()) {
+        error = QStringLiteral("没有读出乐曲：乐谱中找不到简谱的音符行");
     } else {
-        error = format->writePages(loaded, out);
+        if (move.Any()) MoveSongs(loaded, songs, move);
+        error = format->writeSongs ? format->writeSongs(songs.melodies, out) : format->writePages(loaded, out);
     }
     if (!error.isEmpty()) {
         PrintError(error);

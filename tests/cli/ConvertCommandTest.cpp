@@ -1245,6 +1245,13 @@ TEST_F(ConvertCommand, KeyAndCapoSetThePagesAgain) {
     ASSERT_EQ(Run({"--convert", "d.jianpu", "direct.json"}).exitCode, 0);
     ASSERT_EQ(Run({"--convert", "c.jianpu", "moved.json", "--capo", "2", "--key", "D"}).exitCode, 0);
     EXPECT_EQ(ReadText(Path("moved.json")), ReadText(Path("direct.json")));
+    // A score with no song has nothing to move: said, and nothing written.
+    WriteText(Path("empty.QR604"), "");
+    const std::vector<std::string> before = Files();
+    const Outcome none = Run({"--convert", "empty.QR604", "none.QR604", "--key", "D"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, "没有读出乐曲：乐谱中找不到简谱的音符行\n");
+    EXPECT_EQ(Files(), before);
 }
 
 // Values that are no key or fret, and options that are not these, are usage errors that

@@ -149,6 +149,29 @@ TEST_F(JianpuTransposeTest, EverySongOfTheSelectionMovesAndTakesTheCapo) {
     EXPECT_EQ(ScoreFileBytes(doc), before);
 }
 
+// The dialog starts from the song's key by its pitch among the twelve it offers, and its
+// capo within 0 to 11; it answers the usual key of the pitch chosen.
+TEST_F(JianpuTransposeTest, TheDialogStartsFromTheSongsKeyAndCapo) {
+    struct Case {
+        melody::Key key;
+        int capo;
+        const char* shown;
+        int capoShown;
+    };
+    for (const Case& c : {Case{{'C', 0}, 0, "1=C", 0}, Case{{'C', 1}, 2, "1=♭D", 2}, Case{{'A', 1}, 11, "1=♭B", 11},
+                          Case{{'F', -1}, 12, "1=E", 11}, Case{{'B', 1}, -3, "1=C", 0}, Case{{'G', 1}, 5, "1=♭A", 5}}) {
+        SCOPED_TRACE(c.shown);
+        TransposeDialog dialog({c.key, c.capo});
+        EXPECT_EQ(dialog.KeyBox()->currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(dialog.CapoBox()->value(), c.capoShown);
+        dialog.KeyBox()->setCurrentIndex(dialog.KeyBox()->findText(QStringLiteral("1=♯F")));
+        dialog.CapoBox()->setValue(3);
+        const TransposeChoice choice = dialog.Choice();
+        EXPECT_EQ(choice.key, (melody::Key{'F', 1}));
+        EXPECT_EQ(choice.capo, 3);
+    }
+}
+
 TEST_F(JianpuTransposeTest, CancelChangesNothing) {
     Docs().NewDocument();
     CVantoView* view = ActiveView();
