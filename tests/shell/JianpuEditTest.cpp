@@ -245,12 +245,7 @@ TEST_F(JianpuEditTest, ObjectsTheReadingLeavesOutStayAndAreNamedInTheList) {
     Panel().Place();
     CVantoDoc& doc = view->GetDocument();
     // A stray line of the user's, far below the song.
-    auto stray = std::make_unique<CMuLine>();
-    stray->x = 0.5;
-    stray->y = 1.2;
-    stray->cx = 0.2;
-    stray->cy = 0.002;
-    CMuObj* strayObject = doc.Adopt(std::move(stray));
+    CMuObj* strayObject = AdoptStrayLine(doc, 1.2);
     view->RebuildCanvas();
     view->SetSelection({});
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "files/SongSetting.h"
+#include "model/LineObjects.h"
 #include "shell/JianpuPanel.h"
 #include "shell/JianpuPreview.h"
 #include "shell/ShellTestSupport.h"
@@ -31,6 +32,16 @@ inline QString LongSong(int bars) {
 inline QByteArray SetBytes(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return ScoreFileBytes(*ScoreOfSong(SetSongText(std::string_view(utf8.constData(), std::size_t(utf8.size()))).song));
+}
+
+// A line of the user's that belongs to no song, at height `y` (page widths), in the score.
+inline CMuObj* AdoptStrayLine(CVantoDoc& doc, double y) {
+    auto stray = std::make_unique<CMuLine>();
+    stray->x = 0.5;
+    stray->y = y;
+    stray->cx = 0.2;
+    stray->cy = 0.002;
+    return doc.Adopt(std::move(stray));
 }
 
 class JianpuPanelTest : public ShellFrameTest {

@@ -14,7 +14,6 @@
 #include "melody/ChordSymbol.h"
 #include "melody/MusicText.h"
 #include "readback/SongReader.h"
-#include "model/LineObjects.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
 #include "shell/ResourceText.h"
@@ -192,12 +191,7 @@ TEST_F(JianpuTransposeTest, ObjectsWithoutASongAreToldInTheStatusBar) {
     Docs().NewDocument();
     CVantoView* view = ActiveView();
     CVantoDoc& doc = view->GetDocument();
-    auto stray = std::make_unique<CMuLine>();
-    stray->x = 0.5;
-    stray->y = 0.2;
-    stray->cx = 0.2;
-    stray->cy = 0.002;
-    doc.Adopt(std::move(stray));
+    AdoptStrayLine(doc, 0.2);
     view->RebuildCanvas();
     const QByteArray before = ScoreFileBytes(doc);
     Frame().RefreshCommandStates();
