@@ -78,6 +78,10 @@ inline constexpr std::u16string_view ALL_FILES_FILTER = u"All Files (*.*)";
 // The jianpu panel: its title, its button, and the file filter of songs in the shorthand.
 inline constexpr std::u16string_view JIANPU_PANEL_TITLE = u"简谱输入";
 inline constexpr std::u16string_view JIANPU_PLACE_BUTTON = u"放入乐谱";
+// The button while the panel holds songs read from objects of the score, which it replaces.
+inline constexpr std::u16string_view JIANPU_REPLACE_BUTTON = u"替换所选";
+// The button that lists the shorthand's tokens, and the example an empty panel shows.
+inline constexpr std::u16string_view JIANPU_TOKENS_BUTTON = u"记号一览";
 inline constexpr std::u16string_view JIANPU_PLAY_BUTTON = u"播放";
 inline constexpr std::u16string_view JIANPU_STOP_BUTTON = u"停止播放";
 
@@ -103,6 +107,17 @@ inline constexpr std::u16string_view PLAY_NO_SOUNDFONT =
 inline constexpr std::u16string_view PLAY_SOUNDFONT_UNREADABLE = u"无法播放：音色库 %1 无法读取。";
 inline constexpr std::u16string_view PLAY_SYNTH_FAILED = u"无法播放：合成器无法启动。";
 inline constexpr std::u16string_view SONG_FILES_FILTER = u"简谱文本 (*.jianpu *.txt)";
+// The panel's check box that sets the song with its chord diagrams.
+inline constexpr std::u16string_view JIANPU_DIAGRAMS_BOX = u"和弦图";
+
+// The transposing dialog (移调): the new key and the capo, 0 for none.
+inline constexpr std::u16string_view TRANSPOSE_TITLE = u"移调";
+inline constexpr std::u16string_view TRANSPOSE_KEY_LABEL = u"新调(&K)：";
+inline constexpr std::u16string_view TRANSPOSE_CAPO_LABEL = u"变调夹(&C)：";
+inline constexpr std::u16string_view TRANSPOSE_NO_CAPO = u"不用";
+inline constexpr std::u16string_view TRANSPOSE_CAPO_SUFFIX = u" 品";
+// In the status bar when the objects hold no song to transpose.
+inline constexpr std::u16string_view TRANSPOSE_NO_SONG = u"没有可移调的乐曲：所选对象（未选对象时为整个文档）中读不出简谱";
 
 // The framework's messages, %1 the document's name.
 inline constexpr std::u16string_view SAVE_CHANGES_PROMPT = u"Save changes to %1?";

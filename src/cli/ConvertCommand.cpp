@@ -3,10 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,15 @@
 #include "cli/BookCommand.h"
 #include "cli/PrintCommand.h"
 #include "files/ScoreFileIo.h"
+#include "files/SongInPlace.h"
+#include "files/SongSetting.h"
 #include "files/SongFileIo.h"
 #include "cli/ToolMessages.h"
 #include "performance/MidiFile.h"
 #include "performance/Performance.h"
+#include "readback/SongReader.h"
+#include "melody/Transposition.h"
+#include "shorthand/Shorthand.h"
 #include "shorthand/ShorthandWriter.h"
 #include "musicxml/MusicXmlWriter.h"
 #include "export/ScoreJson.h"
@@ -38,7 +44,7 @@ bool IsStandardOutput(const QString& out) { return out == QStringLiteral("-"); }
 
 constexpr const char* HELP_TEXT =
     "Usage: tonvela [FILE...]\n"
-    "       tonvela --convert IN OUT\n"
+    "       tonvela --convert IN OUT [--key KEY] [--capo FRET]\n"
     "       tonvela --book OUT IN...\n"
     "       tonvela --print FILE\n"
     "       tonvela --print-to PRINTER FILE\n"
@@ -69,8 +75,8 @@ constexpr const char* HELP_TEXT =
     "                              page to OUT, several to OUT-1.svg, OUT-2.svg, ...\n"
     "                      .jianpu the song as text in the jianpu shorthand (see\n"
     "                              below), as the editor's jianpu panel shows it;\n"
-    "                              IN must be a song or a MusicXML file (songs are\n"
-    "                              not yet read back from a score file's pages)\n"
+    "                              from a score file, the songs read back from its\n"
+    "                              pages, one after another, each with its header\n"
     "                      .mid    the song as it is played, as a Standard MIDI File:\n"
     "                              a piano plays the melody at the song's tempo (♩=90\n"
     "                              when it gives none), repeats, endings, D.C., D.S.,\n"
@@ -87,6 +93,15 @@ constexpr const char* HELP_TEXT =
     "                              .jianpu\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
+    "  --key KEY, --capo FRET  (after OUT, in either order, each optional)\n"
+    "                    Before anything is written, IN's songs move to the key KEY\n"
+    "                    (its tonic as the shorthand writes it after 1=: C, F#, Bb,\n"
+    "                    bE): the digits stay, the key and the chord names move, each\n"
+    "                    chord spelled in the new key; and take the capo at fret FRET\n"
+    "                    (0, none, to 11), their chords printed and drawn as the\n"
+    "                    shapes played with it (1=D 选C调 变调夹2品). The pages are set\n"
+    "                    again from the moved songs; a score file's songs, read back\n"
+    "                    from its pages, are set again where they stood.\n"
     "  --book OUT IN...  Set the songs of the INs (songs and MusicXML files, read as\n"
     "                    --convert reads them) as one book: a table of contents on the\n"
     "                    first page or pages, each title with the page it starts on,\n"
@@ -289,24 +304,110 @@ constexpr OutputFormat OUTPUT_FORMATS[] = {
     {".wav", false, nullptr, &WriteWavOutput, "WAV"},
 };
 
-// IN's songs, one after another: the melody of a song or of a MusicXML file's part. A score
-// file has none until songs are read back from its pages.
-std::vector<melody::Melody> InputSongs(const InputDocument& input) {
-    std::vector<melody::Melody> songs;
-    if (input.melody) songs.push_back(*input.melody);
+// IN's songs, one after another: the melody of a song or of a MusicXML file's part; a score
+// file has no melody of its own, and its songs are read back from its objects (each with
+// the objects it was read from), what the reader could not place going to standard error.
+struct InputSongList {
+    std::vector<melody::Melody> melodies;
+    std::vector<ObjectRefs> objects;  // a score file's: each song's objects
+};
+
+InputSongList InputSongs(const InputDocument& input) {
+    InputSongList songs;
+    if (input.melody) {
+        songs.melodies.push_back(*input.melody);
+        return songs;
+    }
+    const std::vector<CMuObj*> refs = input.document->objects.Refs();
+    const std::vector<const CMuObj*> objects(refs.begin(), refs.end());
+    readback::ReadResult read = readback::ReadSongs(objects);
+    for (const readback::ReadWarning& warning : read.warnings)
+        PrintError(QStringLiteral("%1（%2 个对象）").arg(QString::fromStdU16String(warning.message)).arg(warning.objects.size()));
+    for (readback::ReadSong& song : read.songs) {
+        songs.melodies.push_back(std::move(song.melody));
+        ObjectRefs taken;
+        for (const std::size_t i : song.objects) taken.push_back(refs[i]);
+        songs.objects.push_back(std::move(taken));
+    }
     return songs;
 }
 
-// The suffixes of the inputs that have a melody, as IN may end: ".jianpu, .txt, ... or .mxl".
-QString MelodySuffixes() {
-    QStringList suffixes;
-    for (const InputKindEntry& kind : InputKinds()) {
-        if (kind.scoreFile) continue;
-        for (std::string_view suffix : kind.suffixes)
-            suffixes << QLatin1Char('.') + QLatin1StringView(suffix.data(), static_cast<qsizetype>(suffix.size()));
+// --key and --capo, after IN and OUT in either order, each optional.
+struct SongMove {
+    std::optional<melody::Key> key;
+    std::optional<int> capo;
+    bool Any() const { return key || capo; }
+};
+
+// KEY as the shorthand writes it after "1=": C, #F or F#, bB or Bb.
+std::optional<melody::Key> KeyOption(std::string_view value) {
+    if (value.empty() || value.size() > 2 || value.find_first_not_of("ABCDEFGabcdefg#") != std::string_view::npos)
+        return std::nullopt;
+    const shorthand::ShorthandResult read = shorthand::ReadShorthand("1=" + std::string(value));
+    if (!read.diagnostics.empty() || !read.melody.events.empty()) return std::nullopt;
+    return read.melody.header.key;
+}
+
+std::optional<int> CapoOption(std::string_view value) {
+    if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const int fret = std::stoi(std::string(value));
+    return fret <= melody::MAX_CAPO ? std::optional(fret) : std::nullopt;
+}
+
+// Reads the options after IN OUT into `move`; the message of what was not understood, or empty.
+QString ReadSongMove(int argc, char** argv, SongMove& move) {
+    for (int i = 4; i < argc; i += 2) {
+        const std::string_view option = argv[i];
+        const bool isKey = option == "--key";
+        if ((!isKey && option != "--capo") || (isKey ? move.key.has_value() : move.capo.has_value()))
+            return QStringLiteral("--convert IN OUT takes only --key KEY and --capo FRET after OUT, each once; "
+                                  "not understood: %1").arg(QString::fromLocal8Bit(argv[i]));
+        if (i + 1 >= argc) return QStringLiteral("%1 needs a value").arg(QString::fromLocal8Bit(argv[i]));
+        const std::string_view value = argv[i + 1];
+        if (isKey) {
+            move.key = KeyOption(value);
+            if (!move.key)
+                return QStringLiteral("--key %1 is not a key: give its tonic as the shorthand writes it after 1=, "
+                                      "a letter C to B with # or b (C, F#, Bb, bE)").arg(QString::fromLocal8Bit(argv[i + 1]));
+        } else {
+            move.capo = CapoOption(value);
+            if (!move.capo)
+                return QStringLiteral("--capo %1 is not a fret: give 0 (no capo) to %2")
+                    .arg(QString::fromLocal8Bit(argv[i + 1]))
+                    .arg(melody::MAX_CAPO);
+        }
     }
-    const QString last = suffixes.takeLast();
-    return suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    return {};
+}
+
+// The one step of --key and --capo, before anything is written: every song moved to the key
+// (the digits as they stand) and given the capo, and the pages set again from the moved
+// songs: a song or MusicXML file as a new score, a score file's songs where they stood, its
+// other objects as they were.
+void MoveSongs(InputDocument& input, InputSongList& songs, const SongMove& move) {
+    for (melody::Melody& song : songs.melodies) {
+        if (move.key) song = melody::TransposedMelody(song, *move.key);
+        if (move.capo) song.header.capo = *move.capo;
+    }
+    if (input.melody) {
+        input.melody = songs.melodies.front();
+        input.document = ScoreOfSong(SetSongMelody(*input.melody).song);
+        return;
+    }
+    CVantoDoc& document = *input.document;
+    for (std::size_t k = 0; k < songs.melodies.size(); ++k) {
+        const ObjectRefs& old = songs.objects[k];
+        typeset::SetSong set = SetSongMelody(songs.melodies[k], SettingsInPlaceOf(old)).song;
+        std::vector<std::unique_ptr<CMuObj>> objects = set.objects.ReleaseAll();
+        MoveToPlaceOf(old, objects);
+        document.RemoveAll(old);
+        for (auto& object : objects) {
+            // A song that grew may reach a page further.
+            document.pageCount = std::max(document.pageCount, PagesReaching(object->y + object->cy));
+            document.Adopt(std::move(object));
+        }
+    }
 }
 
 // The format for OUT: JSON for standard output, otherwise by extension.
@@ -336,7 +437,9 @@ InputDocument ReadInput(const QString& in) {
 }
 
 int RunConvert(int argc, char** argv) {
-    if (argc != 4) return UsageError(QStringLiteral("--convert needs two arguments: IN OUT"));
+    if (argc < 4) return UsageError(QStringLiteral("--convert needs two arguments: IN OUT"));
+    SongMove move;
+    if (QString error = ReadSongMove(argc, argv, move); !error.isEmpty()) return UsageError(error);
     // A name that does not survive decoding would be read or written under another name.
     for (const char* name : {argv[2], argv[3]}) {
         if (!IsRepresentableName(name)) {
@@ -353,13 +456,6 @@ int RunConvert(int argc, char** argv) {
                            ".jianpu, .mid, .musicxml, .xml or .wav, or be - for standard output")
                 .arg(out));
 
-    if (format->writeSongs && InputKindOf(in).scoreFile) {
-        PrintError(QStringLiteral("cannot write %1 as %2: it is a score file, and songs are not yet read back "
-                                  "from a score's pages; IN must end in %3")
-                       .arg(in, QLatin1StringView(format->songFormat.data(), qsizetype(format->songFormat.size())),
-                            MelodySuffixes()));
-        return EXIT_FAILED;
-    }
     InputDocument loaded = ReadInput(in);
     if (!loaded.document) {
         if (!loaded.error.isEmpty()) PrintError(loaded.error);
@@ -371,7 +467,15 @@ int RunConvert(int argc, char** argv) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         gui = std::make_unique<QGuiApplication>(argc, argv);
     }
-    const QString error = WriteConversion(loaded, InputSongs(loaded), out);
+    InputSongList songs;
+    if (format->writeSongs || move.Any()) songs = InputSongs(loaded);
+    QString error;
+    if ((format->writeSongs || move.Any()) && songs.melodies.empty()) {
+        error = QStringLiteral("没有读出乐曲：乐谱中找不到简谱的音符行");
+    } else {
+        if (move.Any()) MoveSongs(loaded, songs, move);
+        error = WriteConversion(loaded, songs.melodies, out);
+    }
     if (!error.isEmpty()) {
         PrintError(error);
         return EXIT_FAILED;

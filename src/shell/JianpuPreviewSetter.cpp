@@ -14,6 +14,7 @@ PreviewSetting SetPreview(const QByteArray& utf8, int pageWidth, std::uint64_t v
     PreviewSetting preview{.version = version,
                            .diagnostics = std::move(setting.diagnostics),
                            .placeable = placeable,
+                           .chordDiagrams = setting.melody.header.chordDiagrams,
                            .score = ScoreOfSong(std::move(setting.song))};
     preview.score->LayoutAll(pageWidth);
     preview.score->LowestBottom();  // builds the page index here rather than at the first paint

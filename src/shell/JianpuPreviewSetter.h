@@ -30,6 +30,7 @@ struct PreviewSetting {
     std::uint64_t version = 0;  // of the text, as its owner counts its changes
     std::vector<melody::Diagnostic> diagnostics;
     bool placeable = false;  // read without errors, and something to place
+    bool chordDiagrams = false;  // the text asks for the song's chord diagrams
     std::unique_ptr<CVantoDoc> score;
 };
 

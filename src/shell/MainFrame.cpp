@@ -33,6 +33,7 @@
 #include "shell/RecentFileList.h"
 #include "shell/ResourceText.h"
 #include "shell/ShellPrompts.h"
+#include "shell/SongTransposing.h"
 #include "shell/StatusBar.h"
 #include "shell/ToolbarIcons.h"
 #include "resources/CommandIds.h"
@@ -49,6 +50,9 @@ const char* const NO_TOOLTIP = "tonvelaNoToolTip";
 
 // The window menu lists this many windows, as the window menus of the desktop do.
 constexpr int WINDOW_LIST_LIMIT = 9;
+
+// A command's own message stays in the status bar this long.
+constexpr int STATUS_MESSAGE_MS = 8000;
 
 // A maximised score window adds its name to the frame's title, in the toolkit's form
 // "title - [name]", unless the title already holds "- [name]". The frame's title names the
@@ -125,11 +129,11 @@ CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& 
         if (tearingDown_) return;
         UpdateTitle();
         RefreshCommandStates();
-        panel_->RefreshPlaceButton();
+        panel_->Follow();
     });
     // A song file opens as a new score, its text in the panel.
-    connect(documents_.get(), &DocumentManager::SongOpened, this, [this](const QString& text) {
-        panel_->SetText(text);
+    connect(documents_.get(), &DocumentManager::SongOpened, this, [this] {
+        panel_->Follow();
         panel_->show();
         RefreshCommandStates();
     });
@@ -221,6 +225,20 @@ void CMainFrame::RefreshCommandStates() {
     }
     if (textBar_ != nullptr)
         textBar_->AddButton()->setEnabled(CommandRouter::Query(res::TEXT_BAR_ADD.id, chain).enabled);
+    // An edit may have taken away the objects the panel's songs were read from.
+    if (panel_ != nullptr) panel_->RefreshPlaceButton();
+}
+
+void CMainFrame::TransposeSongs() {
+    CVantoView* view = ActiveView();
+    if (view == nullptr) return;
+    const auto ask = [this](const TransposeChoice& current) -> std::optional<TransposeChoice> {
+        TransposeDialog dialog(current, this);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Choice();
+    };
+    if (tonvela::TransposeSongs(*view, ask) == TransposeOutcome::NoSong)
+        status_->showMessage(ResText(res::TRANSPOSE_NO_SONG), STATUS_MESSAGE_MS);
 }
 
 CChildFrame* CMainFrame::ActiveFrame() const { return documents_ ? documents_->ActiveFrame() : nullptr; }
@@ -272,6 +290,13 @@ void CMainFrame::CreateHandlers() {
             s.checked = !status_->isHidden();
         });
 
+    handlers_.Add(cmd::EDIT_AS_JIANPU, [this] { panel_->EditAsSongs(); }, hasWindow);
+    // Reading the songs is left to the command itself: a page of objects that holds none is
+    // told so in the status bar.
+    handlers_.Add(cmd::EDIT_TRANSPOSE, [this] { TransposeSongs(); }, [this](CommandState& s) {
+        const CVantoView* view = ActiveView();
+        s.enabled = view != nullptr && (!view->GetSelection().empty() || !view->GetDocument().objects.empty());
+    });
     handlers_.Add(
         cmd::VIEW_JIANPU_PANEL, [this] { panel_->setVisible(panel_->isHidden()); },
         [this](CommandState& s) {
@@ -430,7 +455,13 @@ void CMainFrame::CreateToolBars() {
 }
 
 void CMainFrame::CreatePanel() {
-    panel_ = new JianpuPanel(fonts_, [this] { return ActiveView(); }, recent_.Settings(), this);
+    panel_ = new JianpuPanel(
+        fonts_, [this] { return ActiveView(); },
+        [this]() -> ScoreSong* {
+            const CChildFrame* frame = ActiveFrame();
+            return frame != nullptr ? documents_->SongOf(frame->Document()) : nullptr;
+        },
+        recent_.Settings(), this);
     addDockWidget(Qt::RightDockWidgetArea, panel_);
     panel_->hide();
     connect(panel_, &QDockWidget::visibilityChanged, this, [this] {
@@ -496,7 +527,7 @@ void CMainFrame::OnFramesChanged() {
     UpdateMenuBar();
     UpdateTitle();
     RefreshCommandStates();
-    panel_->RefreshPlaceButton();
+    panel_->Follow();
 }
 
 void CMainFrame::UpdateTitle() {

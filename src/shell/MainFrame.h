@@ -113,6 +113,8 @@ private:
     void ArrangeIcons();
     void TileWindows();
     void ShowAbout();
+    // 移调 on the active score window's songs, with the dialog.
+    void TransposeSongs();
     void PrinterSetup();
     void PlaySelection();
     void PlayPanelSong();

@@ -115,6 +115,9 @@ inline constexpr double ROW_GAP = 0.003;
 inline constexpr double SPLIT_ARC_MIN_W = DIGIT_W;   // the least a half of an arc split by a line break spans
 inline constexpr double LINE_GAP = 0.03;         // between one line's lowest ink and the next's highest
 inline constexpr double HEADER_GAP = 0.02;
+// Between one song and the next placed below it: the room of a line of music, its digit row
+// and the gap to the line after it, left blank.
+inline constexpr double SONG_GAP = DIGIT_H + LINE_GAP;
 inline constexpr double TITLE_INFO_GAP = 0.005;  // between the title rows and the rows of key, time and names
 inline constexpr double INFO_SPACE = 0.015;      // between key, time and tempo
 inline constexpr double SIDE_GAP = 0.03;         // least room between the left and right texts of a header row

@@ -962,18 +962,15 @@ TEST_F(ConvertCommand, SongsAndMusicXmlAreWrittenAsShorthand) {
     EXPECT_EQ(ReadText(Path("song.musicxml")), TWO_PART_SONG);
 }
 
-// What fails for the other formats fails here too, and a score file is refused for now:
+// What fails for the other formats fails here too, and a score with no song in it fails:
 // the reason on standard error, exit status 1, the old file as it was and nothing new.
 TEST_F(ConvertCommand, ShorthandFailuresLeaveOutAlone) {
     WriteText(Path("bad.jianpu"), "title=x\n1 2 | 3 4\n  5 1z 3( |\n");
     WriteText(Path("rests.musicxml"), "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">"
                                      "<measure><note><rest/><duration>4</duration></note></measure></part></score-partwise>");
     WriteText(Path("score.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("empty.QR604"), "");
     WriteText(Path("kept.jianpu"), "keep me");
-    const auto scoreRefusal = [](const std::string& name) {
-        return "cannot write " + name + " as shorthand: it is a score file, and songs are not yet read back from a "
-               "score's pages; IN must end in .jianpu, .txt, .musicxml, .xml or .mxl\n";
-    };
     struct Case {
         const char* in;
         std::string err;
@@ -982,8 +979,8 @@ TEST_F(ConvertCommand, ShorthandFailuresLeaveOutAlone) {
         {"bad.jianpu", "第 3 行第 5 列：无法识别的记号「1z」\n第 3 行第 8 列：连线没有结束：缺少「)」\n"},
         {"rests.musicxml", "无法打开 MusicXML 文件“rests.musicxml”：乐谱中没有音符。\n"},
         {"missing.txt", "missing.txt was not found.\n"},
-        {"score.QR604", scoreRefusal("score.QR604")},
-        {"missing.QR604", scoreRefusal("missing.QR604")},
+        {"empty.QR604", "没有读出乐曲：乐谱中找不到简谱的音符行\n"},
+        {"missing.QR604", "missing.QR604 was not found.\n"},
     };
     const std::vector<std::string> before = Files();
     for (const Case& c : cases) {
@@ -1030,7 +1027,7 @@ TEST_F(ConvertCommand, SongsAndMusicXmlAreWrittenAsMusicXml) {
 
 TEST_F(ConvertCommand, MusicXmlFailuresLeaveOutAlone) {
     WriteText(Path("bad.jianpu"), "title=x\n1 2 | 3 4\n  5 1z 3( |\n");
-    WriteText(Path("score.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("empty.QR604"), "");
     WriteText(Path("kept.musicxml"), "keep me");
     const std::vector<std::string> before = Files();
     struct Case {
@@ -1039,8 +1036,7 @@ TEST_F(ConvertCommand, MusicXmlFailuresLeaveOutAlone) {
     };
     const Case cases[] = {
         {"bad.jianpu", "第 3 行第 5 列：无法识别的记号「1z」\n第 3 行第 8 列：连线没有结束：缺少「)」\n"},
-        {"score.QR604", "cannot write score.QR604 as MusicXML: it is a score file, and songs are not yet read back "
-                        "from a score's pages; IN must end in .jianpu, .txt, .musicxml, .xml or .mxl\n"},
+        {"empty.QR604", "没有读出乐曲：乐谱中找不到简谱的音符行\n"},
     };
     for (const auto& c : cases) {
         for (const char* out : {"kept.musicxml", "new.xml"}) {
@@ -1068,6 +1064,20 @@ TEST_F(ConvertCommand, MusicXmlOntoAFullFileSystemKeepsTheOldFile) {
     EXPECT_NE(run.err.find(old.string()), std::string::npos) << run.err;
     EXPECT_EQ(ReadText(old), "OLD");
     EXPECT_EQ(mount.Files(), before);
+}
+
+// A song set as a score reads back from the score's pages: the same shorthand again, for
+// each song one after another.
+TEST_F(ConvertCommand, ScoreFileGivesTheSongsReadFromItsPages) {
+    WriteText(Path("song.jianpu"), SONG);
+    ASSERT_EQ(Run({"--convert", "song.jianpu", "song.QR604"}).exitCode, 0);
+    ASSERT_EQ(Run({"--convert", "song.jianpu", "direct.jianpu"}).exitCode, 0);
+    const Outcome run = Run({"--convert", "song.QR604", "back.jianpu"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadText(Path("back.jianpu")), ReadText(Path("direct.jianpu")));
+    const Outcome toStdout = Run({"--convert", "song.QR604", "-"});
+    EXPECT_EQ(toStdout.exitCode, 0);
 }
 
 // Through the program's safe write: a file system that takes no file keeps the old one.
@@ -1116,13 +1126,12 @@ TEST_F(ConvertCommand, SongsAndMusicXmlAreWrittenAsMidi) {
 
 TEST_F(ConvertCommand, MidiFailuresLeaveOutAlone) {
     WriteText(Path("bad.jianpu"), "title=x\n1 2 | 3 4\n  5 1z 3( |\n");
-    WriteText(Path("score.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("empty.QR604"), "");
     WriteText(Path("kept.mid"), "keep me");
     const std::vector<std::string> before = Files();
-    const Outcome refused = Run({"--convert", "score.QR604", "kept.mid"});
+    const Outcome refused = Run({"--convert", "empty.QR604", "kept.mid"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err, "cannot write score.QR604 as MIDI: it is a score file, and songs are not yet read back from a "
-                           "score's pages; IN must end in .jianpu, .txt, .musicxml, .xml or .mxl\n");
+    EXPECT_EQ(refused.err, "没有读出乐曲：乐谱中找不到简谱的音符行\n");
     const Outcome bad = Run({"--convert", "bad.jianpu", "new.mid"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "第 3 行第 5 列：无法识别的记号「1z」\n第 3 行第 8 列：连线没有结束：缺少「)」\n");
@@ -1198,6 +1207,107 @@ TEST_F(ConvertCommand, SongToWavThroughTheSoundFontNamed) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("the SoundFont /nonexistent/x.sf2 could not be loaded"), std::string::npos) << missing.err;
     EXPECT_EQ(ReadText(Path("old.wav")), "OLD");
+}
+
+}  // namespace
+}  // namespace tonvela
+
+namespace tonvela {
+namespace {
+
+// --key and --capo --------------------------------------------------------------------------
+
+constexpr const char* CHORD_SONG = "title=三和弦\n1=C 4/4\n\"C\" 1 2 3 4 | \"F\" 4 6 q1' q6 5 | \"G\" 5, 7, 2 - |.\n";
+
+// A song, a MusicXML file and a score file moved by the options in either order: the key
+// and the chords move, each spelled in the new key, the digits stay.
+TEST_F(ConvertCommand, KeyAndCapoMoveTheSongsOfEveryInput) {
+    WriteText(Path("c.jianpu"), CHORD_SONG);
+    ASSERT_EQ(Run({"--convert", "c.jianpu", "c.QR604"}).exitCode, 0);
+    ASSERT_EQ(Run({"--convert", "c.jianpu", "c.musicxml"}).exitCode, 0);
+    const std::string inD = "title=三和弦\n1=D 4/4 \"D\" 1 2 3 4 | \"G\" 4 6 q1' q6 5 | \"A\" 5, 7, 2 - |.\n";
+    const std::string inD2 = "title=三和弦\ncapo=2\n1=D 4/4 \"D\" 1 2 3 4 | \"G\" 4 6 q1' q6 5 | \"A\" 5, 7, 2 - |.\n";
+    const std::string inBb = "title=三和弦\n1=bB3 4/4 \"B♭\" 1 2 3 4 | \"E♭\" 4 6 q1' q6 5 | \"F\" 5, 7, 2 - |.\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{"c.jianpu", "out.jianpu", "--key", "D"}, inD},
+        {{"c.jianpu", "out.jianpu", "--key", "D", "--capo", "2"}, inD2},
+        {{"c.jianpu", "out.jianpu", "--capo", "2", "--key", "D"}, inD2},
+        {{"c.jianpu", "out.jianpu", "--key", "Bb"}, inBb},
+        {{"c.jianpu", "out.jianpu", "--key", "bB"}, inBb},
+        {{"c.jianpu", "out.jianpu", "--capo", "0"}, "title=三和弦\n1=C 4/4 \"C\" 1 2 3 4 | \"F\" 4 6 q1' q6 5 | \"G\" 5, 7, 2 - |.\n"},
+        {{"c.QR604", "out.jianpu", "--key", "D"}, inD},
+        {{"c.musicxml", "out.jianpu", "--key", "D"}, inD},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--convert"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args[0] + " " + c.args[2] + " " + c.args[3]);
+        const Outcome run = Run(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadText(Path("out.jianpu")), c.text);
+    }
+}
+
+// The page formats are set again from the moved songs: a score file's songs where they
+// stood, read back in the new key; a song as a new score, as the moved text sets it.
+TEST_F(ConvertCommand, KeyAndCapoSetThePagesAgain) {
+    WriteText(Path("c.jianpu"), CHORD_SONG);
+    ASSERT_EQ(Run({"--convert", "c.jianpu", "c.QR604"}).exitCode, 0);
+    ASSERT_EQ(Run({"--convert", "c.QR604", "d.QR604", "--key", "D"}).exitCode, 0);
+    ASSERT_EQ(Run({"--convert", "d.QR604", "back.jianpu"}).exitCode, 0);
+    EXPECT_EQ(ReadText(Path("back.jianpu")),
+              "title=三和弦\n1=D 4/4 \"D\" 1 2 3 4 | \"G\" 4 6 q1' q6 5 | \"A\" 5, 7, 2 - |.\n");
+    WriteText(Path("d.jianpu"), "title=三和弦\ncapo=2\n1=D 4/4\n\"D\" 1 2 3 4 | \"G\" 4 6 q1' q6 5 | \"A\" 5, 7, 2 - |.\n");
+    ASSERT_EQ(Run({"--convert", "d.jianpu", "direct.json"}).exitCode, 0);
+    ASSERT_EQ(Run({"--convert", "c.jianpu", "moved.json", "--capo", "2", "--key", "D"}).exitCode, 0);
+    EXPECT_EQ(ReadText(Path("moved.json")), ReadText(Path("direct.json")));
+    // A score with no song has nothing to move: said, and nothing written.
+    WriteText(Path("empty.QR604"), "");
+    const std::vector<std::string> before = Files();
+    const Outcome none = Run({"--convert", "empty.QR604", "none.QR604", "--key", "D"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, "没有读出乐曲：乐谱中找不到简谱的音符行\n");
+    EXPECT_EQ(Files(), before);
+}
+
+// Values that are no key or fret, and options that are not these, are usage errors that
+// read nothing and write nothing.
+TEST_F(ConvertCommand, BadKeyOrCapoIsAUsageError) {
+    WriteText(Path("c.jianpu"), CHORD_SONG);
+    struct Case {
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const std::string notAKey = " is not a key: give its tonic as the shorthand writes it after 1=, a letter C to B with # or b (C, F#, Bb, bE)\n";
+    const Case cases[] = {
+        {{"--key", "H"}, "tonvela: --key H" + notAKey},
+        {{"--key", "D3"}, "tonvela: --key D3" + notAKey},
+        {{"--key", ""}, "tonvela: --key " + notAKey},
+        {{"--capo", "12"}, "tonvela: --capo 12 is not a fret: give 0 (no capo) to 11\n"},
+        {{"--capo", "-1"}, "tonvela: --capo -1 is not a fret: give 0 (no capo) to 11\n"},
+        {{"--capo", "2x"}, "tonvela: --capo 2x is not a fret: give 0 (no capo) to 11\n"},
+        {{"--capo"}, "tonvela: --capo needs a value\n"},
+        {{"--key", "D", "--key", "E"},
+         "tonvela: --convert IN OUT takes only --key KEY and --capo FRET after OUT, each once; not understood: --key\n"},
+        {{"--tempo", "90"},
+         "tonvela: --convert IN OUT takes only --key KEY and --capo FRET after OUT, each once; not understood: --tempo\n"},
+    };
+    const std::vector<std::string> before = Files();
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--convert", "c.jianpu", "out.jianpu"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Outcome run = Run(args);
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_EQ(run.err, c.message + "Try 'tonvela --help' for more information.\n");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(Files(), before);
+    const Outcome help = Run({"--help"});
+    EXPECT_NE(help.out.find("--key KEY, --capo FRET"), std::string::npos);
 }
 
 }  // namespace
