@@ -1,12 +1,12 @@
 #include "export/PdfOutline.h"
 
-#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <stdexcept>
+
+#include "export/QpdfBytes.h"
 
 namespace tonvela {
 
@@ -42,13 +42,7 @@ QString AddPdfOutline(QByteArray& pdf, const std::vector<OutlineEntry>& entries)
         root.replaceKey("/Outlines", outlines);
         root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
 
-        QPDFWriter writer(document);
-        writer.setOutputMemory();
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.setDeterministicID(true);
-        writer.write();
-        const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-        pdf = QByteArray(reinterpret_cast<const char*>(out->getBuffer()), static_cast<qsizetype>(out->getSize()));
+        pdf = WrittenPdf(document);
         return {};
     } catch (const std::exception& e) {
         return QStringLiteral("The PDF's bookmarks could not be written: %1").arg(QString::fromUtf8(e.what()));

@@ -3,12 +3,12 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <exception>
 #include <memory>
 #include <string>
 
+#include "export/QpdfBytes.h"
 #include "export/ToUnicodeCMap.h"
 
 namespace tonvela {
@@ -55,15 +55,8 @@ QString CorrectPdfTextMaps(QByteArray& pdf, const GlyphSources& sources) {
             }
         }
         if (!changed) return {};
-        QPDFWriter writer(document);
-        writer.setOutputMemory();
         // Streams pass through as they are; only the new text maps are compressed.
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.setCompressStreams(true);
-        writer.setDeterministicID(true);
-        writer.write();
-        const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-        pdf = QByteArray(reinterpret_cast<const char*>(out->getBuffer()), static_cast<qsizetype>(out->getSize()));
+        pdf = WrittenPdf(document);
         return {};
     } catch (const std::exception& e) {
         return QStringLiteral("The PDF's text could not be completed: %1").arg(QString::fromUtf8(e.what()));
