@@ -71,33 +71,9 @@ TEST(RoundTrip, RandomMelodiesReadBackAsSet) {
     for (int i = 0; i < 150; ++i) {
         const Melody melody = random.Next();
         ExpectRoundTrip(melody, "random melody " + std::to_string(i));
-        if (std::getenv("ALL") == nullptr && HasFailure()) break;
+        if (HasFailure()) break;
     }
 }
 
 }  // namespace
 }  // namespace tonvela::readback::testing
-#include <cstdio>
-#include "model/MuChar.h"
-#include "melody/UnicodeText.h"
-namespace tonvela::readback::testing {
-TEST(Debug, Dump) {
-    const char* t = std::getenv("DUMP");
-    const char* r = std::getenv("DUMP_RANDOM");
-    if (!t && !r) return;
-    Melody m;
-    if (r) { RandomMelodies random(2027); for (int k = 0; k <= std::atoi(r); ++k) m = random.Next(); }
-    else m = ParseClean(t);
-    auto set = typeset::SetMelody(m, {});
-    std::size_t i = 0;
-    for (auto& o : set.objects) {
-        printf("%zu %s %.4f %.4f %.4f %.4f", i++, std::string(o->GetRuntimeClass().name).c_str(), o->x, o->y, o->cx, o->cy);
-        if (auto* c = dynamic_cast<const CMuChar*>(o.get())) printf(" %s", Utf16ToUtf8(std::u16string(1, c->glyph)).c_str());
-        printf("\n");
-    }
-    auto rr = ReadBack(set.objects);
-    for (auto u : rr.unread) printf("unread %zu\n", u);
-    for (auto& song : rr.songs) printf("%s\n", shorthand::WriteShorthand(song.melody).c_str());
-    for (auto& w : rr.warnings) { printf("warning %s:", Utf16ToUtf8(w.message).c_str()); for (auto o : w.objects) printf(" %zu", o); printf("\n"); }
-}
-}
