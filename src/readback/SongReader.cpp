@@ -213,13 +213,21 @@ private:
         for (std::size_t g = 1; g + 1 < gaps.size(); ++g) {
             std::vector<Element>& elements = gaps[g];
             std::sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) { return a.top < b.top; });
+            // The lowest of the widest bands: a verse left out of a line leaves a band under
+            // it as wide as the one between the lines.
             double edge = rows_[anchors_[g - 1].row].bottom;
-            double best = -1, split = (edge + rows_[anchors_[g].row].y) / 2;
+            std::vector<std::pair<double, double>> bands;   // width, middle
             for (const Element& e : elements) {
-                if (e.top - edge > best) best = e.top - edge, split = (e.top + edge) / 2;
+                if (e.top > edge) bands.emplace_back(e.top - edge, (e.top + edge) / 2);
                 edge = std::max(edge, e.bottom);
             }
-            if (rows_[anchors_[g].row].y - edge > best) split = (rows_[anchors_[g].row].y + edge) / 2;
+            const double next = rows_[anchors_[g].row].y;
+            bands.emplace_back(next - edge, (next + edge) / 2);
+            double widest = 0;
+            for (const auto& band : bands) widest = std::max(widest, band.first);
+            double split = bands.back().second;
+            for (const auto& band : bands)
+                if (band.first >= 0.7 * widest) split = band.second;
             // A header takes no marks, and nothing below its key and time.
             for (const Element& e : elements) {
                 const bool upper = !anchors_[g - 1].header && (e.Middle() < split || (!e.row && anchors_[g].header));
