@@ -288,6 +288,38 @@ private:
         }
     }
 
+    // Where a note's ink starts, its accidental's included.
+    double InkLeft(std::size_t c) const {
+        double left = cols_[c].x;
+        const ByX signs(items_, signs_);
+        signs.Within(cols_[c].x - h_, cols_[c].x, [&](std::size_t i) {
+            const Item& sign = items_[i];
+            if (sign.cy >= SIGN_SHARE * h_ * 1.15 && sign.Right() > cols_[c].x - SIGN_REACH * h_) left = std::min(left, sign.x);
+        });
+        return left;
+    }
+    // Where a note's ink ends, its augmentation dots included.
+    double InkRight(std::size_t c) const {
+        double right = cols_[c].right;
+        const ByX dots(items_, dots_);
+        dots.Within(cols_[c].right - 0.1 * h_, cols_[c].right + AUG_REACH * h_, [&](std::size_t i) {
+            const Item& dot = items_[i];
+            if (dot.My() > top_ + MIDDLE_FROM * h_ && dot.My() < top_ + MIDDLE_TO * h_ && dot.cy >= SIGN_SHARE * h_)
+                right = std::max(right, dot.Right());
+        });
+        return right;
+    }
+    // Where a grace note's ink starts, its accidental's included.
+    double SmallInkLeft(const Item& g) const {
+        double left = g.x;
+        const ByX signs(items_, signs_);
+        signs.Within(g.x - g.cy, g.x, [&](std::size_t i) {
+            const Item& sign = items_[i];
+            if (sign.cy < SIGN_SHARE * h_ * 1.15 && sign.Right() > g.x - 0.3 * g.cy) left = std::min(left, sign.x);
+        });
+        return left;
+    }
+
     // The room between two small digits that is not an accidental's.
     double GraceGap(const Item& left, const Item& right) const {
         double gap = right.x - left.Right();
@@ -316,8 +348,8 @@ private:
             const Item& right = items_[smalls[end - 1]];
             const auto before = Nearest(right.Mx(), true, +1), after = Nearest(left.Mx(), false, -1);
             if (before || after) {
-                const double gapBefore = before ? cols_[*before].x - right.Right() : 1e300;
-                const double gapAfter = after ? left.x - cols_[*after].right : 1e300;
+                const double gapBefore = before ? InkLeft(*before) - right.Right() : 1e300;
+                const double gapAfter = after ? SmallInkLeft(left) - InkRight(*after) : 1e300;
                 bool toAfter = gapAfter < gapBefore;
                 if (before && after && BarBetween(right.Mx(), cols_[*before].Mx())) toAfter = true;
                 if (before && after && BarBetween(left.Mx(), cols_[*after].Mx())) toAfter = false;
