@@ -39,6 +39,16 @@ bool IsNoteRow(const TextRow& row) {
     return digits > 0 && 2 * digits >= all;
 }
 
+std::vector<std::u16string_view> Words(std::u16string_view text) {
+    std::vector<std::u16string_view> words;
+    while (!text.empty()) {
+        const std::size_t space = std::min(text.find(u' '), text.size());
+        if (space > 0) words.push_back(text.substr(0, space));
+        text.remove_prefix(std::min(space + 1, text.size()));
+    }
+    return words;
+}
+
 bool IsInfoText(std::u16string_view text) {
     return ParseKeyText(text) || ParseTimeText(text) || ParseTempoText(text) || text.starts_with(LYRICIST) ||
            text.starts_with(COMPOSER);
@@ -133,7 +143,8 @@ private:
                 anchors_.push_back({false, r, {}, {}});
                 continue;
             }
-            if (row.runs.empty() || !ParseKeyText(row.runs.front().text)) continue;
+            if (row.runs.empty() || Words(row.runs.front().text).empty() || !ParseKeyText(Words(row.runs.front().text).front()))
+                continue;
             // A key change above a note is one text; a header's key stands with its time,
             // tempo or names, or under the title, or before anything else.
             const bool withInfo = row.runs.size() >= 2 && IsInfoRow(row);
@@ -267,22 +278,30 @@ private:
             for (std::size_t i : run.items) song.headerObjects.push_back(items_[i].index);
         };
         const TextRow& info = rows_[anchor.row];
-        for (std::size_t k = 0; k < info.runs.size(); ++k) {
-            const TextRun& run = info.runs[k];
-            if (const auto key = ParseKeyText(run.text); key && k == 0) header.key = *key;
-            else if (const auto time = ParseTimeText(run.text)) header.time = *time;
-            else if (const auto tempo = ParseTempoText(run.text)) header.tempo = *tempo;
-            else if (!People(run, header)) {
+        // Key, time and tempo as set, or typed by hand as one text a space apart.
+        bool first = true, anyTime = false;
+        for (const TextRun& run : info.runs) {
+            if (People(run, header)) {
+                take(run);
+                continue;
+            }
+            Header read = header;
+            bool all = true;
+            for (std::u16string_view word : Words(run.text)) {
+                if (const auto key = ParseKeyText(word); key && first) read.key = *key;
+                else if (const auto time = ParseTimeText(word)) read.time = *time, anyTime = true;
+                else if (const auto tempo = ParseTempoText(word)) read.tempo = *tempo;
+                else all = false;
+                first = false;
+            }
+            if (!all) {
                 Stray(run.items);
                 continue;
             }
+            header = read;
             take(run);
         }
-        if (!ParseTimeText(info.runs.size() > 1 ? info.runs[1].text : u"")) {
-            bool anyTime = false;
-            for (const TextRun& run : info.runs) anyTime = anyTime || ParseTimeText(run.text).has_value();
-            if (!anyTime) header.time = FREE_TIME;
-        }
+        if (!anyTime) header.time = FREE_TIME;
         std::vector<std::size_t> above;
         double tallest = 0;
         for (std::size_t r : anchor.rows) {
