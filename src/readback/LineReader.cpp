@@ -179,19 +179,19 @@ private:
         std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.col.x < b.col.x; });
         for (Found& f : found) {
             // Two signs of one bar stand closer than any two columns.
+            // Signs that make no bar together are bars side by side.
             if (f.col.kind == PageColumnKind::Bar && !cols_.empty() && cols_.back().kind == PageColumnKind::Bar &&
                 f.col.x - cols_.back().x < 0.6 * h_) {
                 PageColumn& bar = part_.columns.back();
                 const BarKind next = f.column.bar;
-                if (bar.bar == BarKind::Single && next == BarKind::Single) bar.bar = BarKind::Double;
-                else if (bar.bar == BarKind::RepeatEnd && next == BarKind::RepeatStart) bar.bar = BarKind::RepeatBoth;
-                else {
-                    part_.stray.insert(part_.stray.end(), f.column.note.objects.begin(), f.column.note.objects.end());
+                const bool pair = (bar.bar == BarKind::Single && next == BarKind::Single) ||
+                                  (bar.bar == BarKind::RepeatEnd && next == BarKind::RepeatStart);
+                if (pair) {
+                    bar.bar = bar.bar == BarKind::Single ? BarKind::Double : BarKind::RepeatBoth;
+                    bar.note.objects.insert(bar.note.objects.end(), f.column.note.objects.begin(), f.column.note.objects.end());
+                    cols_.back().right = std::max(cols_.back().right, f.col.right);
                     continue;
                 }
-                bar.note.objects.insert(bar.note.objects.end(), f.column.note.objects.begin(), f.column.note.objects.end());
-                cols_.back().right = std::max(cols_.back().right, f.col.right);
-                continue;
             }
             cols_.push_back(f.col);
             digitOf_.push_back(f.item);
