@@ -2,7 +2,8 @@
 # Builds the fuzz targets (one per outside input) with clang and libFuzzer and runs each:
 #   scripts/fuzz.sh [SECONDS] [NAME...]   (default 60 seconds per target; all targets)
 # NAME_fuzz is the target: score_reader (score files), recovery_note, open_request (the
-# hand-over), jianpu (the shorthand and the typesetter), musicxml_reader (MusicXML, .mxl).
+# hand-over), jianpu (the shorthand and the typesetter), musicxml_reader (MusicXML, .mxl),
+# readback (the song reader over lists of score objects).
 # A target starts from the seeds that the build writes (build/fuzz/fuzz/seeds/NAME) and
 # those kept in fuzz/seeds/NAME, when there are any, with its dictionary fuzz/NAME.dict. Inputs that a run finds are kept in
 # build/fuzz/corpus/NAME for the next run; a crash, a failed check or a leak stops the run,
@@ -93,6 +94,7 @@ for name in "${names[@]}"; do
   case "$name" in
     jianpu) short=4096 long=65536 ;;
     musicxml_reader) short=8192 long=131072 ;;
+    readback) short=8192 long= ;;
     *) short=1024 long= ;;
   esac
   corpus="$build/corpus/$name"

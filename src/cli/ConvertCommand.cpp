@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,7 +17,7 @@
 #include "files/SongFileIo.h"
 #include "cli/ToolMessages.h"
 #include "performance/MidiFile.h"
-#include "performance/Performance.h"
+#include "readback/SongReader.h"
 #include "shorthand/ShorthandWriter.h"
 #include "musicxml/MusicXmlWriter.h"
 #include "export/ScoreJson.h"
@@ -69,22 +68,24 @@ constexpr const char* HELP_TEXT =
     "                              page to OUT, several to OUT-1.svg, OUT-2.svg, ...\n"
     "                      .jianpu the song as text in the jianpu shorthand (see\n"
     "                              below), as the editor's jianpu panel shows it;\n"
-    "                              IN must be a song or a MusicXML file (songs are\n"
-    "                              not yet read back from a score file's pages)\n"
+    "                              from a score file, the songs read back from its\n"
+    "                              pages, one after another, each with its header\n"
     "                      .mid    the song as it is played, as a Standard MIDI File:\n"
     "                              a piano plays the melody at the song's tempo (♩=90\n"
     "                              when it gives none), repeats, endings, D.C., D.S.,\n"
     "                              To Coda and Fine followed; its lyrics (verse 1)\n"
     "                              and chord names go with the notes as lyric and\n"
-    "                              marker events; IN as for .jianpu\n"
+    "                              marker events; the songs of a score file as for\n"
+    "                              .jianpu, played one after another\n"
     "                      .musicxml or .xml\n"
     "                              the song as MusicXML 4.0 (one part), for the\n"
-    "                              staff-notation editors; IN as for .jianpu\n"
+    "                              staff-notation editors; from a score file, each\n"
+    "                              song read back, several to OUT-1, OUT-2, ...\n"
     "                      .wav    the song as it is played, as 16-bit stereo audio\n"
     "                              at 44.1 kHz: FluidSynth plays it on a piano with\n"
     "                              the system's General MIDI SoundFont (the file\n"
-    "                              TONVELA_SOUNDFONT names, when set); IN as for\n"
-    "                              .jianpu\n"
+    "                              TONVELA_SOUNDFONT names, when set); the songs of\n"
+    "                              a score file as for .mid\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
     "  --book OUT IN...  Set the songs of the INs (songs and MusicXML files, read as\n"
@@ -289,26 +290,6 @@ constexpr OutputFormat OUTPUT_FORMATS[] = {
     {".wav", false, nullptr, &WriteWavOutput, "WAV"},
 };
 
-// IN's songs, one after another: the melody of a song or of a MusicXML file's part. A score
-// file has none until songs are read back from its pages.
-std::vector<melody::Melody> InputSongs(const InputDocument& input) {
-    std::vector<melody::Melody> songs;
-    if (input.melody) songs.push_back(*input.melody);
-    return songs;
-}
-
-// The suffixes of the inputs that have a melody, as IN may end: ".jianpu, .txt, ... or .mxl".
-QString MelodySuffixes() {
-    QStringList suffixes;
-    for (const InputKindEntry& kind : InputKinds()) {
-        if (kind.scoreFile) continue;
-        for (std::string_view suffix : kind.suffixes)
-            suffixes << QLatin1Char('.') + QLatin1StringView(suffix.data(), static_cast<qsizetype>(suffix.size()));
-    }
-    const QString last = suffixes.takeLast();
-    return suffixes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
-}
-
 // The format for OUT: JSON for standard output, otherwise by extension.
 const OutputFormat* FindOutputFormat(const QString& out) {
     const QString suffix = IsStandardOutput(out) ? QStringLiteral("json") : QFileInfo(out).suffix();
@@ -353,13 +334,6 @@ int RunConvert(int argc, char** argv) {
                            ".jianpu, .mid, .musicxml, .xml or .wav, or be - for standard output")
                 .arg(out));
 
-    if (format->writeSongs && InputKindOf(in).scoreFile) {
-        PrintError(QStringLiteral("cannot write %1 as %2: it is a score file, and songs are not yet read back "
-                                  "from a score's pages; IN must end in %3")
-                       .arg(in, QLatin1StringView(format->songFormat.data(), qsizetype(format->songFormat.size())),
-                            MelodySuffixes()));
-        return EXIT_FAILED;
-    }
     InputDocument loaded = ReadInput(in);
     if (!loaded.document) {
         if (!loaded.error.isEmpty()) PrintError(loaded.error);
@@ -371,7 +345,16 @@ int RunConvert(int argc, char** argv) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         gui = std::make_unique<QGuiApplication>(argc, argv);
     }
-    const QString error = WriteConversion(loaded, InputSongs(loaded), out);
+    // Only a format of the music reads a score's songs, and only then are its warnings told.
+    std::vector<melody::Melody> songs;
+    if (format->writeSongs) {
+        songs = InputSongs(loaded);
+        if (songs.empty() && !loaded.melody) {
+            PrintError(QStringLiteral("没有读出乐曲：乐谱中找不到简谱的音符行"));
+            return EXIT_FAILED;
+        }
+    }
+    const QString error = WriteConversion(loaded, songs, out);
     if (!error.isEmpty()) {
         PrintError(error);
         return EXIT_FAILED;
@@ -380,6 +363,23 @@ int RunConvert(int argc, char** argv) {
 }
 
 }  // namespace
+
+std::vector<melody::Melody> InputSongs(const InputDocument& input) {
+    std::vector<melody::Melody> songs;
+    if (input.melody) {
+        songs.push_back(*input.melody);
+        return songs;
+    }
+    if (!input.document) return songs;
+    const std::vector<CMuObj*> refs = input.document->objects.Refs();
+    const std::vector<const CMuObj*> objects(refs.begin(), refs.end());
+    readback::ReadResult read = readback::ReadSongs(objects);
+    for (const readback::ReadWarning& warning : read.warnings)
+        PrintError(QStringLiteral("%1（%2 个对象）").arg(QString::fromStdU16String(warning.message)).arg(warning.objects.size()));
+    songs.reserve(read.songs.size());
+    for (readback::ReadSong& song : read.songs) songs.push_back(std::move(song.melody));
+    return songs;
+}
 
 OutputKind OutputKindOf(const QString& out) {
     const OutputFormat* format = FindOutputFormat(out);

@@ -67,7 +67,7 @@ public:
         Sort();
         Columns();
         if (cols_.empty()) {
-            for (std::size_t m : in_.marks) part_.stray.push_back(m);
+            for (std::size_t m : in_.marks) part_.stray.push_back(items_[m].index);
             return std::move(part_);
         }
         Graces();
@@ -76,7 +76,11 @@ public:
         Voltas();
         Texts();
         for (std::size_t m : in_.marks)
-            if (!used_[m]) part_.stray.push_back(m);
+            if (!used_[m]) part_.stray.push_back(items_[m].index);
+        for (const TextRow* row : in_.rows)
+            for (const TextRun& run : row->runs)
+                for (std::size_t i : run.items)
+                    if (!used_[i]) part_.stray.push_back(items_[i].index);
         return std::move(part_);
     }
 
@@ -95,7 +99,11 @@ private:
                     heights.push_back(items_[i].cy);
                     tops.push_back(items_[i].y);
                 }
-        if (heights.empty()) return;
+        if (heights.empty()) {
+            h_ = std::max(in_.noteRow->height, 1e-9);
+            top_ = in_.noteRow->y;
+            return;
+        }
         std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
         std::nth_element(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(tops.size() / 2), tops.end());
         h_ = std::max(heights[heights.size() / 2], 1e-9);
@@ -126,6 +134,7 @@ private:
             default: break;
             }
         }
+        std::sort(lines_.begin(), lines_.end(), [this](std::size_t a, std::size_t b) { return items_[a].x < items_[b].x; });
     }
 
     void Columns() {
@@ -137,7 +146,7 @@ private:
         std::vector<Found> found;
         for (const TextRun& run : in_.noteRow->runs) {
             if (!AllNotes(run)) {
-                for (std::size_t i : run.items) part_.stray.push_back(i), used_[i] = true;
+                for (std::size_t i : run.items) part_.stray.push_back(items_[i].index), used_[i] = true;
                 continue;
             }
             for (std::size_t i : run.items) {
@@ -170,19 +179,19 @@ private:
         std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.col.x < b.col.x; });
         for (Found& f : found) {
             // Two signs of one bar stand closer than any two columns.
+            // Signs that make no bar together are bars side by side.
             if (f.col.kind == PageColumnKind::Bar && !cols_.empty() && cols_.back().kind == PageColumnKind::Bar &&
                 f.col.x - cols_.back().x < 0.6 * h_) {
                 PageColumn& bar = part_.columns.back();
                 const BarKind next = f.column.bar;
-                if (bar.bar == BarKind::Single && next == BarKind::Single) bar.bar = BarKind::Double;
-                else if (bar.bar == BarKind::RepeatEnd && next == BarKind::RepeatStart) bar.bar = BarKind::RepeatBoth;
-                else {
-                    part_.stray.insert(part_.stray.end(), f.column.note.objects.begin(), f.column.note.objects.end());
+                const bool pair = (bar.bar == BarKind::Single && next == BarKind::Single) ||
+                                  (bar.bar == BarKind::RepeatEnd && next == BarKind::RepeatStart);
+                if (pair) {
+                    bar.bar = bar.bar == BarKind::Single ? BarKind::Double : BarKind::RepeatBoth;
+                    bar.note.objects.insert(bar.note.objects.end(), f.column.note.objects.begin(), f.column.note.objects.end());
+                    cols_.back().right = std::max(cols_.back().right, f.col.right);
                     continue;
                 }
-                bar.note.objects.insert(bar.note.objects.end(), f.column.note.objects.begin(), f.column.note.objects.end());
-                cols_.back().right = std::max(cols_.back().right, f.col.right);
-                continue;
             }
             cols_.push_back(f.col);
             digitOf_.push_back(f.item);
@@ -239,13 +248,17 @@ private:
             else if (dot.My() > d.y + DOWN_FROM * d.cy && dot.My() < d.y + DOWN_REACH * d.cy) ++down, Take(i, note.objects);
         });
         note.octave = std::clamp(up - down, -3, 3);
-        const ByX lines(items_, lines_);
         const double mx = d.Mx();
-        // An underline is every note's it passes under: one per note or one per group.
+        // An underline is every note's it passes under: one per note or one per group. The
+        // lines that start nearest before the digit's middle are looked at first.
         const std::uint8_t role = small ? 2 : 1;
-        lines.Within(mx - 8 * height, mx + 8 * height, [&](std::size_t i) {
+        const auto after = std::upper_bound(lines_.begin(), lines_.end(), mx,
+                                            [this](double v, std::size_t i) { return v < items_[i].x; });
+        std::size_t looked = 0;
+        for (auto it = after; it != lines_.begin() && looked < 4 * MAX_LOOK; ++looked) {
+            const std::size_t i = *--it;
             const Item& line = items_[i];
-            if ((Used(i) && lineRole_[i] != role) || line.x > mx || line.Right() < mx || line.cy > 0.5 * height) return;
+            if ((Used(i) && lineRole_[i] != role) || line.Right() < mx || line.cy > 0.5 * height) continue;
             // A grace note's lines stay above the underlines of the notes around it.
             const double from = small ? 0.8 : 0.7, to = small ? 1.7 : 2.0;
             if (line.My() > d.y + from * d.cy && line.My() < d.y + to * d.cy) {
@@ -253,7 +266,7 @@ private:
                 lineRole_[i] = role;
                 Take(i, note.objects);
             }
-        });
+        }
         note.levels = std::min(note.levels, 5);
         const ByX signs(items_, signs_);
         std::optional<std::size_t> sign;
@@ -275,6 +288,48 @@ private:
         }
     }
 
+    // Where a note's ink starts, its accidental's included.
+    double InkLeft(std::size_t c) const {
+        double left = cols_[c].x;
+        const ByX signs(items_, signs_);
+        signs.Within(cols_[c].x - h_, cols_[c].x, [&](std::size_t i) {
+            const Item& sign = items_[i];
+            if (sign.cy >= SIGN_SHARE * h_ * 1.15 && sign.Right() > cols_[c].x - SIGN_REACH * h_) left = std::min(left, sign.x);
+        });
+        return left;
+    }
+    // Where a note's ink ends, its augmentation dots included.
+    double InkRight(std::size_t c) const {
+        double right = cols_[c].right;
+        const ByX dots(items_, dots_);
+        dots.Within(cols_[c].right - 0.1 * h_, cols_[c].right + AUG_REACH * h_, [&](std::size_t i) {
+            const Item& dot = items_[i];
+            if (dot.My() > top_ + MIDDLE_FROM * h_ && dot.My() < top_ + MIDDLE_TO * h_ && dot.cy >= SIGN_SHARE * h_)
+                right = std::max(right, dot.Right());
+        });
+        return right;
+    }
+    // Where a grace note's ink starts, its accidental's included.
+    double SmallInkLeft(const Item& g) const {
+        double left = g.x;
+        const ByX signs(items_, signs_);
+        signs.Within(g.x - g.cy, g.x, [&](std::size_t i) {
+            const Item& sign = items_[i];
+            if (sign.cy < SIGN_SHARE * h_ * 1.15 && sign.Right() > g.x - 0.3 * g.cy) left = std::min(left, sign.x);
+        });
+        return left;
+    }
+
+    // The room between two small digits that is not an accidental's.
+    double GraceGap(const Item& left, const Item& right) const {
+        double gap = right.x - left.Right();
+        const ByX signs(items_, signs_);
+        signs.Within(left.Right(), right.x, [&](std::size_t i) {
+            if (items_[i].cy < SIGN_SHARE * h_ * 1.15) gap -= items_[i].cx;
+        });
+        return gap;
+    }
+
     // Grace notes side by side go together, to the note after them or the one before.
     void Graces() {
         std::vector<std::size_t> smalls;
@@ -286,15 +341,15 @@ private:
         std::sort(smalls.begin(), smalls.end(), [this](std::size_t a, std::size_t b) { return items_[a].x < items_[b].x; });
         for (std::size_t first = 0; first < smalls.size();) {
             std::size_t end = first + 1;
-            while (end < smalls.size() && items_[smalls[end]].x - items_[smalls[end - 1]].Right() < 0.8 * items_[smalls[end]].cy &&
+            while (end < smalls.size() && GraceGap(items_[smalls[end - 1]], items_[smalls[end]]) < 0.2 * items_[smalls[end]].cy &&
                    !BarBetween(items_[smalls[end - 1]].Mx(), items_[smalls[end]].Mx()))
                 ++end;
             const Item& left = items_[smalls[first]];
             const Item& right = items_[smalls[end - 1]];
             const auto before = Nearest(right.Mx(), true, +1), after = Nearest(left.Mx(), false, -1);
             if (before || after) {
-                const double gapBefore = before ? cols_[*before].x - right.Right() : 1e300;
-                const double gapAfter = after ? left.x - cols_[*after].right : 1e300;
+                const double gapBefore = before ? InkLeft(*before) - right.Right() : 1e300;
+                const double gapAfter = after ? SmallInkLeft(left) - InkRight(*after) : 1e300;
                 bool toAfter = gapAfter < gapBefore;
                 if (before && after && BarBetween(right.Mx(), cols_[*before].Mx())) toAfter = true;
                 if (before && after && BarBetween(left.Mx(), cols_[*after].Mx())) toAfter = false;
@@ -407,7 +462,7 @@ private:
                 part_.stray.insert(part_.stray.end(), objects.begin(), objects.end());
                 continue;
             }
-            if (arc.kind == ItemKind::Arc && *a == *b) {
+            if (arc.kind == ItemKind::Arc && *a == *b && number == 0) {
                 // Widened because its notes stand close: its notes are either side of its middle.
                 const double middle = arc.Mx();
                 const auto left = NearestPoint(points, middle);
@@ -440,14 +495,19 @@ private:
                 if (cols_[c].x <= it.Right()) last = c;
             part.first = first == cols_.end() ? cols_.size() - 1 : static_cast<std::size_t>(first - cols_.begin());
             part.last = std::max(last, part.first);
+            // The label hangs from the bracket's line, at its start.
+            const TextRun* label = nullptr;
             if (start)
                 for (const TextRow* row : in_.rows)
                     for (const TextRun& run : row->runs) {
                         if (Used(run.items.front()) || run.x < it.x - 0.1 * h_ || run.x > it.Right()) continue;
-                        if (run.y < it.y - 0.2 * h_ || run.y > it.Bottom() + 0.6 * h_) continue;
-                        part.label = run.text;
-                        for (std::size_t i : run.items) Take(i, part.objects);
+                        if (run.y < it.y - 0.2 * h_ || run.y > it.My() + 0.35 * h_) continue;
+                        if (label == nullptr || run.y < label->y) label = &run;
                     }
+            if (label != nullptr) {
+                part.label = label->text;
+                for (std::size_t i : label->items) Take(i, part.objects);
+            }
             part_.voltas.push_back(std::move(part));
         }
         std::sort(part_.voltas.begin(), part_.voltas.end(), [](const VoltaPart& a, const VoltaPart& b) { return a.first < b.first; });
@@ -493,7 +553,16 @@ private:
             }
             first = 1;
         }
-        for (std::size_t r = first; r < below.size(); ++r) Verse(*below[r], r - first);
+        // Verses are numbered by the song reader, from where their rows stand under the
+        // line's lowest ink.
+        double ink = top_ + h_;
+        for (std::size_t m : in_.marks)
+            if (Used(m)) ink = std::max(ink, items_[m].Bottom());
+        if (first == 1) ink = std::max(ink, below[0]->bottom);
+        for (std::size_t r = first; r < below.size(); ++r) {
+            part_.lyricRows.push_back({below[r]->y - ink, below[r]->height, {}, 0, {}, {}});
+            Verse(*below[r], part_.lyricRows.back());
+        }
     }
 
     std::size_t ChordColumn(double x) const {
@@ -503,8 +572,42 @@ private:
         return best;
     }
 
-    void Verse(const TextRow& row, std::size_t v) {
+    static bool LooksLikeLabel(std::u16string_view text) {
+        if (text.size() < 2 || text.size() > 4) return false;
+        const char16_t last = text.back();
+        if (last != u'.' && last != u'\u3001' && last != u')') return false;
+        return std::all_of(text.begin(), text.end() - 1, [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'('; });
+    }
+
+    // A lyric row's runs, cut at hyphens, which stand between syllables with little room.
+    std::vector<TextRun> Pieces(const TextRow& row) const {
+        std::vector<TextRun> pieces;
+        for (const TextRun& run : row.runs) {
+            bool hyphen = false;
+            for (std::size_t k = 0; k < run.items.size(); ++k) {
+                const Item& c = items_[run.items[k]];
+                const bool isHyphen = c.glyph == u'-';
+                if (k == 0 || isHyphen != hyphen) {
+                    pieces.push_back({});
+                    pieces.back().x = c.x;
+                    pieces.back().y = c.y;
+                    pieces.back().height = c.cy;
+                }
+                hyphen = isHyphen;
+                pieces.back().text += c.glyph;
+                pieces.back().items.push_back(run.items[k]);
+                pieces.back().right = c.Right();
+            }
+        }
+        return pieces;
+    }
+
+    void Verse(const TextRow& lyricRow, LyricRow& out) {
         std::optional<std::size_t> lastColumn;
+        const std::vector<TextRun> pieces = Pieces(lyricRow);
+        const struct {
+            const std::vector<TextRun>& runs;
+        } row{pieces};
         for (std::size_t r = 0; r < row.runs.size(); ++r) {
             const TextRun& run = row.runs[r];
             if (Used(run.items.front())) continue;
@@ -515,15 +618,17 @@ private:
             }
             const std::size_t c = NoteColumnNear(run.x + (run.right - run.x) / 2);
             PageColumn& column = part_.columns[c];
-            if (column.syllables.size() <= v) column.syllables.resize(v + 1);
-            // A label stands before the verse's first syllable, under the same note.
-            const bool label = r + 1 < row.runs.size() && !lastColumn &&
-                               NoteColumnNear(row.runs[r + 1].Mx()) == c && row.runs[r + 1].x - run.right < h_;
+            // A label stands close before the verse's first syllable ("2." as a person writes it).
+            const bool label = r + 1 < row.runs.size() && !lastColumn && out.label.empty() &&
+                               row.runs[r + 1].text != u"-" &&
+                               (row.runs[r + 1].x - run.right < 0.2 * h_ || LooksLikeLabel(run.text));
             if (label) {
-                if (part_.verseLabels.size() <= v) part_.verseLabels.resize(v + 1);
-                part_.verseLabels[v] = run.text;
+                out.label = run.text;
+                out.labelColumn = c;
+            } else if (!out.syllables.empty() && out.syllables.back().first == c) {
+                out.syllables.back().second += run.text;
             } else {
-                column.syllables[v] += run.text;
+                out.syllables.emplace_back(c, run.text);
                 lastColumn = c;
             }
             for (std::size_t i : run.items) Take(i, column.textObjects);

@@ -3,6 +3,8 @@
 // cross them) and the marks, texts and arcs the song reader gave it.
 
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "readback/PageItems.h"
@@ -33,13 +35,24 @@ struct VoltaPart {
     Objects objects;
 };
 
+// A row of lyrics under the line: how far below the line's lowest ink it stands, and its
+// syllables by column.
+struct LyricRow {
+    double offset = 0;
+    double height = 0;
+    std::u16string label;
+    std::size_t labelColumn = 0;          // the note it stands before
+    std::vector<std::pair<std::size_t, std::u16string>> syllables;
+    Objects objects;
+};
+
 struct LinePart {
     std::vector<PageColumn> columns;
     std::vector<PageSpan> spans;          // arcs whole within the line
     std::vector<HalfArc> starts, ends;    // split arcs, left to right
     std::vector<VoltaPart> voltas;
-    std::vector<std::u16string> verseLabels;
-    std::vector<std::size_t> stray;       // items it could not place
+    std::vector<LyricRow> lyricRows;      // top to bottom
+    Objects stray;                        // the objects it could not place
 };
 
 LinePart ReadLine(const std::vector<Item>& items, const LineInput& input);

@@ -156,34 +156,52 @@ private:
         }
     }
 
-    Note* NoteAt(const ArcEnd& end) {
-        if (end.column >= placed_.size()) return nullptr;
+    // The event of an arc's end, when it is a note's.
+    std::optional<std::size_t> EventAt(const ArcEnd& end) const {
+        if (end.column >= placed_.size()) return std::nullopt;
         const Placed& placed = placed_[end.column];
         std::size_t event = placed.main;
         if (end.grace >= 0) {
             const auto g = static_cast<std::size_t>(end.grace);
-            if (g >= placed.before.size()) return nullptr;
+            if (g >= placed.before.size()) return std::nullopt;
             event = placed.before[g];
         } else if (end.grace <= -2) {
             const auto g = static_cast<std::size_t>(-2 - end.grace);
-            if (g >= placed.after.size()) return nullptr;
+            if (g >= placed.after.size()) return std::nullopt;
             event = placed.after[g];
         }
-        return std::get_if<Note>(&out_.melody.events[event]);
+        if (!std::holds_alternative<Note>(out_.melody.events[event])) return std::nullopt;
+        return event;
     }
+    Note& NoteOfEvent(std::size_t event) { return std::get<Note>(out_.melody.events[event]); }
 
+    // A note holds one start and one end of a slur, and an end closes the slur begun last:
+    // of slurs that share an end or cross, the first (and outermost) is kept, so that the
+    // flags say again exactly the slurs kept.
     void MarkArcs() {
+        std::vector<std::pair<std::size_t, std::size_t>> slurs;
         for (const PageSpan& span : song_.spans) {
             if (span.kind != PageSpanKind::Slur) continue;
-            Note* from = NoteAt(span.first);
-            Note* to = NoteAt(span.last);
-            if (from == nullptr || to == nullptr || from == to) continue;
+            const auto from = EventAt(span.first), to = EventAt(span.last);
+            if (!from || !to || *from == *to) continue;
             if (IsTie(song_, span)) {
-                from->tieToNext = true;
+                NoteOfEvent(*from).tieToNext = true;
                 continue;
             }
-            from->slurStart = true;
-            to->slurEnd = true;
+            slurs.emplace_back(std::min(*from, *to), std::max(*from, *to));
+        }
+        std::sort(slurs.begin(), slurs.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second > b.second;
+        });
+        std::vector<std::size_t> open;   // the ends of the slurs kept that are still open
+        for (const auto& [from, to] : slurs) {
+            while (!open.empty() && open.back() <= from) open.pop_back();
+            Note& start = NoteOfEvent(from);
+            Note& end = NoteOfEvent(to);
+            if (start.slurStart || end.slurEnd || (!open.empty() && to > open.back())) continue;
+            start.slurStart = true;
+            end.slurEnd = true;
+            open.push_back(to);
         }
     }
 

@@ -20,6 +20,10 @@ std::vector<PageNote> GracesOf(const typeset::Timeline& t, std::uint32_t first, 
         const typeset::GraceMark& mark = t.graces[g];
         graces.push_back({mark.glyph, mark.octave, mark.accidental, mark.levels, 0, {}});
     }
+    // A run of grace notes is underlined as one, as often as its shortest note asks.
+    int levels = 0;
+    for (const PageNote& grace : graces) levels = std::max(levels, grace.levels);
+    for (PageNote& grace : graces) grace.levels = levels;
     return graces;
 }
 

@@ -39,9 +39,34 @@ bool IsNoteRow(const TextRow& row) {
     return digits > 0 && 2 * digits >= all;
 }
 
+std::vector<std::u16string_view> Words(std::u16string_view text) {
+    std::vector<std::u16string_view> words;
+    while (!text.empty()) {
+        const std::size_t space = std::min(text.find(u' '), text.size());
+        if (space > 0) words.push_back(text.substr(0, space));
+        text.remove_prefix(std::min(space + 1, text.size()));
+    }
+    return words;
+}
+
 bool IsInfoText(std::u16string_view text) {
     return ParseKeyText(text) || ParseTimeText(text) || ParseTempoText(text) || text.starts_with(LYRICIST) ||
            text.starts_with(COMPOSER);
+}
+
+// Key, time, tempo and names side by side, one key among them; changes above the notes
+// stand over their notes, further apart.
+bool IsInfoRow(const TextRow& row) {
+    std::size_t keys = 0;
+    for (std::size_t k = 0; k < row.runs.size(); ++k) {
+        const TextRun& run = row.runs[k];
+        if (!IsInfoText(run.text)) return false;
+        if (ParseKeyText(run.text)) ++keys;
+        if (k > 0 && run.x - row.runs[k - 1].right > 2 * row.height && !run.text.starts_with(LYRICIST) &&
+            !run.text.starts_with(COMPOSER))
+            return false;
+    }
+    return keys == 1;
 }
 
 // What a song's objects become: its header's, its lines'.
@@ -54,6 +79,12 @@ struct Anchor {
 };
 
 class SongsReader {
+    struct Song {
+        PageSong page;
+        std::vector<LyricRow> lyricRows;
+        std::optional<double> pitch;       // between verses, the least seen in a line
+    };
+
 public:
     explicit SongsReader(std::span<const CMuObj* const> objects) : count_(objects.size()), items_(ClassifyObjects(objects)) {}
 
@@ -64,6 +95,7 @@ public:
         rows_ = GroupTextRows(items_, chars);
         LiftSigns();
         FindAnchors();
+        BarOnlyLines();
         Distribute();
         ReadAnchors();
         Finish();
@@ -105,22 +137,57 @@ private:
 
     void FindAnchors() {
         const std::vector<bool> noteRows = NoteRows();
-        bool noteSeen = false;
         for (std::size_t r = 0; r < rows_.size(); ++r) {
             const TextRow& row = rows_[r];
             if (noteRows[r]) {
                 anchors_.push_back({false, r, {}, {}});
-                noteSeen = true;
                 continue;
             }
-            if (row.runs.empty() || !ParseKeyText(row.runs.front().text)) continue;
+            if (row.runs.empty() || Words(row.runs.front().text).empty() || !ParseKeyText(Words(row.runs.front().text).front()))
+                continue;
             // A key change above a note is one text; a header's key stands with its time,
-            // tempo or names, or under the title, or before any music.
-            const bool withInfo = row.runs.size() >= 2 && std::ranges::all_of(row.runs, [](const TextRun& run) { return IsInfoText(run.text); });
-            const bool underTitle = r > 0 && !IsNoteRow(rows_[r - 1]) && rows_[r - 1].height > 1.4 * row.height &&
+            // tempo or names, or under the title, or before anything else.
+            const bool withInfo = row.runs.size() >= 2 && IsInfoRow(row);
+            const bool underTitle = r > 0 && !IsNoteRow(rows_[r - 1]) && rows_[r - 1].height > 1.6 * row.height &&
                                     row.y - rows_[r - 1].bottom < 3 * row.height;
-            if (withInfo || underTitle || !noteSeen) anchors_.push_back({true, r, {}, {}});
+            if (withInfo || underTitle || anchors_.empty()) anchors_.push_back({true, r, {}, {}});
         }
+    }
+
+    // Bar lines and dashes that cross no note row make a line of their own (a bar held
+    // with dashes only, a final bar carried to the next line), standing in for its row.
+    void BarOnlyLines() {
+        std::vector<double> middles;
+        for (const Anchor& a : anchors_)
+            if (!a.header) middles.push_back(rows_[a.row].My());
+        std::sort(middles.begin(), middles.end());
+        std::vector<std::size_t> orphans;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const Item& it = items_[i];
+            if (!IsBarKind(it.kind) && it.kind != ItemKind::Dash) continue;
+            const auto near = std::lower_bound(middles.begin(), middles.end(), it.My());
+            const double reach = std::max(it.cy, 0.02);
+            const bool covered = (near != middles.end() && *near - it.My() < reach) ||
+                                 (near != middles.begin() && it.My() - *(near - 1) < reach);
+            if (!covered) orphans.push_back(i);
+        }
+        std::sort(orphans.begin(), orphans.end(), [this](std::size_t a, std::size_t b) { return items_[a].My() < items_[b].My(); });
+        for (std::size_t k = 0; k < orphans.size();) {
+            const Item& first = items_[orphans[k]];
+            // The digit height the sign stands for: a bar line is a fifth taller, a dash half as tall.
+            const double h = std::max(first.kind == ItemKind::Dash ? first.cy * 2 : first.cy / 1.2, 1e-6);
+            std::size_t end = k + 1;
+            while (end < orphans.size() && items_[orphans[end]].My() - first.My() < 0.5 * h) ++end;
+            TextRow row;
+            row.height = h;
+            row.y = first.My() - h / 2;
+            row.bottom = row.y + h;
+            rows_.push_back(std::move(row));
+            anchors_.push_back({false, rows_.size() - 1, {}, {}});
+            k = end;
+        }
+        std::stable_sort(anchors_.begin(), anchors_.end(),
+                         [this](const Anchor& a, const Anchor& b) { return rows_[a.row].My() < rows_[b.row].My(); });
     }
 
     // Every other row and mark goes to the anchor above or below it: between two anchors,
@@ -157,13 +224,21 @@ private:
         for (std::size_t g = 1; g + 1 < gaps.size(); ++g) {
             std::vector<Element>& elements = gaps[g];
             std::sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) { return a.top < b.top; });
+            // The lowest of the widest bands: a verse left out of a line leaves a band under
+            // it as wide as the one between the lines.
             double edge = rows_[anchors_[g - 1].row].bottom;
-            double best = -1, split = (edge + rows_[anchors_[g].row].y) / 2;
+            std::vector<std::pair<double, double>> bands;   // width, middle
             for (const Element& e : elements) {
-                if (e.top - edge > best) best = e.top - edge, split = (e.top + edge) / 2;
+                if (e.top > edge) bands.emplace_back(e.top - edge, (e.top + edge) / 2);
                 edge = std::max(edge, e.bottom);
             }
-            if (rows_[anchors_[g].row].y - edge > best) split = (rows_[anchors_[g].row].y + edge) / 2;
+            const double next = rows_[anchors_[g].row].y;
+            bands.emplace_back(next - edge, (next + edge) / 2);
+            double widest = 0;
+            for (const auto& band : bands) widest = std::max(widest, band.first);
+            double split = bands.back().second;
+            for (const auto& band : bands)
+                if (band.first >= 0.7 * widest) split = band.second;
             // A header takes no marks, and nothing below its key and time.
             for (const Element& e : elements) {
                 const bool upper = !anchors_[g - 1].header && (e.Middle() < split || (!e.row && anchors_[g].header));
@@ -203,22 +278,30 @@ private:
             for (std::size_t i : run.items) song.headerObjects.push_back(items_[i].index);
         };
         const TextRow& info = rows_[anchor.row];
-        for (std::size_t k = 0; k < info.runs.size(); ++k) {
-            const TextRun& run = info.runs[k];
-            if (const auto key = ParseKeyText(run.text); key && k == 0) header.key = *key;
-            else if (const auto time = ParseTimeText(run.text)) header.time = *time;
-            else if (const auto tempo = ParseTempoText(run.text)) header.tempo = *tempo;
-            else if (!People(run, header)) {
+        // Key, time and tempo as set, or typed by hand as one text a space apart.
+        bool first = true, anyTime = false;
+        for (const TextRun& run : info.runs) {
+            if (People(run, header)) {
+                take(run);
+                continue;
+            }
+            Header read = header;
+            bool all = true;
+            for (std::u16string_view word : Words(run.text)) {
+                if (const auto key = ParseKeyText(word); key && first) read.key = *key;
+                else if (const auto time = ParseTimeText(word)) read.time = *time, anyTime = true;
+                else if (const auto tempo = ParseTempoText(word)) read.tempo = *tempo;
+                else all = false;
+                first = false;
+            }
+            if (!all) {
                 Stray(run.items);
                 continue;
             }
+            header = read;
             take(run);
         }
-        if (!ParseTimeText(info.runs.size() > 1 ? info.runs[1].text : u"")) {
-            bool anyTime = false;
-            for (const TextRun& run : info.runs) anyTime = anyTime || ParseTimeText(run.text).has_value();
-            if (!anyTime) header.time = FREE_TIME;
-        }
+        if (!anyTime) header.time = FREE_TIME;
         std::vector<std::size_t> above;
         double tallest = 0;
         for (std::size_t r : anchor.rows) {
@@ -235,7 +318,9 @@ private:
         }
         std::sort(above.begin(), above.end(), [this](std::size_t a, std::size_t b) { return rows_[a].y < rows_[b].y; });
         for (std::size_t r : above) {
-            std::u16string& text = rows_[r].height > 0.85 * tallest ? header.title : header.subtitle;
+            // A title is twice the key's height, a subtitle a quarter more than it.
+            const bool title = rows_[r].height > 0.85 * tallest && rows_[r].height > 1.6 * info.height;
+            std::u16string& text = title ? header.title : header.subtitle;
             for (const TextRun& run : rows_[r].runs) {
                 text += run.text;
                 take(run);
@@ -259,7 +344,7 @@ private:
     // ending goes on, a start repeat that leads the line is the bar that ended the last.
     void JoinLine(LinePart line) {
         PageSong& song = songs_.back().page;
-        for (std::size_t i : line.stray) strays_.push_back(items_[i].index);
+        strays_.insert(strays_.end(), line.stray.begin(), line.stray.end());
         std::size_t offset = song.columns.size();
         std::size_t skip = 0;
         if (!line.columns.empty() && line.columns.front().kind == PageColumnKind::Bar &&
@@ -278,9 +363,14 @@ private:
             return end;
         };
         for (std::size_t c = skip; c < line.columns.size(); ++c) song.columns.push_back(std::move(line.columns[c]));
-        for (std::size_t v = 0; v < line.verseLabels.size(); ++v) {
-            if (song.verseLabels.size() <= v) song.verseLabels.resize(v + 1);
-            if (song.verseLabels[v].empty()) song.verseLabels[v] = line.verseLabels[v];
+        for (LyricRow& row : line.lyricRows) {
+            for (auto& syllable : row.syllables) syllable.first += offset;
+            songs_.back().lyricRows.push_back(std::move(row));
+        }
+        for (std::size_t k = 1; k < line.lyricRows.size(); ++k) {
+            const double pitch = line.lyricRows[k].offset - line.lyricRows[k - 1].offset;
+            if (pitch > 0.3 * line.lyricRows[k].height && (!songs_.back().pitch || pitch < *songs_.back().pitch))
+                songs_.back().pitch = pitch;
         }
         for (PageSpan span : line.spans) {
             span.first = shift(span.first);
@@ -303,9 +393,7 @@ private:
             song.spans.push_back({start.number > 0 ? PageSpanKind::Tuplet : PageSpanKind::Slur, start.end, shift(end.end),
                                   start.number, {}, std::move(objects)});
         }
-        for (std::size_t k = openStarts_.size(); k-- > 0;)
-            strays_.insert(strays_.end(), openStarts_[k].objects.begin(), openStarts_[k].objects.end());
-        openStarts_.clear();
+        // Arcs still open may end lines further on: a slur's halves stand on its first and last lines.
         std::sort(line.starts.begin(), line.starts.end(), [](const HalfArc& a, const HalfArc& b) {
             return a.end.column < b.end.column;
         });
@@ -342,8 +430,36 @@ private:
         openVolta_.reset();
     }
 
+    // Each lyric row is the verse its place under the line's ink gives: verse 1 stands
+    // nearest, the others a row pitch apart, whichever of them a line prints.
+    void NumberVerses(Song& song) {
+        if (song.lyricRows.empty()) return;
+        double first = song.lyricRows.front().offset;
+        for (const LyricRow& row : song.lyricRows) first = std::min(first, row.offset);
+        const double pitch = song.pitch.value_or(1.28 * song.lyricRows.front().height);
+        std::vector<bool> begun;
+        for (const LyricRow& row : song.lyricRows) {
+            const double slot = pitch > 0 ? std::round((row.offset - first) / pitch) : 0;
+            const auto v = static_cast<std::size_t>(std::clamp(slot, 0.0, static_cast<double>(MAX_VERSES - 1)));
+            PageSong& page = song.page;
+            if (page.verseLabels.size() <= v) page.verseLabels.resize(v + 1), begun.resize(v + 1, false);
+            // A label stands only before a verse's first syllable; past it, it is a syllable.
+            if (!row.label.empty() && !begun[v] && page.verseLabels[v].empty()) page.verseLabels[v] = row.label;
+            else if (!row.label.empty()) Syllable(page, row.labelColumn, v, row.label);
+            begun[v] = begun[v] || !row.syllables.empty();
+            for (const auto& [column, text] : row.syllables) Syllable(page, column, v, text);
+        }
+    }
+
+    static void Syllable(PageSong& page, std::size_t column, std::size_t v, const std::u16string& text) {
+        auto& syllables = page.columns[column].syllables;
+        if (syllables.size() <= v) syllables.resize(v + 1);
+        syllables[v] += text;
+    }
+
     void CloseSong() {
         if (songs_.empty()) return;
+        NumberVerses(songs_.back());
         CloseVolta();
         for (const HalfArc& start : openStarts_) strays_.insert(strays_.end(), start.objects.begin(), start.objects.end());
         openStarts_.clear();
@@ -411,10 +527,6 @@ private:
             }
         }
     }
-
-    struct Song {
-        PageSong page;
-    };
 
     std::size_t count_;
     std::vector<Item> items_;

@@ -838,7 +838,8 @@ TEST_F(ConvertCommand, HelpListsTheOptions) {
                                  "\"-Infinity\"", "standard output", "10,000 pages", ".jianpu", "jianpu shorthand",
                                  "Example:", "title=小河淌水", "L: 月 亮", ".musicxml", ".mxl", "reference octave",
                                  ".jianpu the song as text", ".wav    the song as it is played", "TONVELA_SOUNDFONT", ".mid", "Standard MIDI File", "D.C., D.S.",
-                                 "the song as MusicXML 4.0", "| 0*4 |"})
+                                 "the song as MusicXML 4.0", "| 0*4 |",
+                                 "from a score file, the songs read back", "the songs of a score file as for"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }
@@ -962,18 +963,15 @@ TEST_F(ConvertCommand, SongsAndMusicXmlAreWrittenAsShorthand) {
     EXPECT_EQ(ReadText(Path("song.musicxml")), TWO_PART_SONG);
 }
 
-// What fails for the other formats fails here too, and a score file is refused for now:
+// What fails for the other formats fails here too, and a score with no song in it fails:
 // the reason on standard error, exit status 1, the old file as it was and nothing new.
 TEST_F(ConvertCommand, ShorthandFailuresLeaveOutAlone) {
     WriteText(Path("bad.jianpu"), "title=x\n1 2 | 3 4\n  5 1z 3( |\n");
     WriteText(Path("rests.musicxml"), "<score-partwise><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\">"
                                      "<measure><note><rest/><duration>4</duration></note></measure></part></score-partwise>");
     WriteText(Path("score.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("empty.QR604"), "");
     WriteText(Path("kept.jianpu"), "keep me");
-    const auto scoreRefusal = [](const std::string& name) {
-        return "cannot write " + name + " as shorthand: it is a score file, and songs are not yet read back from a "
-               "score's pages; IN must end in .jianpu, .txt, .musicxml, .xml or .mxl\n";
-    };
     struct Case {
         const char* in;
         std::string err;
@@ -982,8 +980,8 @@ TEST_F(ConvertCommand, ShorthandFailuresLeaveOutAlone) {
         {"bad.jianpu", "第 3 行第 5 列：无法识别的记号「1z」\n第 3 行第 8 列：连线没有结束：缺少「)」\n"},
         {"rests.musicxml", "无法打开 MusicXML 文件“rests.musicxml”：乐谱中没有音符。\n"},
         {"missing.txt", "missing.txt was not found.\n"},
-        {"score.QR604", scoreRefusal("score.QR604")},
-        {"missing.QR604", scoreRefusal("missing.QR604")},
+        {"empty.QR604", "没有读出乐曲：乐谱中找不到简谱的音符行\n"},
+        {"missing.QR604", "missing.QR604 was not found.\n"},
     };
     const std::vector<std::string> before = Files();
     for (const Case& c : cases) {
@@ -1030,7 +1028,7 @@ TEST_F(ConvertCommand, SongsAndMusicXmlAreWrittenAsMusicXml) {
 
 TEST_F(ConvertCommand, MusicXmlFailuresLeaveOutAlone) {
     WriteText(Path("bad.jianpu"), "title=x\n1 2 | 3 4\n  5 1z 3( |\n");
-    WriteText(Path("score.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("empty.QR604"), "");
     WriteText(Path("kept.musicxml"), "keep me");
     const std::vector<std::string> before = Files();
     struct Case {
@@ -1039,8 +1037,8 @@ TEST_F(ConvertCommand, MusicXmlFailuresLeaveOutAlone) {
     };
     const Case cases[] = {
         {"bad.jianpu", "第 3 行第 5 列：无法识别的记号「1z」\n第 3 行第 8 列：连线没有结束：缺少「)」\n"},
-        {"score.QR604", "cannot write score.QR604 as MusicXML: it is a score file, and songs are not yet read back "
-                        "from a score's pages; IN must end in .jianpu, .txt, .musicxml, .xml or .mxl\n"},
+        {"empty.QR604", "没有读出乐曲：乐谱中找不到简谱的音符行\n"},
+        {"missing.QR604", "missing.QR604 was not found.\n"},
     };
     for (const auto& c : cases) {
         for (const char* out : {"kept.musicxml", "new.xml"}) {
@@ -1068,6 +1066,37 @@ TEST_F(ConvertCommand, MusicXmlOntoAFullFileSystemKeepsTheOldFile) {
     EXPECT_NE(run.err.find(old.string()), std::string::npos) << run.err;
     EXPECT_EQ(ReadText(old), "OLD");
     EXPECT_EQ(mount.Files(), before);
+}
+
+// A song set as a score reads back from the score's pages: the same shorthand again, for
+// each song one after another.
+TEST_F(ConvertCommand, ScoreFileGivesTheSongsReadFromItsPages) {
+    WriteText(Path("song.jianpu"), SONG);
+    ASSERT_EQ(Run({"--convert", "song.jianpu", "song.QR604"}).exitCode, 0);
+    ASSERT_EQ(Run({"--convert", "song.jianpu", "direct.jianpu"}).exitCode, 0);
+    const Outcome run = Run({"--convert", "song.QR604", "back.jianpu"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadText(Path("back.jianpu")), ReadText(Path("direct.jianpu")));
+    const Outcome toStdout = Run({"--convert", "song.QR604", "-"});
+    EXPECT_EQ(toStdout.exitCode, 0);
+}
+
+// Every format of the music takes a score file's songs as read back from its pages: the
+// same file as from the song itself.
+TEST_F(ConvertCommand, ScoreFileGivesItsSongsToEveryFormatOfTheMusic) {
+    WriteText(Path("song.jianpu"), SONG);
+    ASSERT_EQ(Run({"--convert", "song.jianpu", "song.QR604"}).exitCode, 0);
+    const std::vector<std::string> soundFont = {"TONVELA_SOUNDFONT=/usr/share/sounds/sf2/TimGM6mb.sf2"};
+    for (const std::string extension : {".mid", ".musicxml", ".xml", ".wav"}) {
+        SCOPED_TRACE(extension);
+        const Outcome direct = Run({"--convert", "song.jianpu", "direct" + extension}, soundFont);
+        ASSERT_EQ(direct.exitCode, 0) << direct.err;
+        const Outcome back = Run({"--convert", "song.QR604", "back" + extension}, soundFont);
+        ASSERT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_EQ(back.err, "");
+        EXPECT_EQ(ReadText(Path("back" + extension)), ReadText(Path("direct" + extension)));
+    }
 }
 
 // Through the program's safe write: a file system that takes no file keeps the old one.
@@ -1116,13 +1145,12 @@ TEST_F(ConvertCommand, SongsAndMusicXmlAreWrittenAsMidi) {
 
 TEST_F(ConvertCommand, MidiFailuresLeaveOutAlone) {
     WriteText(Path("bad.jianpu"), "title=x\n1 2 | 3 4\n  5 1z 3( |\n");
-    WriteText(Path("score.QR604"), AsText(Canonical().bytes));
+    WriteText(Path("empty.QR604"), "");
     WriteText(Path("kept.mid"), "keep me");
     const std::vector<std::string> before = Files();
-    const Outcome refused = Run({"--convert", "score.QR604", "kept.mid"});
+    const Outcome refused = Run({"--convert", "empty.QR604", "kept.mid"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err, "cannot write score.QR604 as MIDI: it is a score file, and songs are not yet read back from a "
-                           "score's pages; IN must end in .jianpu, .txt, .musicxml, .xml or .mxl\n");
+    EXPECT_EQ(refused.err, "没有读出乐曲：乐谱中找不到简谱的音符行\n");
     const Outcome bad = Run({"--convert", "bad.jianpu", "new.mid"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "第 3 行第 5 列：无法识别的记号「1z」\n第 3 行第 8 列：连线没有结束：缺少「)」\n");

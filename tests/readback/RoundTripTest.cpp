@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "readback/PrintedForm.h"
+#include "readback/RandomMelodies.h"
 #include "readback/ReadSupport.h"
 
 namespace tonvela::readback::testing {
@@ -14,11 +15,13 @@ void ExpectRoundTrip(const Melody& melody, const std::string& what) {
     ASSERT_EQ(read.songs.size(), 1u) << what;
     const Melody expected = PrintedForm(melody);
     EXPECT_EQ(read.songs[0].melody, expected) << what << "\n" << Both(read.songs[0].melody, expected);
-    EXPECT_TRUE(read.unread.empty()) << what << ": " << read.unread.size() << " objects unread";
+    std::string unread;
+    for (std::size_t i : read.unread) unread += " " + std::string(set.objects[i]->GetRuntimeClass().name);
+    EXPECT_TRUE(read.unread.empty()) << what << ": " << read.unread.size() << " objects unread:" << unread;
     // Every object is some event's or the header's, once.
     EXPECT_EQ(read.songs[0].objects.size(), set.objects.size()) << what;
     EXPECT_EQ(read.songs[0].eventObjects.size(), read.songs[0].melody.events.size()) << what;
-    EXPECT_EQ(PrintedForm(expected), expected) << what << ": the printed form of a printed form changed";
+    EXPECT_EQ(PrintedForm(expected), expected) << what << ": the printed form of a printed form changed\n" << Both(PrintedForm(expected), expected);
 }
 
 struct Case {
@@ -42,6 +45,16 @@ const Case SONGS[] = {
     {"chords", "4/4\n\"C\" 1 2 \"G7\" 3 4 | \"Am\" 5 - \"F\" - |"},
     {"texts", "4/4\n1 ^\"rit.\" 2 _\"慢\" 3 4 |"},
     {"lyrics", "4/4\n1 2 3 4 | 5 - 6 0 |\nL: 1. 月 亮 出 来 亮 汪\nL: 2. 太 阳 落 山 天 黑"},
+    {"endings", "4/4\n|: 1 2 3 4 | [1. 5 6 7 1 :| ] [2. 1 7 6 5 ] | 1 - - - |."},
+    {"changes", "1=C 4/4\n1 2 3 4 | 1=D 3/4 4=120 5 6 7 | 2/4 1 2 | 1=bB 3 4 |"},
+    {"jumps", "4/4\n\\segno 1 2 3 4 | 5 6 7 \\fine 1 | \\coda 2 3 4 5 \\ds |"},
+    {"split arcs",
+     "4/4\n1 2 3 ( 4 | \\break 5 ) 6 7 1~ | \\break 1 2 3[ q3 q4 q5 ] 4 |"},
+    {"split ending", "4/4\n|: 1 2 3 4 | [1. 5 6 7 1 | \\break 2 3 4 5 :| ] [2. 1 - - - ] |."},
+    {"repeat at a break", "4/4\n1 2 3 4 |: \\break 5 6 7 1 :|: \\break 2 3 4 5 :|"},
+    {"verses", "3/4\n1 2 3 | 4 5 6 | 5 - 0 |\nL: 1. 一 二 三 四 五 六 七\nL: 2. a b c d e f g\nL: 3. 甲 乙 丙 丁 戊 己"},
+    {"long line", "4/4\n1 2 3 4 | 5 6 7 1 | q1 q2 q3 q4 q5 q6 q7 q1 | 2 3 4 5 | 6 7 1' 2' | 3' 4' 5' 6' | "
+                  "s1 s2 s3 s4 s5 s6 s7 s1 2 3 | 5 - - - | 1 2 3 4 | 5 6 7 1 | 2 - 3 - |"},
     {"golden",
      "title=小歌\ncomposer=某\n1=bE 4/4 4=88\n|: \"Bb7\" 1 q2 q3 #4. q5 | g[#12] 3' \\fermata ( 2, b7,, ) \\breath 0 | "
      "3[ q1 q2 q3 ] s4 s5 q6 n4 2 | x 0 0 0 :| \\break\n5~ 5 - - | 6 ^\"rit.\" _\"慢\" 5 4 3 | 1 - - - |.\n"
@@ -52,23 +65,15 @@ TEST(RoundTrip, SongsOfTheShorthandReadBackAsSet) {
     for (const Case& c : SONGS) ExpectRoundTrip(ParseClean(c.text), c.name);
 }
 
+// Random songs of notes, bars, ties, chords and lyrics read back as their printed form.
+TEST(RoundTrip, RandomMelodiesReadBackAsSet) {
+    RandomMelodies random(2027, Marks::Plain);
+    for (int i = 0; i < 150; ++i) {
+        const Melody melody = random.Next();
+        ExpectRoundTrip(melody, "random melody " + std::to_string(i));
+        if (HasFailure()) break;
+    }
+}
+
 }  // namespace
 }  // namespace tonvela::readback::testing
-#include <cstdio>
-#include "model/MuChar.h"
-#include "melody/UnicodeText.h"
-namespace tonvela::readback::testing {
-TEST(Debug, Dump) {
-    const char* t = std::getenv("DUMP");
-    if (!t) return;
-    auto set = typeset::SetMelody(ParseClean(t), {});
-    std::size_t i = 0;
-    for (auto& o : set.objects) {
-        printf("%zu %s %.4f %.4f %.4f %.4f", i++, std::string(o->GetRuntimeClass().name).c_str(), o->x, o->y, o->cx, o->cy);
-        if (auto* c = dynamic_cast<const CMuChar*>(o.get())) printf(" %s", Utf16ToUtf8(std::u16string(1, c->glyph)).c_str());
-        printf("\n");
-    }
-    auto rr = ReadBack(set.objects);
-    for (auto u : rr.unread) printf("unread %zu\n", u);
-}
-}
