@@ -95,7 +95,7 @@ bool WaitForNewPreview(JianpuPreview& preview, Shown before) {
 class ShownPanel {
 public:
     explicit ShownPanel(int bars)
-        : song_(QString::fromStdString(bench::MakeSong(bars, 2))), panel_(fonts_, [] { return nullptr; }, nullptr) {
+        : song_(QString::fromStdString(bench::MakeSong(bars, 2))), panel_(fonts_, [] { return nullptr; }, [] { return nullptr; }, nullptr) {
         panel_.resize(NARROW, 900);  // a panel docked beside the score
         panel_.show();
         if (QTest::qWaitForWindowExposed(&panel_)) {

@@ -28,6 +28,7 @@ inline constexpr int EDIT_SELECT_ALL = 57642;
 inline constexpr int EDIT_UNDO = 57643;
 inline constexpr int EDIT_REDO = 57644;
 inline constexpr int EDIT_DELETE = 32835;
+inline constexpr int EDIT_AS_JIANPU = 32820;  // reads the songs of the selection into the jianpu panel
 
 // Window
 inline constexpr int WINDOW_NEW = 57648;

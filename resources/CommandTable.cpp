@@ -41,6 +41,7 @@ constexpr CommandInfo COMMANDS[] = {
     {cmd::EDIT_PASTE,         u"粘贴(&P)\tCtrl+V",     u"插入剪贴板内容\n粘贴",             {"Ctrl+V", "Shift+Ins"}},
     {cmd::EDIT_DELETE,        u"删除(&D)\tDelete",     u"删除选中的内容\n删除",             {"Del"}},
     {cmd::EDIT_SELECT_ALL,    u"全选(&A)\tCtrl+A",     u"选定整个文档\n全选",               {"Ctrl+A"}},
+    {cmd::EDIT_AS_JIANPU,     u"以简谱编辑(&J)",       u"读出所选对象（未选对象时为整个文档）中的乐曲，在简谱输入栏中编辑\n以简谱编辑", {}},
 
     // View
     {cmd::VIEW_TOOLBAR,       u"工具栏(&T)",           u"显示或隐藏工具栏\n切换工具栏",     {}},
@@ -117,7 +118,7 @@ constexpr int FILE_MENU[] = {
     cmd::APP_EXIT};
 constexpr int EDIT_MENU[] = {
     cmd::EDIT_UNDO, cmd::EDIT_REDO, SEPARATOR, cmd::EDIT_COPY, cmd::EDIT_PASTE, cmd::EDIT_DELETE, SEPARATOR,
-    cmd::EDIT_SELECT_ALL};
+    cmd::EDIT_SELECT_ALL, cmd::EDIT_AS_JIANPU};
 constexpr int VIEW_MENU[] = {
     cmd::VIEW_TOOLBAR, cmd::VIEW_STATUS_BAR, cmd::VIEW_JIANPU_PANEL, cmd::PLAY, cmd::PLAY_STOP, SEPARATOR, cmd::ZOOM_IN, cmd::ZOOM_OUT, cmd::ZOOM_ORIGINAL,
     cmd::ZOOM_WHOLE_PAGE, cmd::ZOOM_FIT_WIDTH};

@@ -102,6 +102,10 @@ inline constexpr std::u16string_view PLAY_NO_SOUNDFONT =
     u"无法播放：找不到 General MIDI 音色库（请安装 fluid-soundfont-gm）。";
 inline constexpr std::u16string_view PLAY_SOUNDFONT_UNREADABLE = u"无法播放：音色库 %1 无法读取。";
 inline constexpr std::u16string_view PLAY_SYNTH_FAILED = u"无法播放：合成器无法启动。";
+// The button while the panel holds songs read from objects of the score, which it replaces.
+inline constexpr std::u16string_view JIANPU_REPLACE_BUTTON = u"替换所选";
+// The button that lists the shorthand's tokens, and the example an empty panel shows.
+inline constexpr std::u16string_view JIANPU_TOKENS_BUTTON = u"记号一览";
 inline constexpr std::u16string_view SONG_FILES_FILTER = u"简谱文本 (*.jianpu *.txt)";
 
 // The framework's messages, %1 the document's name.

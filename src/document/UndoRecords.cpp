@@ -1,6 +1,7 @@
 #include "document/UndoRecords.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tonvela {
 
@@ -78,6 +79,70 @@ void CDoDel::Redo() {
 void CDoDel::Undo() {
     undone = 1;
     PutBack();
+}
+
+CDoReplace::CDoReplace(const ObjectRefs& old, std::vector<std::unique_ptr<CMuObj>> added, const ObjectRefs& selection)
+    : selectionBefore_(selection) {
+    old_.refs = old;
+    old_.Stamp();
+    for (auto& obj : added) {
+        added_.refs.push_back(obj.get());
+        // New objects have no place yet: they go at the end of the drawing order.
+        added_.held.push_back({SIZE_MAX, std::move(obj)});
+    }
+    added_.Stamp();
+    for (const CMuObj* obj : selectionBefore_) selectionSerials_.push_back(obj->serial);
+    targets = added_.refs;
+}
+
+void CDoReplace::Side::Stamp() {
+    serials.clear();
+    for (const CMuObj* obj : refs) serials.push_back(obj->serial);
+}
+
+void CDoReplace::TakeOut(CVantoDoc& document, Side& side) {
+    side.held = document.RemoveKeepingPlaces(side.refs);
+}
+
+bool CDoReplace::CanRedo() const { return old_.In(view->Document()) && added_.Out(); }
+
+bool CDoReplace::CanUndo() const { return added_.In(view->Document()) && old_.Out(); }
+
+ObjectRefs CDoReplace::Owned() const {
+    const Side& out = old_.Out() ? old_ : added_;
+    ObjectRefs owned;
+    for (const auto& placed : out.held) owned.push_back(placed.object.get());
+    return owned;
+}
+
+void CDoReplace::Redo() {
+    undone = 0;
+    CVantoDoc& document = view->Document();
+    TakeOut(document, old_);
+    document.PutBack(std::move(added_.held));
+    added_.held.clear();
+    added_.Stamp();  // stamped on their first entry
+    targets = added_.refs;
+    LayOutTargets();
+    SelectTargets();
+    Refresh();
+}
+
+void CDoReplace::Undo() {
+    undone = 1;
+    CVantoDoc& document = view->Document();
+    TakeOut(document, added_);
+    // Places past the end stay past it: the new objects, put back, go last again.
+    for (auto& placed : added_.held) placed.place = SIZE_MAX;
+    document.PutBack(std::move(old_.held));
+    old_.held.clear();
+    targets = old_.refs;
+    LayOutTargets();
+    // The selection as it was, but for objects another view has taken away meanwhile.
+    ObjectRefs selection = selectionBefore_;
+    if (!document.HoldsAll(selection, selectionSerials_)) document.KeepHeld(selection);
+    view->Selection() = std::move(selection);
+    Refresh();
 }
 
 CDoMove::CDoMove(const ObjectRefs& objects, double dxOffset, double dyOffset) : dx(dxOffset), dy(dyOffset) {

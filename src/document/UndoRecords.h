@@ -85,6 +85,38 @@ public:
     bool CanUndo() const override { return HoldsAll(); }
 };
 
+// One step made of two: objects replaced by others (a song set again in place of the one it
+// was read from). Applied, the old objects leave the score and the new ones come in at the
+// end, selected; undone, the new ones leave and the old ones come back to their places in
+// the drawing order, with the selection that was before, exactly.
+class CDoReplace : public CDoObj {
+public:
+    // `old` are in the document now, `added` are new; `selection` is the selection before.
+    CDoReplace(const ObjectRefs& old, std::vector<std::unique_ptr<CMuObj>> added, const ObjectRefs& selection);
+    void Redo() override;
+    void Undo() override;
+    bool CanRedo() const override;
+    bool CanUndo() const override;
+    ObjectRefs Owned() const override;
+
+private:
+    // The objects of one side: their references and serials, and while out of the
+    // document the objects themselves, with their places when they had some.
+    struct Side {
+        ObjectRefs refs;
+        std::vector<std::uint64_t> serials;
+        std::vector<CVantoDoc::Placed> held;
+        bool In(const CVantoDoc& document) const { return !refs.empty() && document.HoldsAll(refs, serials); }
+        bool Out() const { return held.size() == refs.size() && !refs.empty(); }
+        void Stamp();
+    };
+    static void TakeOut(CVantoDoc& document, Side& side);
+    Side old_;
+    Side added_;
+    ObjectRefs selectionBefore_;
+    std::vector<std::uint64_t> selectionSerials_;
+};
+
 class CDoMove : public CDoObj {
 public:
     CDoMove(const ObjectRefs& objects, double dx, double dy);

@@ -1,5 +1,6 @@
 #include "document/VantoDoc.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace tonvela {
@@ -44,6 +45,34 @@ std::vector<std::unique_ptr<CMuObj>> CVantoDoc::RemoveAll(std::span<CMuObj* cons
     // per object.
     indexStale_ = true;
     return taken;
+}
+
+std::vector<CVantoDoc::Placed> CVantoDoc::RemoveKeepingPlaces(std::span<CMuObj* const> objs) {
+    const std::unordered_set<const CMuObj*> wanted(objs.begin(), objs.end());
+    std::vector<Placed> taken;
+    std::vector<std::unique_ptr<CMuObj>> all = objects.ReleaseAll();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (wanted.count(all[i].get()))
+            taken.push_back({i, std::move(all[i])});
+        else
+            objects.Append(std::move(all[i]));
+    }
+    indexStale_ = true;
+    return taken;
+}
+
+void CVantoDoc::PutBack(std::vector<Placed> placed) {
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
+    std::vector<std::unique_ptr<CMuObj>> rest = objects.ReleaseAll();
+    auto next = rest.begin();
+    for (Placed& p : placed) {
+        // Places beyond the end (the score lost objects meanwhile) go last, still in order.
+        while (objects.size() < p.place && next != rest.end()) objects.Append(std::move(*next++));
+        if (p.object->serial == 0) p.object->serial = nextSerial_++;
+        objects.Append(std::move(p.object));
+    }
+    while (next != rest.end()) objects.Append(std::move(*next++));
+    indexStale_ = true;
 }
 
 void CVantoDoc::LayoutAll(int pageWidth) {

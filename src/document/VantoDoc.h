@@ -42,6 +42,17 @@ public:
     // Takes `objs` out of the score in one pass and hands them over in the order of `objs`,
     // null for one the score does not hold.
     std::vector<std::unique_ptr<CMuObj>> RemoveAll(std::span<CMuObj* const> objs);
+    // An object taken out of the drawing order, with the place it had there.
+    struct Placed {
+        std::size_t place;
+        std::unique_ptr<CMuObj> object;
+    };
+    // Like RemoveAll, but each object comes with its place; those the score does not hold
+    // are left out. In drawing order.
+    std::vector<Placed> RemoveKeepingPlaces(std::span<CMuObj* const> objs);
+    // Puts objects back at the places RemoveKeepingPlaces gave them, in one pass: the
+    // drawing order is again what it was before they left.
+    void PutBack(std::vector<Placed> placed);
     // Lays every object out at page width `pageWidth` and records that width.
     void LayoutAll(int pageWidth);
     // The rects of `objs` changed (each laid out again at the layout width).

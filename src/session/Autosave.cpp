@@ -36,11 +36,13 @@ bool Autosave::Start() {
     return session_.IsValid();
 }
 
+bool Autosave::NeedsCopy(const CVantoDoc& doc) const { return doc.IsModified() || documents_.SongTyped(doc); }
+
 void Autosave::RemoveStaleCopies() {
     const std::vector<std::shared_ptr<CVantoDoc>> open = documents_.Documents();
     std::erase_if(copies_, [&](const Copy& copy) {
         const std::shared_ptr<CVantoDoc> doc = copy.document.lock();
-        const bool current = doc && doc->IsModified() && std::find(open.begin(), open.end(), doc) != open.end();
+        const bool current = doc && NeedsCopy(*doc) && std::find(open.begin(), open.end(), doc) != open.end();
         if (!current && session_.IsValid()) RemoveRecoveryEntry(EntryFiles(session_.Path(), copy.number));
         return !current;
     });
@@ -57,10 +59,11 @@ QString Autosave::RenewCopy(const std::shared_ptr<CVantoDoc>& doc) {
     const RecoveryNote note{DocumentTitle(*doc), QByteArray::fromStdString(doc->GetPathName().native()),
                             documents_.KnownFile(*doc)};
     const QByteArray noteBytes = EncodeRecoveryNote(note);
+    const QString song = documents_.SongText(*doc);
     const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::size_t hash = std::hash<std::string_view>{}(content) * 31 + qHash(noteBytes);
+    const std::size_t hash = (std::hash<std::string_view>{}(content) * 31 + qHash(noteBytes)) * 31 + qHash(song);
     if (copy->hash == hash && copy->hash != 0) return {};
-    QString error = WriteRecoveryEntry(EntryFiles(session_.Path(), copy->number), bytes, note);
+    QString error = WriteRecoveryEntry(EntryFiles(session_.Path(), copy->number), bytes, note, song);
     // A copy that failed to write is tried again on the next round.
     copy->hash = error.isEmpty() ? hash : 0;
     return error;
@@ -73,7 +76,7 @@ bool Autosave::WriteCopies() {
     RemoveStaleCopies();
     std::vector<std::shared_ptr<CVantoDoc>> modified;
     for (const std::shared_ptr<CVantoDoc>& doc : documents_.Documents())
-        if (doc->IsModified()) modified.push_back(doc);
+        if (NeedsCopy(*doc)) modified.push_back(doc);
 
     QString failure;
     if (!modified.empty() && !session_.IsValid()) session_ = SessionFolder::Create(folders_.sessions, failure);

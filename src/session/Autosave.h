@@ -1,7 +1,8 @@
 #pragma once
 // Autosave: while the editor runs, every modified score has a recovery copy (exactly the
-// bytes Save would write) in this editor's session folder, renewed within one interval
-// of any change. A copy goes when its score is saved or closed, and the session folder
+// bytes Save would write, and the text of its song in the jianpu panel) in this editor's
+// session folder, renewed within one interval of any change; so has a score whose song
+// text holds typing not yet placed. A copy goes when its score is saved or closed, and the session folder
 // when the editor ends normally. The folder is held by this running editor (SessionFolder),
 // so that another editor starting meanwhile does not offer its copies; a killed editor
 // holds nothing, and its copies are offered at the next start (RecoveryOffer).
@@ -63,6 +64,8 @@ private:
         std::size_t hash;  // of the bytes and the note last written; 0: none written
     };
 
+    // Whether `doc` needs a copy: it is modified, or its song text holds typing.
+    bool NeedsCopy(const CVantoDoc& doc) const;
     // Writes the copy of `doc` if it changed; the message of a failure, empty otherwise.
     QString RenewCopy(const std::shared_ptr<CVantoDoc>& doc);
     void Tell(const QString& failure);

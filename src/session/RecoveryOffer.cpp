@@ -27,6 +27,7 @@ struct Recovered {
     std::unique_ptr<CVantoDoc> document;
     QString line;         // how the dialog names it
     FileIdentity file{};  // of the file at the path it keeps
+    QString songText;     // its jianpu panel's text
 };
 
 // The score of one copy with the line that offers it, or nothing with the reason.
@@ -38,7 +39,7 @@ std::optional<Recovered> ReadEntry(const RecoveryEntry& entry, QString& error) {
     }
     CVantoDoc& doc = *loaded.document;
     doc.SetModifiedFlag(true);
-    Recovered recovered{std::move(loaded.document), {}};
+    Recovered recovered{std::move(loaded.document), {}, {}, ReadRecoverySong(entry.songFile)};
 
     RecoveryNote note;
     QString title;
@@ -112,7 +113,7 @@ int OfferRecovery(Autosave& autosave, ScoreSet& documents, RecoveryPrompt& promp
         for (SessionFolder& session : orphans) session.Remove();
         return 0;
     }
-    for (Recovered& r : recovered) documents.RestoreScore(std::move(r.document), r.file);
+    for (Recovered& r : recovered) documents.RestoreScore(std::move(r.document), r.file, r.songText);
     // The old copies go only once the restored scores have copies of this session.
     autosave.RetireAfterCopies(std::move(orphans));
     return static_cast<int>(recovered.size());

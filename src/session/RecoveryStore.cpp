@@ -22,6 +22,7 @@ namespace {
 
 constexpr QStringView COPY_SUFFIX = u".QR604";
 constexpr QStringView NOTE_SUFFIX = u".info";
+constexpr QStringView SONG_SUFFIX = u".jianpu";
 
 // Whether `path` is a regular file itself, not a link to one.
 bool IsRegularFile(const QString& path) {
@@ -57,7 +58,7 @@ QString MakePrivateFolder(const QString& folder) {
 
 RecoveryEntry EntryFiles(const QString& session, int number) {
     const QString base = session + u'/' + QString::number(number);
-    return {base + COPY_SUFFIX.toString(), base + NOTE_SUFFIX.toString()};
+    return {base + COPY_SUFFIX.toString(), base + NOTE_SUFFIX.toString(), base + SONG_SUFFIX.toString()};
 }
 
 bool IsEntryFileName(QStringView name) {
@@ -66,25 +67,43 @@ bool IsEntryFileName(QStringView name) {
         number = name.chopped(COPY_SUFFIX.size());
     else if (name.endsWith(NOTE_SUFFIX))
         number = name.chopped(NOTE_SUFFIX.size());
+    else if (name.endsWith(SONG_SUFFIX))
+        number = name.chopped(SONG_SUFFIX.size());
     else
         return false;
     if (number.isEmpty() || number.size() > 9 || number.front() == u'0') return false;
     return std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QString WriteRecoveryEntry(const RecoveryEntry& entry, std::span<const std::uint8_t> bytes, const RecoveryNote& note) {
+QString WriteRecoveryEntry(const RecoveryEntry& entry, std::span<const std::uint8_t> bytes, const RecoveryNote& note,
+                           const QString& songText) {
     const WriteOptions privately{RECOVERY_FILE_MODE};
+    const auto write = [&privately](const QString& file, const QByteArray& data) {
+        return WriteFileSafely(file, {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())},
+                               privately)
+            .error;
+    };
     if (QString error = WriteFileSafely(entry.copyFile, bytes, privately).error; !error.isEmpty()) return error;
-    const QByteArray text = EncodeRecoveryNote(note);
-    return WriteFileSafely(entry.noteFile,
-                           {reinterpret_cast<const std::uint8_t*>(text.constData()), static_cast<std::size_t>(text.size())},
-                           privately)
-        .error;
+    if (QString error = write(entry.noteFile, EncodeRecoveryNote(note)); !error.isEmpty()) return error;
+    if (songText.isEmpty()) {
+        QFile::remove(entry.songFile);
+        return {};
+    }
+    return write(entry.songFile, songText.toUtf8());
 }
 
 void RemoveRecoveryEntry(const RecoveryEntry& entry) {
+    QFile::remove(entry.songFile);
     QFile::remove(entry.noteFile);
     QFile::remove(entry.copyFile);
+}
+
+QString ReadRecoverySong(const QString& songFile) {
+    if (!IsRegularFile(songFile)) return {};
+    QFile file(songFile);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.read(LONGEST_RECOVERY_SONG + 1);
+    return bytes.size() > LONGEST_RECOVERY_SONG ? QString() : QString::fromUtf8(bytes);
 }
 
 bool ReadRecoveryNote(const QString& noteFile, RecoveryNote& note) {
@@ -115,7 +134,7 @@ bool KeepAside(const RecoveryEntry& entry, const QString& keptAside) {
     const QString stamp = QFileInfo(QFileInfo(entry.copyFile).path()).fileName() + u'-' +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) + u'-';
     bool moved = true;
-    for (const QString& file : {entry.copyFile, entry.noteFile})
+    for (const QString& file : {entry.copyFile, entry.noteFile, entry.songFile})
         if (IsRegularFile(file)) moved &= QFile::rename(file, keptAside + u'/' + stamp + QFileInfo(file).fileName());
     return moved;
 }

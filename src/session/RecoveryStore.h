@@ -1,8 +1,9 @@
 #pragma once
 // Where recovery copies live and how one is written and read back. Every running editor
 // has a session folder under the recovery folder (SessionFolder.h); in it each modified
-// score has a copy ("N.QR604", the bytes Save would write) and a note ("N.info",
-// RecoveryNote.h). Copies that cannot be read are moved to the kept-aside folder, never
+// score has a copy ("N.QR604", the bytes Save would write), a note ("N.info",
+// RecoveryNote.h) and, when the score's jianpu panel holds a text, that text ("N.jianpu",
+// UTF-8). Copies that cannot be read are moved to the kept-aside folder, never
 // deleted. Everything here is private to the user: folders 0700, files 0600.
 
 #include <QByteArray>
@@ -27,6 +28,7 @@ struct RecoveryFolders {
 struct RecoveryEntry {
     QString copyFile;
     QString noteFile;
+    QString songFile;
 };
 
 // The rights of everything the recovery folders hold.
@@ -40,14 +42,21 @@ QString MakePrivateFolder(const QString& folder);
 
 // The files of entry `number` in `session`.
 RecoveryEntry EntryFiles(const QString& session, int number);
-// Whether `name` is the name of a copy or a note: a number from 1 without leading zeros,
-// then ".QR604" or ".info".
+// Whether `name` is the name of a copy, a note or a song text: a number from 1 without
+// leading zeros, then ".QR604", ".info" or ".jianpu".
 bool IsEntryFileName(QStringView name);
-// Writes the copy, then its note, each safely. Returns the message, empty on success.
-QString WriteRecoveryEntry(const RecoveryEntry& entry, std::span<const std::uint8_t> bytes, const RecoveryNote& note);
+// Writes the copy, then its note, then the song text (none when `songText` is empty), each
+// safely. Returns the message, empty on success.
+QString WriteRecoveryEntry(const RecoveryEntry& entry, std::span<const std::uint8_t> bytes, const RecoveryNote& note,
+                           const QString& songText = {});
 void RemoveRecoveryEntry(const RecoveryEntry& entry);
 // Reads a note; false when it is missing, not a regular file, or damaged.
 bool ReadRecoveryNote(const QString& noteFile, RecoveryNote& note);
+// The longest song text a copy keeps.
+inline constexpr qsizetype LONGEST_RECOVERY_SONG = 64 * 1024 * 1024;
+// Reads a song text; empty when it is missing, not a regular file, or longer than any the
+// editor writes.
+QString ReadRecoverySong(const QString& songFile);
 // The entries in `session` that have a copy, by number; files that are not regular files
 // (links among them) are not looked at.
 std::vector<RecoveryEntry> ListRecoveryEntries(const QString& session);

@@ -38,8 +38,25 @@ DocumentManager::DocumentManager(QMdiArea& area, FontCache& fonts, ShellPrompts&
 
 DocumentManager::~DocumentManager() = default;
 
-void DocumentManager::RestoreScore(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file) {
-    AddRecoveredDocument(std::move(doc), file);
+void DocumentManager::RestoreScore(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file, const QString& songText) {
+    CChildFrame* frame = AddRecoveredDocument(std::move(doc), file);
+    // Kept because it was not placed: it still is not.
+    if (!songText.isEmpty()) SongOf(frame->Document())->Give(songText, true);
+}
+
+ScoreSong* DocumentManager::SongOf(const CVantoDoc& doc) const {
+    const Record* record = RecordOf(doc);
+    return record != nullptr ? record->song.get() : nullptr;
+}
+
+QString DocumentManager::SongText(const CVantoDoc& doc) const {
+    const ScoreSong* song = SongOf(doc);
+    return song != nullptr ? song->PlainText() : QString();
+}
+
+bool DocumentManager::SongTyped(const CVantoDoc& doc) const {
+    const ScoreSong* song = SongOf(doc);
+    return song != nullptr && song->Typed();
 }
 
 FileIdentity DocumentManager::KnownFile(const CVantoDoc& doc) const {
@@ -181,6 +198,7 @@ CChildFrame* DocumentManager::OpenDocumentFile(const QString& path) {
     // The panel gets the song as text, what was left out of it as comment lines first.
     QString text;
     for (const QString& warning : read.warnings) text += QStringLiteral("% ") + warning + u'\n';
+    SongOf(frame->Document())->Give(text + read.songText);
     emit SongOpened(text + read.songText);
     return frame;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "session/ScoreSet.h"
+#include "shell/ScoreSong.h"
 
 class QMdiArea;
 
@@ -72,7 +73,11 @@ public:
     int DocumentCount() const { return static_cast<int>(records_.size()); }
     std::vector<std::shared_ptr<CVantoDoc>> Documents() const override;
     FileIdentity KnownFile(const CVantoDoc& doc) const override;
-    void RestoreScore(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file) override;
+    QString SongText(const CVantoDoc& doc) const override;
+    bool SongTyped(const CVantoDoc& doc) const override;
+    void RestoreScore(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file, const QString& songText) override;
+    // The song of the jianpu panel that belongs to `doc`; null for a score not open here.
+    ScoreSong* SongOf(const CVantoDoc& doc) const;
     void WatchChanges(QObject* receiver, std::function<void()> changed) override;
 
     // The name the save question uses: the file name, or the title of an unsaved score.
@@ -86,8 +91,9 @@ signals:
     // A window came or went, or a title changed.
     void FramesChanged();
     void ViewCreated(CVantoView* view);
-    // A song file was opened as a new score; `text` is the song as typed. A MusicXML file
-    // gives its melody as shorthand, with what it left out in comment lines.
+    // A song file was opened as a new score; `text` is the song as typed, which is the new
+    // score's song text. A MusicXML file gives its melody as shorthand, with what it left
+    // out in comment lines.
     void SongOpened(const QString& text);
 
 private:
@@ -95,6 +101,7 @@ private:
         std::shared_ptr<CVantoDoc> document;
         std::vector<CChildFrame*> frames;  // in the order they were opened
         FileIdentity file;                 // of the document's file, as last read or written
+        std::unique_ptr<ScoreSong> song = std::make_unique<ScoreSong>();  // the text of its song
     };
 
     CChildFrame* CreateFrame(Record& record);

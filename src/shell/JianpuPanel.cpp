@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QPlainTextDocumentLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,11 +15,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <unordered_set>
+#include <utility>
 
 #include "files/SongSetting.h"
 #include "resources/CommandTable.h"
+#include "shell/JianpuGuide.h"
 #include "shell/JianpuPreview.h"
 #include "shell/ResourceText.h"
+#include "shell/ScoreSong.h"
+#include "shell/SongReadBack.h"
 #include "view/VantoView.h"
 
 namespace tonvela {
@@ -30,6 +37,18 @@ const QString TEXT_KEY = QStringLiteral("JianpuPanel/Text");
 constexpr int STORE_DELAY_MS = 700;
 // Between the lowest object of a score and a song placed below it, in page widths.
 constexpr double PLACE_GAP = 0.03;
+
+// The top-left corner of `objects`, those with finite positions (page widths); none: (0, 0).
+std::pair<double, double> TopLeft(const auto& objects) {
+    double left = std::numeric_limits<double>::infinity();
+    double top = left;
+    for (const auto& object : objects) {
+        if (!std::isfinite(object->x) || !std::isfinite(object->y)) continue;
+        left = std::min(left, object->x);
+        top = std::min(top, object->y);
+    }
+    return std::isfinite(left) ? std::pair(left, top) : std::pair(0.0, 0.0);
+}
 
 }  // namespace
 
@@ -45,18 +64,32 @@ int PositionOf(const QString& text, int line, int column) {
     return position;
 }
 
-JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeView, QSettings* settings,
-                         QWidget* parent)
+JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeView,
+                         std::function<ScoreSong*()> activeSong, QSettings* settings, QWidget* parent)
     : QDockWidget(ResText(res::JIANPU_PANEL_TITLE), parent),
       activeView_(std::move(activeView)),
+      activeSong_(std::move(activeSong)),
       settings_(settings),
       setter_([this](PreviewSetting setting) { Show(std::move(setting)); }) {
     setObjectName(QStringLiteral("jianpuPanel"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
 
+    loose_ = new QTextDocument(this);
+    loose_->setDocumentLayout(new QPlainTextDocumentLayout(loose_));
     editor_ = new QPlainTextEdit;
+    editor_->setDocument(loose_);
     editor_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A first-time user sees what a song looks like, in grey, until typing begins.
+    editor_->setPlaceholderText(ResText(JIANPU_EXAMPLE_SONG));
+    QString tokens = ResText(JIANPU_TOKENS_INTRO);
+    for (const TokenExample& token : JIANPU_TOKENS)
+        tokens += u'\n' + ResText(token.example) + QStringLiteral("　　") + ResText(token.meaning);
+    tokenList_ = new QPlainTextEdit(tokens);
+    tokenList_->setReadOnly(true);
+    tokenList_->hide();
+    tokens_ = new QPushButton(ResText(res::JIANPU_TOKENS_BUTTON));
+    tokens_->setCheckable(true);
     problems_ = new QListWidget;
     problems_->setWordWrap(true);
     preview_ = new JianpuPreview(fonts);
@@ -71,6 +104,7 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
 
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(editor_);
+    split->addWidget(tokenList_);
     split->addWidget(problems_);
     split->addWidget(previewArea_);
     split->setStretchFactor(0, 3);
@@ -80,7 +114,10 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(split, 1);
-    layout->addWidget(place_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(tokens_);
+    buttons->addWidget(place_, 1);
+    layout->addLayout(buttons);
     auto* playing = new QHBoxLayout;
     playing->addWidget(play_);
     playing->addWidget(stop_);
@@ -91,11 +128,10 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     storeTimer_.setInterval(STORE_DELAY_MS);
     connect(&storeTimer_, &QTimer::timeout, this, &JianpuPanel::StoreText);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
-        ++textVersion_;
-        setter_.Outdate();
-        ScheduleSet();
-        storeTimer_.start();
+        TextChanged();
+        if (shownSong_.isNull()) storeTimer_.start();
     });
+    connect(tokens_, &QPushButton::toggled, tokenList_, &QWidget::setVisible);
     connect(problems_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { GoTo(problems_->row(item)); });
     connect(problems_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { GoTo(problems_->row(item)); });
     connect(place_, &QPushButton::clicked, this, &JianpuPanel::Place);
@@ -104,10 +140,14 @@ JianpuPanel::JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeVi
     connect(preview_, &JianpuPreview::WidthChanged, this, &JianpuPanel::ScheduleSet);
 
     // Only the text: the panel starts hidden, and sets it when it is shown.
-    if (settings_ != nullptr) editor_->setPlainText(settings_->value(TEXT_KEY).toString());
+    if (settings_ != nullptr) loose_->setPlainText(settings_->value(TEXT_KEY).toString());
 }
 
-JianpuPanel::~JianpuPanel() { StoreText(); }
+JianpuPanel::~JianpuPanel() {
+    StoreText();
+    // The text area lets go of a score's text before it goes.
+    editor_->setDocument(loose_);
+}
 
 QString JianpuPanel::Text() const { return editor_->toPlainText(); }
 
@@ -123,8 +163,51 @@ void JianpuPanel::SetText(const QString& text) {
 void JianpuPanel::StoreText() {
     storeTimer_.stop();
     if (settings_ == nullptr) return;
-    settings_->setValue(TEXT_KEY, Text());
+    settings_->setValue(TEXT_KEY, loose_->toPlainText());
     settings_->sync();
+}
+
+void JianpuPanel::TextChanged() {
+    ++textVersion_;
+    setter_.Outdate();
+    ScheduleSet();
+}
+
+void JianpuPanel::ShowDocument(QTextDocument* text, ScoreSong* song) {
+    if (shownSong_) disconnect(shownSong_, &QObject::destroyed, this, nullptr);
+    shownSong_ = song;
+    // A score's song goes with its score, its text last: the text area lets go of it
+    // first, and shows the text of no score until it follows the next active score.
+    if (song != nullptr)
+        connect(song, &QObject::destroyed, this, [this] { ShowDocument(loose_, nullptr); });
+    if (editor_->document() != text) {
+        editor_->setDocument(text);
+        songSets_ = false;  // until this text is set
+        TextChanged();
+    }
+    FillProblems();
+}
+
+void JianpuPanel::Follow() {
+    ScoreSong* song = activeSong_();
+    if (song != shownSong_.data() || editor_->document() != (song != nullptr ? song->Text() : loose_))
+        ShowDocument(song != nullptr ? song->Text() : loose_, song);
+    RefreshPlaceButton();
+}
+
+void JianpuPanel::EditAsSongs() {
+    CVantoView* view = activeView_();
+    ScoreSong* song = activeSong_();
+    if (view == nullptr || song == nullptr) return;
+    const ObjectRefs objects = view->GetSelection().empty() ? view->GetDocument().objects.Refs() : view->GetSelection();
+    SongsRead read = ReadSongsAsText(objects);
+    song->Give(read.text);
+    song->ReadFrom(std::move(read.source), std::move(read.leftOut));
+    show();
+    Follow();
+    FillProblems();
+    editor_->moveCursor(QTextCursor::Start);
+    editor_->setFocus();
 }
 
 void JianpuPanel::showEvent(QShowEvent* event) {
@@ -161,21 +244,35 @@ void JianpuPanel::Show(PreviewSetting setting) {
     shownVersion_ = setting.version;
     diagnostics_ = std::move(setting.diagnostics);
 
-    problems_->clear();
-    const QIcon errorIcon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    const QIcon warningIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    for (const melody::Diagnostic& d : diagnostics_)
-        new QListWidgetItem(d.severity == melody::Severity::Error ? errorIcon : warningIcon,
-                            QString::fromStdU16String(melody::Describe(d)), problems_);
-
+    FillProblems();
     songSets_ = setting.placeable;
     setter_.Discard(preview_->SetSong(std::move(setting.score)));
     RefreshPlaceButton();
 }
 
+void JianpuPanel::FillProblems() {
+    problems_->clear();
+    const QIcon errorIcon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    const QIcon warningIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    // The diagnostics of another text (before a switch of scores) are not this one's.
+    if (ShowsText())
+        for (const melody::Diagnostic& d : diagnostics_)
+            new QListWidgetItem(d.severity == melody::Severity::Error ? errorIcon : warningIcon,
+                                QString::fromStdU16String(melody::Describe(d)), problems_);
+    if (shownSong_)
+        for (const LeftOut& left : shownSong_->LeftOutObjects()) new QListWidgetItem(warningIcon, left.message, problems_);
+}
+
 bool JianpuPanel::CanPlace() const { return songSets_ && activeView_() != nullptr; }
 
+bool JianpuPanel::Replaces() const {
+    const CVantoView* view = activeView_();
+    const ScoreSong* song = activeSong_();
+    return view != nullptr && song != nullptr && !song->Source(view->GetDocument()).empty();
+}
+
 void JianpuPanel::RefreshPlaceButton() {
+    place_->setText(ResText(Replaces() ? res::JIANPU_REPLACE_BUTTON : res::JIANPU_PLACE_BUTTON));
     place_->setEnabled(CanPlace());
     play_->setEnabled(songSets_);
 }
@@ -201,22 +298,54 @@ std::optional<SongOnPage> JianpuPanel::SongToPlay() const {
 void JianpuPanel::Place() {
     CVantoView* view = activeView_();
     if (view == nullptr) return;
+    ScoreSong* song = activeSong_();
     const CVantoDoc& document = view->GetDocument();
-    // Below the lowest object, but no further down than the score's pages reach: an object
-    // lost far off the pages must not send the song after it.
-    const double end = document.pageCount * PAGE_ASPECT;
-    double lowest = -1;
-    for (const auto& object : document.objects) {
-        const double bottom = object->y + object->cy;
-        if (std::isfinite(bottom)) lowest = std::max(lowest, std::min(bottom, end));
-    }
+    const ObjectRefs source = song != nullptr ? song->Source(document) : ObjectRefs{};
     typeset::LayoutSettings settings;
-    if (lowest >= 0) settings.top = std::max(lowest + PLACE_GAP, settings.marginTop);
+    if (!source.empty()) {
+        settings.top = TopLeft(source).second;
+    } else {
+        // Below the lowest object, but no further down than the score's pages reach: an
+        // object lost far off the pages must not send the song after it.
+        const double end = document.pageCount * PAGE_ASPECT;
+        double lowest = -1;
+        for (const auto& object : document.objects) {
+            const double bottom = object->y + object->cy;
+            if (std::isfinite(bottom)) lowest = std::max(lowest, std::min(bottom, end));
+        }
+        if (lowest >= 0) settings.top = std::max(lowest + PLACE_GAP, settings.marginTop);
+    }
 
     // The text as it stands, which the preview may not show yet.
     SongSetting setting = SetTypedSong(settings);
     if (setting.HasErrors() || setting.song.objects.empty()) return;
-    view->AddObjects(setting.song.objects.ReleaseAll());
+    std::vector<std::unique_ptr<CMuObj>> objects = setting.song.objects.ReleaseAll();
+    if (source.empty()) {
+        view->AddObjects(std::move(objects));
+    } else {
+        // The new song's top-left corner where the old one's was.
+        const auto [oldLeft, oldTop] = TopLeft(source);
+        const auto [newLeft, newTop] = TopLeft(objects);
+        ObjectRefs placed;
+        for (const auto& object : objects) {
+            object->x += oldLeft - newLeft;
+            object->y += oldTop - newTop;
+            placed.push_back(object.get());
+        }
+        if (!view->ReplaceObjects(source, std::move(objects))) return;
+        // The text now stands for the objects that replaced the old ones. What the reading
+        // left out is still there and still named; what it said of the old song's own
+        // objects went with them.
+        const std::unordered_set<const CMuObj*> replaced(source.begin(), source.end());
+        std::vector<LeftOut> leftOut = song->LeftOutObjects();
+        std::erase_if(leftOut, [&replaced](const LeftOut& left) {
+            return std::any_of(left.objects.begin(), left.objects.end(), [&](const CMuObj* o) { return replaced.count(o) > 0; });
+        });
+        song->ReadFrom(std::move(placed), std::move(leftOut));
+        FillProblems();
+    }
+    if (song != nullptr) song->Placed();
+    RefreshPlaceButton();
     view->setFocus();
 }
 
@@ -226,7 +355,19 @@ SongSetting JianpuPanel::SetTypedSong(const typeset::LayoutSettings& settings) c
 }
 
 void JianpuPanel::GoTo(int row) {
-    if (row < 0 || row >= static_cast<int>(diagnostics_.size())) return;
+    const int shown = ShowsText() ? static_cast<int>(diagnostics_.size()) : 0;
+    if (row >= shown && shownSong_) {
+        // What the reading left out: its objects selected in the score.
+        const auto& leftOut = shownSong_->LeftOutObjects();
+        const std::size_t index = static_cast<std::size_t>(row - shown);
+        CVantoView* view = activeView_();
+        if (index >= leftOut.size() || view == nullptr || activeSong_() != shownSong_.data()) return;
+        ObjectRefs objects = leftOut[index].objects;
+        view->GetDocument().KeepHeld(objects);
+        view->SetSelection(std::move(objects));
+        return;
+    }
+    if (row < 0 || row >= shown) return;
     const melody::Diagnostic& d = diagnostics_[static_cast<std::size_t>(row)];
     QTextCursor cursor = editor_->textCursor();
     cursor.setPosition(PositionOf(Text(), d.line, d.column));

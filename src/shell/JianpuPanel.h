@@ -2,14 +2,19 @@
 // The dockable panel "简谱输入": a text area for a song in the jianpu shorthand, the live
 // list of its errors and warnings (choosing one puts the cursor where it stands), a live
 // preview of the set song, and the button "放入乐谱" that places the song in the active
-// score as one undoable step. The text is kept in the program's settings as it is typed,
-// so that hiding the panel, closing the score or quitting loses none of it. Its buttons
-// "播放" and "停止播放" play the typed song (the frame does the playing).
+// score as one undoable step.
+// The text belongs to the score window: each score has its own (ScoreSong), and the panel
+// shows the active score's; with no score open it shows a text of its own, kept in the
+// program's settings as it is typed, so that quitting loses none of it. Songs read back
+// from objects of the score (以简谱编辑) make the button "替换所选": placing then puts the
+// song in place of those objects, and the list names what the reading left out.
+// Its buttons "播放" and "停止播放" play the typed song (the frame does the playing).
 // The errors and the preview follow each change of the text as soon as the window thread
 // is free, without a pause; a long song is set on a worker thread and shows when it is
 // ready. A hidden panel sets nothing: it catches up when it is shown.
 
 #include <QDockWidget>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
@@ -27,20 +32,23 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QSettings;
+class QTextDocument;
 
 namespace tonvela {
 
 class CVantoView;
 class FontCache;
 class JianpuPreview;
+class ScoreSong;
 
 class JianpuPanel : public QDockWidget {
     Q_OBJECT
 public:
-    // `activeView` answers the score window the button places into (null when none);
-    // `settings` keeps the text between runs (null: for this run only).
-    JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeView, QSettings* settings,
-                QWidget* parent = nullptr);
+    // `activeView` answers the score window the button places into (null when none) and
+    // `activeSong` that score's song; `settings` keeps the text of no score between runs
+    // (null: for this run only).
+    JianpuPanel(FontCache& fonts, std::function<CVantoView*()> activeView, std::function<ScoreSong*()> activeSong,
+                QSettings* settings, QWidget* parent = nullptr);
     ~JianpuPanel() override;
 
     QString Text() const;
@@ -54,11 +62,20 @@ public:
     // errors.
     bool CanPlace() const;
     // Places the song below the lowest object of the active score (on the first page of an
-    // empty one), as one undoable step, selected and scrolled into view.
+    // empty one), as one undoable step, selected and scrolled into view. When the text was
+    // read from objects of the score that are all still there, the song takes their place
+    // instead, at their top-left corner.
     void Place();
+    // Whether placing replaces objects the text was read from.
+    bool Replaces() const;
     // The button follows the active score and the text.
     void RefreshPlaceButton();
-    // Writes the text to the settings.
+    // Shows the text of the active score (or of no score), and its button.
+    void Follow();
+    // Reads the songs of the active score's selection (of all its objects when nothing is
+    // selected) into its text, remembers the objects they came from and shows the panel.
+    void EditAsSongs();
+    // Writes the text of no score to the settings.
     void StoreText();
 
     // The typed song to play: its melody and, where the preview shows the text as it stands,
@@ -74,6 +91,8 @@ public:
     QListWidget* Problems() const { return problems_; }
     JianpuPreview* Preview() const { return preview_; }
     QPushButton* PlaceButton() const { return place_; }
+    QPushButton* TokensButton() const { return tokens_; }
+    QPlainTextEdit* TokenList() const { return tokenList_; }
 
 signals:
     void PlayRequested();
@@ -94,12 +113,24 @@ private:
     // the text as it stands.
     void Show(PreviewSetting setting);
     void GoTo(int row);
+    // The text changed, or another one is shown: what is shown of it is out of date.
+    void TextChanged();
+    // Shows `text` in the text area; `song` is the score's song it belongs to (null: no score's).
+    void ShowDocument(QTextDocument* text, ScoreSong* song);
+    // The list: the errors and warnings of the text shown, then what the reading of the
+    // songs left out of them.
+    void FillProblems();
     // The text as read and set with `settings`.
     SongSetting SetTypedSong(const typeset::LayoutSettings& settings) const;
 
     std::function<CVantoView*()> activeView_;
+    std::function<ScoreSong*()> activeSong_;
     QSettings* settings_;
+    QTextDocument* loose_ = nullptr;  // the text of no score
+    QPointer<ScoreSong> shownSong_;   // whose text the text area shows; null: no score's
     QPlainTextEdit* editor_ = nullptr;
+    QPushButton* tokens_ = nullptr;
+    QPlainTextEdit* tokenList_ = nullptr;
     QListWidget* problems_ = nullptr;
     QScrollArea* previewArea_ = nullptr;
     JianpuPreview* preview_ = nullptr;

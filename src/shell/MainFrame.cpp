@@ -125,11 +125,11 @@ CMainFrame::CMainFrame(FontCache& fonts, ShellPrompts& prompts, RecentFileList& 
         if (tearingDown_) return;
         UpdateTitle();
         RefreshCommandStates();
-        panel_->RefreshPlaceButton();
+        panel_->Follow();
     });
     // A song file opens as a new score, its text in the panel.
-    connect(documents_.get(), &DocumentManager::SongOpened, this, [this](const QString& text) {
-        panel_->SetText(text);
+    connect(documents_.get(), &DocumentManager::SongOpened, this, [this] {
+        panel_->Follow();
         panel_->show();
         RefreshCommandStates();
     });
@@ -221,6 +221,8 @@ void CMainFrame::RefreshCommandStates() {
     }
     if (textBar_ != nullptr)
         textBar_->AddButton()->setEnabled(CommandRouter::Query(res::TEXT_BAR_ADD.id, chain).enabled);
+    // An edit may have taken away the objects the panel's songs were read from.
+    if (panel_ != nullptr) panel_->RefreshPlaceButton();
 }
 
 CChildFrame* CMainFrame::ActiveFrame() const { return documents_ ? documents_->ActiveFrame() : nullptr; }
@@ -272,6 +274,7 @@ void CMainFrame::CreateHandlers() {
             s.checked = !status_->isHidden();
         });
 
+    handlers_.Add(cmd::EDIT_AS_JIANPU, [this] { panel_->EditAsSongs(); }, hasWindow);
     handlers_.Add(
         cmd::VIEW_JIANPU_PANEL, [this] { panel_->setVisible(panel_->isHidden()); },
         [this](CommandState& s) {
@@ -430,7 +433,13 @@ void CMainFrame::CreateToolBars() {
 }
 
 void CMainFrame::CreatePanel() {
-    panel_ = new JianpuPanel(fonts_, [this] { return ActiveView(); }, recent_.Settings(), this);
+    panel_ = new JianpuPanel(
+        fonts_, [this] { return ActiveView(); },
+        [this]() -> ScoreSong* {
+            const CChildFrame* frame = ActiveFrame();
+            return frame != nullptr ? documents_->SongOf(frame->Document()) : nullptr;
+        },
+        recent_.Settings(), this);
     addDockWidget(Qt::RightDockWidgetArea, panel_);
     panel_->hide();
     connect(panel_, &QDockWidget::visibilityChanged, this, [this] {
@@ -496,7 +505,7 @@ void CMainFrame::OnFramesChanged() {
     UpdateMenuBar();
     UpdateTitle();
     RefreshCommandStates();
-    panel_->RefreshPlaceButton();
+    panel_->Follow();
 }
 
 void CMainFrame::UpdateTitle() {

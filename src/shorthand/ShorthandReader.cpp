@@ -91,6 +91,13 @@ std::optional<Key> ReadKey(std::u32string_view s) {
     return std::nullopt;
 }
 
+// Marks that stand as tokens of their own and are never part of a note.
+struct GluedMark {
+    char32_t mark;
+    std::u16string_view what;
+};
+constexpr GluedMark GLUED_MARKS[] = {{U'|', u"小节线"}, {U'-', u"延长记号「-」"}};
+
 std::u16string Quote(std::string_view raw) {
     // Appended step by step: GCC's -Wrestrict misreads `literal + string&&` when optimising.
     std::u16string text(u"「");
@@ -527,6 +534,9 @@ void ShorthandReader::OnKey(const Token& token) {
         text.remove_suffix(1);
     }
     const std::optional<Key> key = ReadKey(text);
+    // "1=C4/4": the time signature glued to the key.
+    if (!key && token.text.find(U'/') != std::u32string::npos)
+        return Error(token.column, Quote(token.raw) + u"：调号和拍号之间要有空格");
     if (!key) return Error(token.column, u"无法识别的调号" + Quote(token.raw) + u"（例如 1=C、1=bB、1=F#）");
     if (octave && started_) return Error(token.column, u"只有乐曲开头的调号可以写八度（例如 1=C5）：" + Quote(token.raw));
     if (octave && (*octave < MIN_REFERENCE_OCTAVE || *octave > MAX_REFERENCE_OCTAVE))
@@ -683,8 +693,13 @@ void ShorthandReader::OnNote(const Token& token) {
     NoteWordResult read = ReadNoteWord(token.text, pos, true);
     if (read.error != NoteWordError::None && read.error != NoteWordError::NotANote)
         return Error(token.column, Quote(token.raw) + u"：" + NoteWordMessage(read.error));
-    if (read.error == NoteWordError::NotANote || pos != token.text.size())
+    if (read.error == NoteWordError::NotANote || pos != token.text.size()) {
+        // A mark glued to a note is the commonest slip: say so, not only that it is unknown.
+        for (const GluedMark& glued : GLUED_MARKS)
+            if (token.text.find(glued.mark) != std::u32string::npos)
+                return Error(token.column, Quote(token.raw) + u"：" + std::u16string(glued.what) + u"两边要有空格");
         return Error(token.column, u"无法识别的记号" + Quote(token.raw));
+    }
     AddNote(std::move(read.word), token.column);
 }
 

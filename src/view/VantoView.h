@@ -52,10 +52,18 @@ public:
     // in the bar; new characters take the default face all the same.
     void AddText(const std::u16string& text, const std::u16string& face = DEFAULT_FACE);
     void SetFace(const std::u16string& face);
+    // With exactly one plain character selected, a printable character `unit` (not white
+    // space) replaces its glyph as one undoable edit. False when it does not apply.
+    bool TypeOver(char16_t unit);
     // Places new objects (positions in page widths) in the score as one undoable step,
     // selects them and scrolls them into view (their top, when they are taller than the
     // window). Nothing happens for none.
     void AddObjects(std::vector<std::unique_ptr<CMuObj>> objects);
+    // Replaces `old` (objects of the score) by new objects as one undoable step: the new
+    // ones selected and scrolled into view; undone, the old ones come back to their places
+    // with the selection as it was. False, and nothing done, when an old one is no longer
+    // in the score or there is nothing new.
+    bool ReplaceObjects(const ObjectRefs& old, std::vector<std::unique_ptr<CMuObj>> objects);
     // Scrolls as little as needed to show the rectangle (page pixels), its top-left first
     // where it does not fit.
     void ScrollIntoView(const Rect& pageRect);
@@ -168,6 +176,9 @@ private:
     // Records set the selection to their objects and repaint everything after.
     ObjectRefs& Selection() override { return selection_; }
     void UpdateScrollBars();
+    // After placing objects that reach over `all` (page pixels): the scroll range covers
+    // the pages and the objects are in view.
+    void ShowPlaced(const Rect& all);
     void ComposeSurface(const QRegion& region);
     void OnScreenChanged();
     // Lays every object out at this view's page width unless it already is.

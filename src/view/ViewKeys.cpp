@@ -1,7 +1,8 @@
 // Keyboard editing on the page view: the arrow keys nudge the selection by one pixel, or
 // scroll by ten when nothing is selected; Page Up, Page Down, Home and End scroll. Every key
 // message, auto-repeats included, makes one step; Shift and Ctrl make no difference, and
-// keys with Alt are left to the window (menus).
+// keys with Alt are left to the window (menus). A printable character typed while one plain
+// character is selected takes its place.
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -52,6 +53,13 @@ void CVantoView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!row) {
+        // A character typed over the one plain character selected replaces its glyph.
+        const QString text = event->text();
+        const bool plain = !event->modifiers().testFlag(Qt::ControlModifier) && !event->modifiers().testFlag(Qt::MetaModifier);
+        if (plain && text.size() == 1 && TypeOver(text[0].unicode())) {
+            emit CommandStateChanged();
+            return;
+        }
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

@@ -1,6 +1,9 @@
 // What the text-entry bar does to a score: typed text becomes rows of character objects,
-// and a chosen face goes to the selected plain characters.
+// a chosen face goes to the selected plain characters, and a character typed over the one
+// plain character selected takes its place.
 #include <QChar>
+
+#include <utility>
 
 #include "model/MuChar.h"
 #include "view/VantoView.h"
@@ -44,6 +47,16 @@ void CVantoView::AddText(const std::u16string& text, const std::u16string&) {
     if (record->Targets().empty()) return;
     Record(std::move(record));
     emit CommandStateChanged();
+}
+
+bool CVantoView::TypeOver(char16_t unit) {
+    if (selection_.size() != 1 || !QChar(unit).isPrint() || QChar(unit).isSpace() || QChar(unit).isSurrogate())
+        return false;
+    auto* glyph = dynamic_cast<CMuChar*>(selection_.front());
+    // A music glyph draws its own fixed character: only a plain one takes a typed one.
+    if (glyph == nullptr || glyph->kind != 0) return false;
+    EditSelection([glyph, unit] { return std::exchange(glyph->glyph, unit) != unit; });
+    return true;
 }
 
 void CVantoView::SetFace(const std::u16string& face) {

@@ -134,5 +134,76 @@ TEST(UndoRecords, RecordsRefuseObjectsThatLeftTheDocument) {
     EXPECT_FALSE(move.CanUndo());
 }
 
+// A replacement is one step: applied, the old objects leave and the new ones come in at
+// the end, selected; undone, the old objects are back exactly where they stood in the
+// drawing order (not at its end, as an undone deletion puts them) and the selection is the
+// one before, exactly; and it refuses to run once another window took an object it needs.
+TEST(UndoRecords, AReplacementBringsBackTheOldObjectsInTheirPlacesAndTheSelection) {
+    CVantoDoc document;
+    FakeView view(document);
+    std::vector<CMuObj*> objects;
+    for (int i = 0; i < 6; ++i) {
+        auto bar = std::make_unique<CMuBar>();
+        bar->x = 0.1 * i;
+        objects.push_back(document.Adopt(std::move(bar)));
+    }
+    const ObjectRefs original = document.objects.Refs();
+    // Old objects scattered through the order; the selection also holds one that stays.
+    const ObjectRefs old = {objects[4], objects[1], objects[2]};
+    const ObjectRefs selectionBefore = {objects[2], objects[5], objects[1], objects[4]};
+    view.selection = selectionBefore;
+    std::vector<std::unique_ptr<CMuObj>> added;
+    added.push_back(std::make_unique<CMuLine>());
+    added.push_back(std::make_unique<CMuLine>());
+    const ObjectRefs newObjects = {added[0].get(), added[1].get()};
+
+    CDoReplace replace(old, std::move(added), selectionBefore);
+    replace.SetView(&view);
+    EXPECT_FALSE(replace.CanUndo());
+    ASSERT_TRUE(replace.CanRedo());
+    for (int round = 0; round < 2; ++round) {
+        replace.Redo();
+        EXPECT_EQ(document.objects.Refs(), (ObjectRefs{objects[0], objects[3], objects[5], newObjects[0], newObjects[1]}));
+        EXPECT_EQ(view.selection, newObjects);
+        EXPECT_EQ(replace.Owned().size(), 3u);
+        EXPECT_TRUE(document.IsModified());
+        ASSERT_TRUE(replace.CanUndo());
+        EXPECT_FALSE(replace.CanRedo());
+
+        replace.Undo();
+        EXPECT_EQ(document.objects.Refs(), original) << round;
+        EXPECT_EQ(view.selection, selectionBefore) << round;
+        EXPECT_EQ(replace.Owned(), newObjects);
+        ASSERT_TRUE(replace.CanRedo());
+    }
+
+    // Another window deletes an old object: neither way is open any more, and the
+    // object the deletion holds is not touched.
+    CDoDel del(ObjectRefs{objects[1]});
+    del.SetView(&view);
+    del.Redo();
+    EXPECT_FALSE(replace.CanRedo());
+    EXPECT_FALSE(replace.CanUndo());
+}
+
+TEST(UndoRecords, AReplacementUndoneLeavesOutOfTheSelectionWhatAnotherWindowTookAway) {
+    CVantoDoc document;
+    FakeView view(document);
+    CMuObj* a = document.Adopt(std::make_unique<CMuBar>());
+    CMuObj* b = document.Adopt(std::make_unique<CMuBar>());
+    std::vector<std::unique_ptr<CMuObj>> added;
+    added.push_back(std::make_unique<CMuLine>());
+    CDoReplace replace(ObjectRefs{a}, std::move(added), ObjectRefs{a, b});
+    replace.SetView(&view);
+    replace.Redo();
+    CDoDel del(ObjectRefs{b});
+    del.SetView(&view);
+    del.Redo();
+    ASSERT_TRUE(replace.CanUndo());
+    replace.Undo();
+    EXPECT_EQ(document.objects.Refs(), ObjectRefs{a});
+    EXPECT_EQ(view.selection, ObjectRefs{a});
+}
+
 }  // namespace
 }  // namespace tonvela

@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 
 #include "shell/ShellTestSupport.h"
+#include "shell/JianpuPanel.h"
 #include "session/Autosave.h"
 #include "session/RecoveryOffer.h"
 #include "shell/RecoveryDialog.h"
@@ -255,6 +257,46 @@ TEST_F(AutosaveTest, RunningEditorsCopiesAreNotOfferedAndDiscardedOnesGo) {
 // The offer speaks the program's language: the question, the scores, "恢复" (restore) as the
 // default button that Enter presses, "放弃" (discard); closing the box without an answer
 // keeps the copies as restoring does.
+// Text typed in a score's jianpu panel and not placed survives a crash as the score's
+// objects do, though the objects are unchanged; restored, it is that score's text again.
+// Placed, it needs no copy any more.
+TEST_F(AutosaveTest, TextTypedInAScoresPanelComesBackWithTheScore) {
+    Docs().NewDocument();
+    JianpuPanel& panel = *Frame().Panel();
+    panel.show();
+    QTest::keyClicks(panel.Editor(), QStringLiteral("1 2 3 | 5"));
+    Docs().NewDocument();
+    QTest::keyClicks(panel.Editor(), QStringLiteral("6 5"));
+    ASSERT_FALSE(Docs().Documents().front()->IsModified());
+    const QString killed = LeaveKilledSession(Docs(), Folders());
+    EXPECT_EQ(FileContent(killed + QStringLiteral("/1.jianpu")), QByteArray("1 2 3 | 5"));
+    EXPECT_EQ(FileContent(killed + QStringLiteral("/2.jianpu")), QByteArray("6 5"));
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+    EXPECT_TRUE(panel.Text().isEmpty()) << "the text of no score";
+
+    Autosave autosave(Docs(), Folders(), prompts_, 60'000);
+    ASSERT_TRUE(autosave.Start());
+    ScriptedRecovery prompt;
+    EXPECT_EQ(OfferRecovery(autosave, Docs(), prompt, prompts_), 2);
+    const QList<QMdiSubWindow*> windows = Frame().MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 2);
+    Frame().MdiArea()->setActiveSubWindow(windows[0]);
+    EXPECT_EQ(panel.Text(), QStringLiteral("1 2 3 | 5"));
+    Frame().MdiArea()->setActiveSubWindow(windows[1]);
+    EXPECT_EQ(panel.Text(), QStringLiteral("6 5"));
+    const QString session = autosave.SessionFolderPath();
+    EXPECT_EQ(FileContent(session + QStringLiteral("/2.jianpu")), QByteArray("6 5"));
+
+    // Placed in its score, which is modified now: the copy holds the objects and the text.
+    panel.Place();
+    ASSERT_TRUE(autosave.WriteCopies());
+    EXPECT_EQ(FileContent(session + QStringLiteral("/2.QR604")), SaveBytes(*Docs().Documents()[1]));
+    EXPECT_EQ(FileContent(session + QStringLiteral("/2.jianpu")), QByteArray("6 5"));
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+}
+
 TEST_F(AutosaveTest, TheOfferAsksInChineseWithRestoreAsTheDefault) {
     struct Seen {
         QString text, informative, defaultButton;

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "document/ScoreFile.h"
@@ -45,8 +46,14 @@ public:
         const auto known = files.find(&doc);
         return known != files.end() ? known->second : FileIdentity{};
     }
-    void RestoreScore(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file) override {
+    QString SongText(const CVantoDoc& doc) const override {
+        const auto song = songs.find(&doc);
+        return song != songs.end() ? song->second : QString();
+    }
+    bool SongTyped(const CVantoDoc& doc) const override { return typed.count(&doc) > 0; }
+    void RestoreScore(std::unique_ptr<CVantoDoc> doc, const FileIdentity& file, const QString& songText) override {
         files[doc.get()] = file;
+        if (!songText.isEmpty()) songs[doc.get()] = songText;
         docs.push_back(std::move(doc));
     }
     void WatchChanges(QObject*, std::function<void()>) override {}
@@ -72,6 +79,8 @@ public:
 
     std::vector<std::shared_ptr<CVantoDoc>> docs;
     std::map<const CVantoDoc*, FileIdentity> files;
+    std::map<const CVantoDoc*, QString> songs;      // the jianpu panel's text of each score
+    std::set<const CVantoDoc*> typed;               // those whose text holds typing
 };
 
 class RecordedMessages : public MessageSink {
@@ -400,6 +409,74 @@ TEST_F(RecoveryStore, RestoreKeepsTheOldCopiesUntilTheNewOnesAreOnDisk) {
     EXPECT_EQ(messages.errors.size(), 1);
     EXPECT_EQ(FileContent(autosave.SessionFolderPath() + QStringLiteral("/1.QR604")), expected);
     EXPECT_FALSE(QFileInfo::exists(killed));
+}
+
+// The text of a score's song comes back with the score. A score whose text holds typing
+// not yet placed has a copy though its objects are unchanged; a text given (a song opened)
+// goes with the copy of a modified score; an unchanged score with a text it was given has
+// none. The text follows later changes, and goes with the copy.
+TEST_F(RecoveryStore, TheSongTextOfAScoreComesBackWithIt) {
+    FakeScores scores;
+    const auto typedOnly = std::make_shared<CVantoDoc>();
+    typedOnly->SetTitle(u"我的曲谱2");
+    scores.docs.push_back(typedOnly);
+    scores.songs[typedOnly.get()] = QStringLiteral("1 2 3 | 4 ５ 小");
+    scores.typed.insert(typedOnly.get());
+    const auto given = scores.AddModified({}, 0.4);
+    scores.songs[given.get()] = QStringLiteral("title=歌\n1 2");
+    const auto untouched = std::make_shared<CVantoDoc>();
+    scores.docs.push_back(untouched);
+    scores.songs[untouched.get()] = QStringLiteral("5 6");
+
+    RecordedMessages messages;
+    {
+        Autosave running(scores, Folders(), messages, 60'000);
+        ASSERT_TRUE(running.Start());
+        ASSERT_TRUE(running.WriteCopies());
+        const QString session = running.SessionFolderPath();
+        EXPECT_EQ(QDir(session).entryList(QDir::Files, QDir::Name),
+                  (QStringList{QStringLiteral("1.QR604"), QStringLiteral("1.info"), QStringLiteral("1.jianpu"),
+                               QStringLiteral("2.QR604"), QStringLiteral("2.info"), QStringLiteral("2.jianpu"),
+                               QStringLiteral("lock")}));
+        EXPECT_EQ(FileContent(session + QStringLiteral("/1.jianpu")), scores.songs[typedOnly.get()].toUtf8());
+        EXPECT_EQ(ModeOf(session + QStringLiteral("/1.jianpu")), 0600u);
+        // A later change of the text alone renews the copy; an emptied text leaves no file.
+        scores.songs[typedOnly.get()] = QStringLiteral("7");
+        ASSERT_TRUE(running.WriteCopies());
+        EXPECT_EQ(FileContent(session + QStringLiteral("/1.jianpu")), QByteArray("7"));
+        scores.songs[given.get()].clear();
+        ASSERT_TRUE(running.WriteCopies());
+        EXPECT_FALSE(QFile::exists(session + QStringLiteral("/2.jianpu")));
+        // Placed, the typing needs no copy any more: the copy and its text go.
+        scores.typed.clear();
+        running.RemoveStaleCopies();
+        EXPECT_FALSE(QFile::exists(session + QStringLiteral("/1.jianpu")));
+        EXPECT_FALSE(QFile::exists(session + QStringLiteral("/1.QR604")));
+        scores.typed.insert(typedOnly.get());
+        scores.songs[given.get()] = QStringLiteral("title=歌\n1 2");
+    }
+
+    const QString killed = LeaveKilledSession(scores, Folders());
+    FakeScores next;
+    Autosave autosave(next, Folders(), messages, 60'000);
+    ASSERT_TRUE(autosave.Start());
+    ScriptedAnswer restore(true);
+    ASSERT_EQ(OfferRecovery(autosave, next, restore, messages), 2);
+    ASSERT_EQ(next.docs.size(), 2u);
+    EXPECT_EQ(next.SongText(*next.docs[0]), QStringLiteral("7"));
+    EXPECT_EQ(next.SongText(*next.docs[1]), QStringLiteral("title=歌\n1 2"));
+    EXPECT_TRUE(messages.errors.isEmpty()) << messages.errors.join(u'\n').toStdString();
+
+    // Only a regular file is read as a song text: not a link, not a missing file.
+    const QString song = TempPath(QStringLiteral("song.jianpu"));
+    PutFile(song, "1 2 3");
+    EXPECT_EQ(ReadRecoverySong(song), QStringLiteral("1 2 3"));
+    const QString link = TempPath(QStringLiteral("link.jianpu"));
+    ASSERT_TRUE(QFile::link(song, link));
+    EXPECT_TRUE(ReadRecoverySong(link).isEmpty());
+    EXPECT_TRUE(ReadRecoverySong(TempPath(QStringLiteral("missing.jianpu"))).isEmpty());
+    EXPECT_TRUE(IsEntryFileName(u"12.jianpu"));
+    EXPECT_FALSE(IsEntryFileName(u"012.jianpu"));
 }
 
 // A read-only data folder: the copies are still offered and restored (restoring only

@@ -26,76 +26,12 @@
 #include "shell/JianpuPreview.h"
 #include "shell/JianpuPreviewSetter.h"
 #include "shell/ShellTestSupport.h"
+#include "JianpuPanelFixture.h"
 #include "view/VantoView.h"
 
 namespace tonvela {
 namespace {
 
-const QString SONG = QStringLiteral("title=小河淌水\n1=bE 4/4\nq5, q6, | 1 q2 q3 5 q6 q5 | 3~ 3 - 0 |.\nL: 月 亮 出 来 亮 汪 汪 亮\n");
-
-// A song of `bars` bars, long enough from a few hundred bars on to be set on the worker.
-QString LongSong(int bars) {
-    QString song = QStringLiteral("title=长歌\n1=D 4/4\n");
-    for (int bar = 0; bar < bars; ++bar) song += QStringLiteral("1 q2 q3 5 q6 q5 |\n");
-    return song;
-}
-
-// The score file bytes of `text` set as a song.
-QByteArray SetBytes(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return ScoreFileBytes(*ScoreOfSong(SetSongText(std::string_view(utf8.constData(), std::size_t(utf8.size()))).song));
-}
-
-class JianpuPanelTest : public ShellFrameTest {
-protected:
-    JianpuPanel& Panel() { return *Frame().Panel(); }
-
-    // Lets the panel catch up with its text: a short text as soon as the window thread is
-    // free, a long one when the worker has set it.
-    void CatchUp() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Panel().ShowsText(); }, 60000));
-    }
-    // Types `text` into the panel's text area with real key presses and lets the panel
-    // catch up.
-    void Type(const QString& text) {
-        Panel().show();
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClicks(Panel().Editor(), QString(c));
-            } else {
-                // What an input method hands over for a character that has no key.
-                QInputMethodEvent commit;
-                commit.setCommitString(QString(c));
-                QApplication::sendEvent(Panel().Editor(), &commit);
-            }
-        }
-        CatchUp();
-    }
-    void Replace(const QString& text) {
-        Panel().show();
-        Panel().SetText(text);
-        CatchUp();
-    }
-    // The editor quits and starts again, the panel hidden.
-    void Restart() {
-        frame_.reset();
-        frame_ = std::make_unique<CMainFrame>(fonts_, prompts_, recent_);
-        frame_->resize(1000, 700);
-        frame_->show();
-    }
-    CVantoView* ActiveView() { return Frame().ActiveView(); }
-    QStringList ProblemTexts() const {
-        QStringList texts;
-        for (int i = 0; i < frame_->Panel()->Problems()->count(); ++i)
-            texts.append(frame_->Panel()->Problems()->item(i)->text());
-        return texts;
-    }
-    static QStringList ViewMenuItems(QMenu* menu) {
-        QStringList items;
-        for (QAction* action : menu->actions()) items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-        return items;
-    }
-};
 
 TEST_F(JianpuPanelTest, TheViewMenuItemFollowsTheStatusBarItemAndTogglesThePanel) {
     for (bool scoreOpen : {false, true}) {
@@ -193,6 +129,9 @@ TEST_F(JianpuPanelTest, PlacingIsOneUndoStepBelowTheLowestObjectSelectedAndInVie
     view->GetDocument().Adopt(std::move(bar));
     view->GetDocument().pageCount = 2;
     view->RebuildCanvas();
+    // A new score starts with a text of its own.
+    EXPECT_TRUE(Panel().Text().isEmpty());
+    Replace(SONG);
     ASSERT_TRUE(Panel().PlaceButton()->isEnabled());
     const int historyBefore = view->History().Index();
 
@@ -247,16 +186,23 @@ TEST_F(JianpuPanelTest, AnEmptyScoreGetsTheSongOnItsFirstPageAndErrorsPlaceNothi
 }
 
 TEST_F(JianpuPanelTest, TheTextSurvivesHidingClosingTheScoreAndARestart) {
-    Docs().NewDocument();
+    // The text of no score, then a score's own.
     Type(QStringLiteral("1 2 3 | 4"));
+    Docs().NewDocument();
+    Type(QStringLiteral("5 6"));
     Frame().Action(cmd::VIEW_JIANPU_PANEL)->trigger();  // hidden
     EXPECT_FALSE(Panel().isVisible());
+    Frame().Action(cmd::VIEW_JIANPU_PANEL)->trigger();
+    EXPECT_EQ(Panel().Text(), QStringLiteral("5 6"));
+    Frame().Action(cmd::VIEW_JIANPU_PANEL)->trigger();
+    // The score's text goes with the score; the text of no score is there again.
     Docs().CloseAllWithoutPrompt();
     Settle();
     EXPECT_EQ(Panel().Text(), QStringLiteral("1 2 3 | 4"));
 
     // Typing goes on; the editor quits without a word from the panel.
     Panel().show();
+    Panel().Editor()->moveCursor(QTextCursor::End);
     QTest::keyClicks(Panel().Editor(), QStringLiteral(" 5"));
     Restart();
     EXPECT_EQ(Panel().Text(), QStringLiteral("1 2 3 | 4 5"));
@@ -282,9 +228,11 @@ TEST_F(JianpuPanelTest, OpeningASongFileMakesANewUntitledScoreWithItsTextInThePa
     CatchUp();
     EXPECT_EQ(ScoreFileBytes(Panel().Preview()->Song()), ScoreFileBytes(doc));
     EXPECT_EQ(recent_.Count(), 0);
-    // The text it replaced is one undo away in the text area.
+    // The text is the new score's own: it started empty, one undo away.
     Panel().Editor()->undo();
-    EXPECT_EQ(Panel().Text(), QStringLiteral("what was typed before"));
+    EXPECT_TRUE(Panel().Text().isEmpty());
+    Panel().Editor()->redo();
+    EXPECT_EQ(Panel().Text(), SONG);
 
     // Saving asks for a name; the song's own name is refused and the name asked again,
     // here cancelled.
@@ -299,6 +247,11 @@ TEST_F(JianpuPanelTest, OpeningASongFileMakesANewUntitledScoreWithItsTextInThePa
     prompts_.saveName = TempPath(QStringLiteral("song"));
     EXPECT_TRUE(Docs().SaveDocument(frame->Document()));
     EXPECT_TRUE(QFile::exists(TempPath(QStringLiteral("song.QR604"))));
+
+    // What was typed with no score open is kept for when none is.
+    Docs().CloseAllWithoutPrompt();
+    Settle();
+    EXPECT_EQ(Panel().Text(), QStringLiteral("what was typed before"));
 }
 
 TEST_F(JianpuPanelTest, SongFilesOpenByEveryRoute) {
@@ -410,6 +363,9 @@ TEST_F(JianpuPanelTest, ALongSongShowsItsLastTextOnceSetOnTheWorker) {
 
     // Placing takes the text as it stands, before its preview comes.
     Docs().NewDocument();
+    EXPECT_TRUE(Panel().Text().isEmpty());  // a new score's own text
+    Replace(song + QStringLiteral("3"));
+    Panel().Editor()->moveCursor(QTextCursor::End);
     QTest::keyClick(Panel().Editor(), Qt::Key_Space);
     QTest::keyClick(Panel().Editor(), Qt::Key_5);
     QCoreApplication::sendPostedEvents();

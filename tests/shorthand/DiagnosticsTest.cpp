@@ -64,6 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"4/4 \"C\" 0*2 | 1 2 3 4 |", 1, 9, u"「0*2」的整小节休止应独占一小节（前面不能有音符、和弦名、倚音、连音或延音线）"},
         ErrorCase{"4/4 0*2 1=D |", 1, 5, u"「0*」的整小节休止应独占一小节：后面应是小节线"}));
 
+// A bar line or a dash glued to its notes, or a time signature glued to the key, is named
+// as such, wherever it is glued.
+INSTANTIATE_TEST_SUITE_P(
+    GluedMarks, ErrorTable,
+    ::testing::Values(
+        ErrorCase{"1 q5|q6 2", 1, 3, u"「q5|q6」：小节线两边要有空格"},
+        ErrorCase{"1 2|", 1, 3, u"「2|」：小节线两边要有空格"},
+        ErrorCase{"1 2 |3", 1, 5, u"「|3」：小节线两边要有空格"},
+        ErrorCase{"1 2 3|.", 1, 5, u"「3|.」：小节线两边要有空格"},
+        ErrorCase{"1 5-", 1, 3, u"「5-」：延长记号「-」两边要有空格"},
+        ErrorCase{"１ ５｜６", 1, 3, u"「５｜６」：小节线两边要有空格"},
+        ErrorCase{"1=C4/4 1", 1, 1, u"「1=C4/4」：调号和拍号之间要有空格"},
+        ErrorCase{"1=bE3/4 1", 1, 1, u"「1=bE3/4」：调号和拍号之间要有空格"}));
+
 INSTANTIATE_TEST_SUITE_P(
     Brackets, ErrorTable,
     ::testing::Values(

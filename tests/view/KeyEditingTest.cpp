@@ -1,5 +1,5 @@
-// Keyboard editing on the real widget: nudges of one pixel per key message and the scroll
-// steps of the navigation keys.
+// Keyboard editing on the real widget: nudges of one pixel per key message, the scroll
+// steps of the navigation keys, and a character typed over the plain character selected.
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "ViewFixture.h"
+#include "document/ScoreFile.h"
+#include "model/GlyphObjects.h"
+#include "model/MuChar.h"
 
 namespace tonvela {
 namespace {
@@ -116,6 +119,65 @@ TEST_F(KeyEditing, NavigationKeysScrollByTheirSteps) {
     Key(Qt::Key_PageDown, Qt::ShiftModifier);
     EXPECT_EQ(Scroll(), (Point{0, 612})) << "Page Down scrolls also with a selection";
     EXPECT_TRUE(view.History().empty());
+}
+
+std::vector<std::uint8_t> ScoreFileBytes(const CVantoDoc& doc) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(WriteScore(doc, bytes), ScoreError::None);
+    return bytes;
+}
+
+// A user who clicks a wrong digit and types the right one: with exactly one plain
+// character selected, a printable character replaces its glyph as one undo step; every
+// other case leaves the score and the history alone.
+TEST_F(KeyEditing, ACharacterTypedOverTheOnePlainCharacterSelectedReplacesIt) {
+    auto* digit = static_cast<CMuChar*>(shown.Add<CMuChar>(300.0 / W, 100.0 / W, 0.0125, 0.025));
+    digit->glyph = u'3';
+    auto* other = static_cast<CMuChar*>(shown.Add<CMuChar>(320.0 / W, 100.0 / W, 0.0125, 0.025));
+    other->glyph = u'5';
+    CMuNote* note = shown.Add<CMuNote>(340.0 / W, 100.0 / W, 0.025, 0.025);
+    view.RebuildCanvas();
+    view.FitPageCount();  // as every edit leaves it
+    struct Case {
+        const char* what;
+        ObjectRefs selection;
+        QString text;
+        Qt::KeyboardModifiers keys;
+    };
+    const Case untouched[] = {
+        {"nothing selected", {}, QStringLiteral("4"), {}},
+        {"two characters", {digit, other}, QStringLiteral("4"), {}},
+        {"a music glyph", {ObjectRefs{note}}, QStringLiteral("4"), {}},
+        {"a line", {ObjectRefs{a}}, QStringLiteral("4"), {}},
+        {"white space", {ObjectRefs{digit}}, QStringLiteral(" "), {}},
+        {"a control character", {ObjectRefs{digit}}, QStringLiteral("\t"), {}},
+        {"with Ctrl", {ObjectRefs{digit}}, QStringLiteral("4"), Qt::ControlModifier},
+        {"the same character", {ObjectRefs{digit}}, QStringLiteral("3"), {}},
+    };
+    const std::vector<std::uint8_t> before = ScoreFileBytes(*shown.document);
+    for (const Case& c : untouched) {
+        view.SetSelection(c.selection);
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, c.keys, c.text);
+        QApplication::sendEvent(&view, &event);
+        EXPECT_EQ(ScoreFileBytes(*shown.document), before) << c.what;
+        EXPECT_TRUE(view.History().empty()) << c.what;
+    }
+
+    // Typed through the keyboard, an input method's character among them.
+    view.SetSelection({digit});
+    QTest::keyClick(&view, Qt::Key_4);
+    EXPECT_EQ(digit->glyph, u'4');
+    QKeyEvent wide(QEvent::KeyPress, Qt::Key_unknown, {}, QStringLiteral("６"));
+    QApplication::sendEvent(&view, &wide);
+    EXPECT_EQ(digit->glyph, u'６');
+    ASSERT_EQ(view.History().size(), 2u);
+    EXPECT_EQ(view.GetSelection(), ObjectRefs{digit});
+    EXPECT_TRUE(shown.document->IsModified());
+    view.Undo();
+    EXPECT_EQ(digit->glyph, u'4');
+    view.Undo();
+    EXPECT_EQ(ScoreFileBytes(*shown.document), before);
+    EXPECT_EQ(other->glyph, u'5');
 }
 
 }  // namespace

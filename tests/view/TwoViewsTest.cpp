@@ -136,7 +136,11 @@ public:
     explicit OneScore(std::shared_ptr<CVantoDoc> document) : document_(std::move(document)) {}
     std::vector<std::shared_ptr<CVantoDoc>> Documents() const override { return {document_}; }
     FileIdentity KnownFile(const CVantoDoc&) const override { return {}; }
-    void RestoreScore(std::unique_ptr<CVantoDoc>, const FileIdentity&) override { ADD_FAILURE() << "nothing is restored here"; }
+    QString SongText(const CVantoDoc&) const override { return {}; }
+    bool SongTyped(const CVantoDoc&) const override { return false; }
+    void RestoreScore(std::unique_ptr<CVantoDoc>, const FileIdentity&, const QString&) override {
+        ADD_FAILURE() << "nothing is restored here";
+    }
     void WatchChanges(QObject*, std::function<void()> changed) override { changed_ = std::move(changed); }
     void TitleChanged() const {
         if (changed_) changed_();
