@@ -534,6 +534,11 @@ private:
                     PageColumn& column = part_.columns[ChordColumn(run.x)];
                     column.chords.push_back(run.text);
                     for (std::size_t i : run.items) Take(i, column.textObjects);
+                } else if (const auto bar = IsBarJumpText(run.text) ? BarEndingNear(run.right) : std::nullopt) {
+                    PageColumn& column = part_.columns[*bar];
+                    if (!column.above.empty()) column.above += u' ';
+                    column.above += run.text;
+                    for (std::size_t i : run.items) Take(i, column.textObjects);
                 } else if (anyNote) {
                     PageColumn& column = part_.columns[NoteColumnNear(run.x)];
                     if (!column.above.empty()) column.above += u' ';
@@ -543,6 +548,8 @@ private:
             }
         }
         if (!anyNote) return;
+        std::vector<TextRow> joined;
+        below = JoinHyphenRows(below, joined);
         std::size_t first = 0;
         if (!below.empty() && below[0]->height < 0.85 * (below.size() >= 2 ? below[1]->height : h_)) {
             for (const TextRun& run : below[0]->runs) {
@@ -563,6 +570,54 @@ private:
             part_.lyricRows.push_back({below[r]->y - ink, below[r]->height, {}, 0, {}, {}});
             Verse(*below[r], part_.lyricRows.back());
         }
+    }
+
+    // The bar line a jump text ends at: the one whose signs end nearest `right`, within
+    // about a digit.
+    std::optional<std::size_t> BarEndingNear(double right) const {
+        if (cols_.empty()) return std::nullopt;
+        const std::size_t at = ColumnAt(right);
+        const std::size_t from = at > MAX_LOOK ? at - MAX_LOOK : 0, to = std::min(cols_.size(), at + MAX_LOOK);
+        std::optional<std::size_t> best;
+        for (std::size_t c = from; c < to; ++c) {
+            const double off = std::abs(cols_[c].right - right);
+            if (cols_[c].kind == PageColumnKind::Bar && off <= h_ && (!best || off < std::abs(cols_[*best].right - right)))
+                best = c;
+        }
+        return best;
+    }
+
+    // Hyphens stand lower and smaller than the syllables between them, so that they may
+    // make a row of their own: such a row goes with the lyric row it stands in.
+    static std::vector<const TextRow*> JoinHyphenRows(const std::vector<const TextRow*>& rows, std::vector<TextRow>& joined) {
+        const auto hyphens = [](const TextRow& row) {
+            return std::ranges::all_of(row.runs, [](const TextRun& run) {
+                return std::ranges::all_of(run.text, [](char16_t c) { return c == u'-'; });
+            });
+        };
+        std::vector<const TextRow*> kept;
+        std::vector<std::size_t> into(rows.size(), rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!hyphens(*rows[r])) continue;
+            std::optional<std::size_t> best;
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                if (k == r || hyphens(*rows[k])) continue;
+                const double off = std::abs(rows[k]->My() - rows[r]->My());
+                if (off < 0.6 * rows[k]->height && (!best || off < std::abs(rows[*best]->My() - rows[r]->My()))) best = k;
+            }
+            if (best) into[r] = *best;
+        }
+        joined.reserve(rows.size());
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            if (into[k] != rows.size()) continue;
+            TextRow row = *rows[k];
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                if (into[r] == k) row.runs.insert(row.runs.end(), rows[r]->runs.begin(), rows[r]->runs.end());
+            std::sort(row.runs.begin(), row.runs.end(), [](const TextRun& a, const TextRun& b) { return a.x < b.x; });
+            joined.push_back(std::move(row));
+        }
+        for (const TextRow& row : joined) kept.push_back(&row);
+        return kept;
     }
 
     std::size_t ChordColumn(double x) const {

@@ -149,6 +149,9 @@ private:
             OpenSpans(c, PageSpanKind::Volta);
             placed.main = Add(Bar{column.bar}, column.note.objects);
             CloseSpans(c, PageSpanKind::Volta);
+            // A jump printed at a bar line is taken there: right after the bar, where no
+            // note can come between.
+            for (const Event& jump : ParseAboveText(column.above).changes) Add(jump, {});
         }
         if (!column.textObjects.empty()) {
             Objects& objects = out_.eventObjects[placed.main];

@@ -1,5 +1,6 @@
 #include "readback/PageTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -78,6 +79,15 @@ AboveParts ParseAboveText(std::u16string_view text) {
     }
     parts.text = text;
     return parts;
+}
+
+bool IsBarJumpText(std::u16string_view text) {
+    const AboveParts parts = ParseAboveText(text);
+    if (parts.changes.empty() || !parts.text.empty()) return false;
+    return std::ranges::all_of(parts.changes, [](const Event& change) {
+        const Jump* jump = std::get_if<Jump>(&change);
+        return jump != nullptr && jump->kind != JumpKind::Segno && jump->kind != JumpKind::Coda;
+    });
 }
 
 }  // namespace tonvela::readback

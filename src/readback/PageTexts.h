@@ -20,4 +20,8 @@ struct AboveParts {
 };
 AboveParts ParseAboveText(std::u16string_view text);
 
+// Whether `text` is only jumps taken at a bar line (D.C., D.S., To Coda, Fine), which are
+// printed ending at their bar line rather than over a note.
+bool IsBarJumpText(std::u16string_view text);
+
 }  // namespace tonvela::readback

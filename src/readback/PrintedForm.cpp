@@ -67,6 +67,8 @@ Melody PrintedForm(const Melody& melody) {
         column.breath = c.breath;
         column.bar = c.bar;
         for (const typeset::ChordMark& chord : t.ChordsAt(c)) column.chords.push_back(chord.text);
+        // A bar line's text is its jumps, a note's its changes and own text.
+        if (c.kind == typeset::ColumnKind::Bar) column.above = c.label;
         if (c.kind == typeset::ColumnKind::Note) {
             column.above = typeset::AboveText(c);
             if (c.textBelow != nullptr) column.below = *c.textBelow;
