@@ -1,6 +1,7 @@
 #include "readback/LineReader.h"
 
 #include <algorithm>
+#include <span>
 #include <cmath>
 #include <optional>
 
@@ -570,6 +571,7 @@ private:
             part_.lyricRows.push_back({below[r]->y - ink, below[r]->height, {}, 0, {}, {}});
             Verse(*below[r], part_.lyricRows.back());
         }
+        ExtenderLines(std::span(below).subspan(first));
     }
 
     // The bar line a jump text ends at: the one whose signs end nearest `right`, within
@@ -585,6 +587,19 @@ private:
                 best = c;
         }
         return best;
+    }
+
+    // An extender line runs at the foot of its lyric row from the syllable it holds: it
+    // is that syllable's note's.
+    void ExtenderLines(std::span<const TextRow* const> rows) {
+        for (std::size_t m : lines_) {
+            const Item& line = items_[m];
+            if (Used(m) || line.cy > line.cx) continue;
+            const bool inRow = std::ranges::any_of(rows, [&](const TextRow* row) {
+                return line.My() >= row->y && line.My() <= row->bottom + 0.4 * row->height;
+            });
+            if (inRow) Take(m, part_.columns[NoteColumnNear(line.x)].textObjects);
+        }
     }
 
     // Hyphens stand lower and smaller than the syllables between them, so that they may
