@@ -1208,6 +1208,38 @@ TEST_F(ConvertCommand, BookOfSongsHasItsContentsAndEachSongOnItsPage) {
     EXPECT_EQ(Run({"--book", "new.mid", "a.jianpu"}).exitCode, 2);
 }
 
+// A score file goes into a book through the reader: each song on its pages is an entry of
+// its own, in the order of its pages; a score with no song is named and no book written.
+TEST_F(ConvertCommand, BookTakesTheSongsReadFromScoreFiles) {
+    if (RunProgram("pdftotext", {"-v"}).exitCode != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    WriteText(Path("a.jianpu"), "title=Alpha\n1 2 3 4 |");
+    WriteText(Path("b.jianpu"), "title=Beta\n5 6 7 1' |");
+    WriteText(Path("c.jianpu"), "title=Gamma\n3 2 1 - |");
+    ASSERT_EQ(Run({"--convert", "a.jianpu", "a.QR604"}).exitCode, 0);
+    // Two songs on one score: the sheets of a book of them, read back.
+    ASSERT_EQ(Run({"--book", "ab.QR604", "b.jianpu", "c.jianpu"}).exitCode, 0);
+    const Outcome run = Run({"--book", "book.pdf", "a.QR604", "ab.QR604"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Outcome text = RunProgram("pdftotext", {"-layout", "book.pdf", "-"});
+    std::erase(text.out, ' ');
+    const std::string contents = text.out.substr(0, text.out.find('\f'));
+    const std::size_t alpha = contents.find("Alpha"), beta = contents.find("Beta"), gamma = contents.find("Gamma");
+    ASSERT_NE(alpha, std::string::npos) << contents;
+    ASSERT_NE(beta, std::string::npos) << contents;
+    ASSERT_NE(gamma, std::string::npos) << contents;
+    EXPECT_LT(alpha, beta);
+    EXPECT_LT(beta, gamma);
+    EXPECT_NE(contents.find(".4\n"), std::string::npos) << contents;
+    EXPECT_NE(RunProgram("pdfinfo", {"book.pdf"}).out.find("Pages:           4\n"), std::string::npos);
+
+    WriteText(Path("empty.QR604"), "");
+    const std::vector<std::string> before = Files();
+    const Outcome failed = Run({"--book", "new.pdf", "a.QR604", "empty.QR604"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("empty.QR604"), std::string::npos) << failed.err;
+    EXPECT_EQ(Files(), before);
+}
+
 // The song played through FluidSynth with the SoundFont named, or a clear failure that
 // leaves OUT as it was.
 TEST_F(ConvertCommand, SongToWavThroughTheSoundFontNamed) {
