@@ -530,8 +530,11 @@ private:
                 if (Used(run.items.front())) continue;
                 const bool change = !ParseAboveText(run.text).changes.empty();
                 const std::size_t space = std::min(run.text.find(u' '), run.text.size());
-                const bool chord = !lowest && !change && ParseChordSymbol(std::u16string_view(run.text).substr(0, space)).root != 0;
-                if (chord || (above.size() >= 2 && !lowest)) {
+                // The chord names stand nearest the notes, the band of texts over them: of
+                // several rows the lowest holds the chords, of one each text says what it is.
+                const bool chordName = !change && ParseChordSymbol(std::u16string_view(run.text).substr(0, space)).root != 0;
+                const bool chord = above.size() >= 2 ? lowest && !change : chordName;
+                if (chord) {
                     PageColumn& column = part_.columns[ChordColumn(run.x)];
                     column.chords.push_back(run.text);
                     for (std::size_t i : run.items) Take(i, column.textObjects);

@@ -13,6 +13,11 @@ std::optional<melody::Key> ParseKeyText(std::u16string_view text);
 std::optional<melody::TimeSignature> ParseTimeText(std::u16string_view text);
 std::optional<int> ParseTempoText(std::u16string_view text);
 
+// The capo's fret a header's "变调夹2品" names, and whether a text is the "选C调" (the
+// key of the shapes played) that stands before it.
+std::optional<int> ParseCapoText(std::u16string_view text);
+bool IsCapoKeyText(std::u16string_view text);
+
 // The text above a column: the changes it starts with, a space apart, then a free text.
 struct AboveParts {
     std::vector<melody::Event> changes;   // KeyChange, TimeChange, TempoChange, Jump

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "melody/MusicText.h"
+#include "melody/Transposition.h"
 #include "readback/PageSong.h"
 #include "readback/PageTexts.h"
 #include "typeset/ColumnExtents.h"
@@ -41,7 +42,9 @@ Header PrintedHeader(const Header& header, bool withInfo) {
     printed.subtitle = header.subtitle;
     printed.composer = header.composer;
     printed.lyricist = header.lyricist;
+    printed.chordDiagrams = header.chordDiagrams;
     if (!withInfo) return printed;
+    printed.capo = std::clamp(header.capo, 0, MAX_CAPO);
     // Through the printed texts, as the reader sees them.
     printed.key = ParseKeyText(KeyText(header.key)).value_or(Key{});
     printed.time = ParseTimeText(TimeText(header.time)).value_or(FREE_TIME);
@@ -51,7 +54,9 @@ Header PrintedHeader(const Header& header, bool withInfo) {
 
 }  // namespace
 
-Melody PrintedForm(const Melody& melody) {
+Melody PrintedForm(const Melody& asMelody) {
+    // With a capo the page shows the shapes played, from which the sounding chords follow.
+    const Melody melody = FromCapoShapes(WithCapoShapes(asMelody));
     const typeset::Timeline t = typeset::BuildTimeline(melody);
     PageSong song;
     song.header = PrintedHeader(melody.header, !t.columns.empty());
