@@ -71,6 +71,7 @@ public:
             for (std::size_t m : in_.marks) part_.stray.push_back(items_[m].index);
             return std::move(part_);
         }
+        RestCounts();
         Graces();
         Notes();
         Arcs();
@@ -332,12 +333,38 @@ private:
     }
 
     // Grace notes side by side go together, to the note after them or the one before.
+    // A multi-bar rest is a "0" with its count over it, in smaller digits; any digits, as
+    // the count may hold 8 and 9.
+    void RestCounts() {
+        for (const TextRow* row : in_.rows) {
+            if (row->height > SMALL_SHARE * h_) continue;
+            for (const TextRun& run : row->runs) {
+                if (run.text.size() > 4 || Used(run.items.front()) ||
+                    !std::ranges::all_of(run.text, [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+                    continue;
+                const auto c = Nearest(run.Mx(), true, 0);
+                if (!c || part_.columns[*c].note.glyph != u'0') continue;
+                const Item& digit = items_[digitOf_[*c]];
+                const double bottom = run.y + run.height;
+                if (std::abs(run.Mx() - digit.Mx()) > 0.5 * digit.cx || bottom > digit.y + 0.5 * digit.cy ||
+                    bottom < digit.y - 0.3 * digit.cy)
+                    continue;
+                int count = 0;
+                for (char16_t d : run.text) count = count * 10 + (d - u'0');
+                if (count < 2) continue;
+                PageColumn& column = part_.columns[*c];
+                column.restBars = count;
+                for (std::size_t i : run.items) Take(i, column.textObjects);
+            }
+        }
+    }
+
     void Graces() {
         std::vector<std::size_t> smalls;
         for (const TextRow* row : in_.rows) {
             if (row->height > SMALL_SHARE * h_ || row->My() < top_ - 0.3 * h_ || row->My() > top_ + h_) continue;
             for (const TextRun& run : row->runs)
-                if (AllNotes(run)) smalls.insert(smalls.end(), run.items.begin(), run.items.end());
+                if (AllNotes(run) && !Used(run.items.front())) smalls.insert(smalls.end(), run.items.begin(), run.items.end());
         }
         std::sort(smalls.begin(), smalls.end(), [this](std::size_t a, std::size_t b) { return items_[a].x < items_[b].x; });
         for (std::size_t first = 0; first < smalls.size();) {

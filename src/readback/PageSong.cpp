@@ -5,6 +5,7 @@
 #include "melody/ChordSymbol.h"
 #include "melody/MelodyRules.h"
 #include "readback/PageTexts.h"
+#include "shorthand/WholeBarRest.h"
 
 namespace tonvela::readback {
 
@@ -79,6 +80,7 @@ public:
 
     BuiltMelody Build() {
         out_.melody.header = song_.header;
+        time_ = song_.header.time;
         for (std::size_t c = 0; c < song_.columns.size(); ++c) Column(c);
         MarkArcs();
         Verses();
@@ -87,6 +89,7 @@ public:
 
 private:
     std::size_t Add(Event event, Objects objects) {
+        if (const TimeChange* change = std::get_if<TimeChange>(&event)) time_ = change->time;
         out_.melody.events.push_back(std::move(event));
         out_.eventObjects.push_back(std::move(objects));
         return out_.melody.events.size() - 1;
@@ -129,7 +132,19 @@ private:
             OpenSpans(c, PageSpanKind::Volta);
             Graces(column.before, false, placed.before);
             OpenSpans(c, PageSpanKind::Tuplet);
-            if (column.kind == PageColumnKind::Note) {
+            const std::vector<Note> wholeBar = column.restBars > 1 ? shorthand::WholeBarRests(time_) : std::vector<Note>{};
+            if (!wholeBar.empty()) {
+                // A multi-bar rest: its bars, each of the rests that fill it, plain bar lines between.
+                bool first = true;
+                for (int bar = 0; bar < column.restBars; ++bar) {
+                    if (bar > 0) Add(Bar{BarKind::Single}, {});
+                    for (const Note& rest : wholeBar) {
+                        const std::size_t event = Add(rest, first ? column.note.objects : Objects{});
+                        if (first) placed.main = event;
+                        first = false;
+                    }
+                }
+            } else if (column.kind == PageColumnKind::Note) {
                 Note note = NoteOf(column.note);
                 note.fermata = column.fermata;
                 note.chords = ChordsOf(column.chords);
@@ -237,6 +252,7 @@ private:
 
     const PageSong& song_;
     BuiltMelody out_;
+    TimeSignature time_;                 // the time that stands at the column being built
     std::vector<std::vector<std::size_t>> starts_, ends_;
     std::vector<Placed> placed_;
     std::optional<std::size_t> lastNote_;

@@ -33,6 +33,7 @@ struct PageColumn {
     bool fermata = false;
     bool breath = false;
     melody::BarKind bar = melody::BarKind::Single;
+    int restBars = 0;            // a "0" with its count over it: that many whole bars of rest
     std::u16string above;        // changes and text above, as printed
     std::u16string below;
     std::vector<std::u16string> chords;   // chord names over it, left to right

@@ -71,6 +71,7 @@ Melody PrintedForm(const Melody& asMelody) {
         column.fermata = c.fermata;
         column.breath = c.breath;
         column.bar = c.bar;
+        column.restBars = c.restBars;
         for (const typeset::ChordMark& chord : t.ChordsAt(c)) column.chords.push_back(chord.text);
         // A bar line's text is its jumps, a note's its changes and own text.
         if (c.kind == typeset::ColumnKind::Bar) column.above = c.label;

@@ -55,6 +55,7 @@ const Case SONGS[] = {
     {"verses", "3/4\n1 2 3 | 4 5 6 | 5 - 0 |\nL: 1. 一 二 三 四 五 六 七\nL: 2. a b c d e f g\nL: 3. 甲 乙 丙 丁 戊 己"},
     {"long line", "4/4\n1 2 3 4 | 5 6 7 1 | q1 q2 q3 q4 q5 q6 q7 q1 | 2 3 4 5 | 6 7 1' 2' | 3' 4' 5' 6' | "
                   "s1 s2 s3 s4 s5 s6 s7 s1 2 3 | 5 - - - | 1 2 3 4 | 5 6 7 1 | 2 - 3 - |"},
+    {"multi-bar rests", "4/4\n1 2 3 4 | 0*4 | 5 6 7 1 |: 0*2 :| 0*12 | 3/4 0*9 | 6/8 0*3 | 1 - - |."},
     // Diagrams under the header (rows of them, barre shapes with their first fret) are the
     // header's; with a capo the page shows the shapes played and the song the chords heard.
     {"diagrams",
