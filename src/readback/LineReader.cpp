@@ -598,7 +598,7 @@ private:
             if (Used(m)) ink = std::max(ink, items_[m].Bottom());
         if (first == 1) ink = std::max(ink, below[0]->bottom);
         for (std::size_t r = first; r < below.size(); ++r) {
-            part_.lyricRows.push_back({below[r]->y - ink, below[r]->height, {}, 0, {}, {}});
+            part_.lyricRows.push_back({below[r]->y - ink, below[r]->height, {}, 0, {}, {}, {}});
             Verse(*below[r], part_.lyricRows.back());
         }
         ExtenderLines(std::span(below).subspan(first));
@@ -712,8 +712,10 @@ private:
             const TextRun& run = row.runs[r];
             if (Used(run.items.front())) continue;
             if (std::ranges::all_of(run.text, [](char16_t c) { return c == u'-'; })) {
-                PageColumn& column = part_.columns[NoteColumnNear(run.Mx())];
-                for (std::size_t i : run.items) Take(i, column.textObjects);
+                // The word goes on after the syllable before it (at a line's end, on the next line).
+                const std::size_t c = lastColumn.value_or(NoteColumnNear(run.Mx()));
+                if (lastColumn && (out.hyphens.empty() || out.hyphens.back() != c)) out.hyphens.push_back(c);
+                for (std::size_t i : run.items) Take(i, part_.columns[c].textObjects);
                 continue;
             }
             const std::size_t c = NoteColumnNear(run.x + (run.right - run.x) / 2);

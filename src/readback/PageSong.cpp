@@ -236,7 +236,9 @@ private:
                 const Note& note = std::get<Note>(out_.melody.events[placed_[c].main]);
                 if (TakesSyllable(note, tied)) {
                     const auto& syllables = song_.columns[c].syllables;
-                    verse.syllables.push_back({v < syllables.size() ? syllables[v] : std::u16string{}, false, false});
+                    const auto& hyphens = song_.columns[c].hyphenAfter;
+                    verse.syllables.push_back({v < syllables.size() ? syllables[v] : std::u16string{},
+                                               v < hyphens.size() && hyphens[v], false});
                 }
                 tied = note.tieToNext;
             }

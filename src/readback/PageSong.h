@@ -39,6 +39,7 @@ struct PageColumn {
     std::vector<std::u16string> chords;   // chord names over it, left to right
     std::vector<PageNote> before, after;  // grace notes
     std::vector<std::u16string> syllables;   // per verse; empty for none
+    std::vector<bool> hyphenAfter;           // per verse: a hyphen follows its syllable
     Objects textObjects;         // objects of its texts, chords and syllables
 };
 

@@ -81,6 +81,8 @@ Melody PrintedForm(const Melody& asMelody) {
             for (std::size_t v = 0; v < t.verseCount; ++v) {
                 const Syllable* syllable = t.SyllableAt(c, v);
                 column.syllables.push_back(syllable != nullptr ? syllable->text : std::u16string{});
+                // A hyphen is printed after a syllable whose word goes on, unless the verse ends there.
+                column.hyphenAfter.push_back(t.WordGoesOn(c, v) && static_cast<std::int64_t>(i) < t.verseLastColumn[v]);
             }
         }
         column.before = GracesOf(t, c.graceFirst, c.graceCount);

@@ -453,6 +453,7 @@ private:
         for (std::size_t c = skip; c < line.columns.size(); ++c) song.columns.push_back(std::move(line.columns[c]));
         for (LyricRow& row : line.lyricRows) {
             for (auto& syllable : row.syllables) syllable.first += offset;
+            for (std::size_t& column : row.hyphens) column += offset;
             songs_.back().lyricRows.push_back(std::move(row));
         }
         for (std::size_t k = 1; k < line.lyricRows.size(); ++k) {
@@ -536,6 +537,11 @@ private:
             else if (!row.label.empty()) Syllable(page, row.labelColumn, v, row.label);
             begun[v] = begun[v] || !row.syllables.empty();
             for (const auto& [column, text] : row.syllables) Syllable(page, column, v, text);
+            for (std::size_t column : row.hyphens) {
+                auto& hyphens = page.columns[column].hyphenAfter;
+                if (hyphens.size() <= v) hyphens.resize(v + 1, false);
+                hyphens[v] = true;
+            }
         }
     }
 
