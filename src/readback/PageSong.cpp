@@ -90,6 +90,9 @@ public:
 private:
     std::size_t Add(Event event, Objects objects) {
         if (const TimeChange* change = std::get_if<TimeChange>(&event)) time_ = change->time;
+        if (std::holds_alternative<Bar>(event)) afterBar_ = true;
+        else if (const Note* note = std::get_if<Note>(&event); (note != nullptr && !note->grace) || std::holds_alternative<Dash>(event))
+            afterBar_ = false;
         out_.melody.events.push_back(std::move(event));
         out_.eventObjects.push_back(std::move(objects));
         return out_.melody.events.size() - 1;
@@ -161,12 +164,17 @@ private:
             CloseSpans(c, PageSpanKind::Tuplet);
             CloseSpans(c, PageSpanKind::Volta);
         } else {
+            // A jump printed at a bar line is taken there: written before it, as it is read
+            // aloud ("1 \fine |"), unless a bar line stands just before, which would take it.
+            const std::vector<Event> jumps = ParseAboveText(column.above).changes;
+            const bool before = !afterBar_;
+            if (before)
+                for (const Event& jump : jumps) Add(jump, {});
             OpenSpans(c, PageSpanKind::Volta);
             placed.main = Add(Bar{column.bar}, column.note.objects);
             CloseSpans(c, PageSpanKind::Volta);
-            // A jump printed at a bar line is taken there: right after the bar, where no
-            // note can come between.
-            for (const Event& jump : ParseAboveText(column.above).changes) Add(jump, {});
+            if (!before)
+                for (const Event& jump : jumps) Add(jump, {});
         }
         if (!column.textObjects.empty()) {
             Objects& objects = out_.eventObjects[placed.main];
@@ -255,6 +263,7 @@ private:
     const PageSong& song_;
     BuiltMelody out_;
     TimeSignature time_;                 // the time that stands at the column being built
+    bool afterBar_ = false;              // no note or dash since the last bar line
     std::vector<std::vector<std::size_t>> starts_, ends_;
     std::vector<Placed> placed_;
     std::optional<std::size_t> lastNote_;
