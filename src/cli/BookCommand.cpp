@@ -27,29 +27,29 @@ struct BookInput {
     melody::Melody melody;
 };
 
-// Every input's song, or the first failure named with its input: a book is made whole or not at all.
+// Every input's songs (a score's as read back from its pages, each its own entry), or the
+// first failure named with its input: a book is made whole or not at all.
 bool ReadBookInputs(const std::vector<QString>& paths, std::vector<BookInput>& inputs) {
     for (const QString& path : paths) {
-        const InputKindEntry& kind = InputKindOf(path);
-        if (kind.scoreFile) {
-            PrintError(QStringLiteral("%1: a score file cannot go into a book yet: songs are not read back from a "
-                                      "score's pages").arg(path));
-            return false;
-        }
         InputOptions options;
         options.fileKind = FileKind::Any;
-        InputDocument read = kind.read(path, options);
+        InputDocument read = InputKindOf(path).read(path, options);
         for (const QString& warning : read.warnings) PrintError(warning);
         if (QString problems = DescribeDiagnostics(read.diagnostics); !problems.isEmpty()) {
             problems.chop(1);
             PrintError(problems);
         }
-        if (!read.document || !read.melody || melody::HasErrors(read.diagnostics)) {
+        if (!read.document || melody::HasErrors(read.diagnostics)) {
             PrintError(read.error.isEmpty() ? QStringLiteral("%1: the song has errors; the book was not written").arg(path)
                                             : read.error);
             return false;
         }
-        inputs.push_back({path, std::move(*read.melody)});
+        std::vector<melody::Melody> songs = InputSongs(read);
+        if (songs.empty()) {
+            PrintError(QStringLiteral("%1: 没有读出乐曲：乐谱中找不到简谱的音符行; the book was not written").arg(path));
+            return false;
+        }
+        for (melody::Melody& song : songs) inputs.push_back({path, std::move(song)});
     }
     return true;
 }

@@ -82,15 +82,17 @@ constexpr const char* HELP_TEXT =
     "                              when it gives none), repeats, endings, D.C., D.S.,\n"
     "                              To Coda and Fine followed; its lyrics (verse 1)\n"
     "                              and chord names go with the notes as lyric and\n"
-    "                              marker events; IN as for .jianpu\n"
+    "                              marker events; the songs of a score file as for\n"
+    "                              .jianpu, played one after another\n"
     "                      .musicxml or .xml\n"
     "                              the song as MusicXML 4.0 (one part), for the\n"
-    "                              staff-notation editors; IN as for .jianpu\n"
+    "                              staff-notation editors; from a score file, each\n"
+    "                              song read back, several to OUT-1, OUT-2, ...\n"
     "                      .wav    the song as it is played, as 16-bit stereo audio\n"
     "                              at 44.1 kHz: FluidSynth plays it on a piano with\n"
     "                              the system's General MIDI SoundFont (the file\n"
-    "                              TONVELA_SOUNDFONT names, when set); IN as for\n"
-    "                              .jianpu\n"
+    "                              TONVELA_SOUNDFONT names, when set); the songs of\n"
+    "                              a score file as for .mid\n"
     "                      -       JSON on standard output\n"
     "                    Needs no display and opens no window.\n"
     "  --key KEY, --capo FRET  (after OUT, in either order, each optional)\n"
@@ -102,10 +104,12 @@ constexpr const char* HELP_TEXT =
     "                    shapes played with it (1=D 选C调 变调夹2品). The pages are set\n"
     "                    again from the moved songs; a score file's songs, read back\n"
     "                    from its pages, are set again where they stood.\n"
-    "  --book OUT IN...  Set the songs of the INs (songs and MusicXML files, read as\n"
-    "                    --convert reads them) as one book: a table of contents on the\n"
-    "                    first page or pages, each title with the page it starts on,\n"
-    "                    then each song from the top of a new page. OUT ends in .pdf\n"
+    "  --book OUT IN...  Set the songs of the INs (songs, MusicXML files and score\n"
+    "                    files, read as --convert reads them: each song read back from\n"
+    "                    a score is an entry of its own) as one book: a table of\n"
+    "                    contents on the first page or pages, each title with the\n"
+    "                    page it starts on, then each song from the top of a new page.\n"
+    "                    OUT ends in .pdf\n"
     "                    (with a bookmark per song), .QR604, .png, .svg or .json. An\n"
     "                    input that cannot be read is named and no book is written.\n"
     "  -p, --print FILE  Print every page of the score file FILE on the default\n"
@@ -312,12 +316,13 @@ struct InputSongList {
     std::vector<ObjectRefs> objects;  // a score file's: each song's objects
 };
 
-InputSongList InputSongs(const InputDocument& input) {
+InputSongList ReadInputSongs(const InputDocument& input) {
     InputSongList songs;
     if (input.melody) {
         songs.melodies.push_back(*input.melody);
         return songs;
     }
+    if (!input.document) return songs;
     const std::vector<CMuObj*> refs = input.document->objects.Refs();
     const std::vector<const CMuObj*> objects(refs.begin(), refs.end());
     readback::ReadResult read = readback::ReadSongs(objects);
@@ -468,7 +473,7 @@ int RunConvert(int argc, char** argv) {
         gui = std::make_unique<QGuiApplication>(argc, argv);
     }
     InputSongList songs;
-    if (format->writeSongs || move.Any()) songs = InputSongs(loaded);
+    if (format->writeSongs || move.Any()) songs = ReadInputSongs(loaded);
     QString error;
     if ((format->writeSongs || move.Any()) && songs.melodies.empty()) {
         error = QStringLiteral("没有读出乐曲：乐谱中找不到简谱的音符行");
@@ -484,6 +489,8 @@ int RunConvert(int argc, char** argv) {
 }
 
 }  // namespace
+
+std::vector<melody::Melody> InputSongs(const InputDocument& input) { return ReadInputSongs(input).melodies; }
 
 OutputKind OutputKindOf(const QString& out) {
     const OutputFormat* format = FindOutputFormat(out);

@@ -14,6 +14,11 @@ namespace tonvela {
 // returns nothing and the editor starts.
 std::optional<int> RunCommandLineTool(int argc, char** argv);
 
+// IN's songs, one after another: the melody of a song or of a MusicXML file's part, or the
+// songs read back from a score file's pages, top to bottom; what the reader could not place
+// goes to standard error.
+std::vector<melody::Melody> InputSongs(const InputDocument& input);
+
 // Whether `out` names a format of the pages (the score's sheets or its file), of the
 // music (its songs), or none that --convert writes.
 enum class OutputKind { None, Pages, Songs };

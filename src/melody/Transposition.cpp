@@ -53,20 +53,38 @@ std::u16string CapoText(const Key& key, int capo) {
     return u"选" + shapes + u"调 变调夹" + NumberText(std::min(capo, MAX_CAPO)) + u"品";
 }
 
-Melody WithCapoShapes(const Melody& melody) {
-    Melody shaped = melody;
-    const int capo = melody.header.capo;
-    if (capo <= 0) return shaped;
+namespace {
+
+// Every chord of `melody` moved by `move` (a chord, the key that stands where it does).
+template <typename Move>
+Melody WithChordsMoved(const Melody& melody, Move move) {
+    Melody moved = melody;
     Key key = melody.header.key;
-    const auto shape = [&](std::vector<TimedChord>& chords) {
-        for (TimedChord& chord : chords) chord.symbol = CapoShape(chord.symbol, key, capo);
+    const auto each = [&](std::vector<TimedChord>& chords) {
+        for (TimedChord& chord : chords) chord.symbol = move(chord.symbol, key);
     };
-    for (Event& event : shaped.events) {
-        if (Note* note = std::get_if<Note>(&event)) shape(note->chords);
-        else if (Dash* dash = std::get_if<Dash>(&event)) shape(dash->chords);
+    for (Event& event : moved.events) {
+        if (Note* note = std::get_if<Note>(&event)) each(note->chords);
+        else if (Dash* dash = std::get_if<Dash>(&event)) each(dash->chords);
         else if (const KeyChange* change = std::get_if<KeyChange>(&event)) key = change->key;
     }
-    return shaped;
+    return moved;
+}
+
+}  // namespace
+
+Melody WithCapoShapes(const Melody& melody) {
+    const int capo = melody.header.capo;
+    if (capo <= 0) return melody;
+    return WithChordsMoved(melody, [capo](const ChordSymbol& chord, const Key& key) { return CapoShape(chord, key, capo); });
+}
+
+Melody FromCapoShapes(const Melody& shaped) {
+    const int capo = shaped.header.capo;
+    if (capo <= 0) return shaped;
+    return WithChordsMoved(shaped, [capo](const ChordSymbol& chord, const Key& key) {
+        return Transposed(chord, IntervalBetween(CapoShapeKey(key, capo), key));
+    });
 }
 
 Melody TransposedMelody(const Melody& melody, const Key& key) {

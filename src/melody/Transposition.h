@@ -31,6 +31,10 @@ ChordSymbol CapoShape(const ChordSymbol& chord, const Key& key, int capo);
 // key that stands where it does; without one, the song itself.
 Melody WithCapoShapes(const Melody& melody);
 
+// The other way: a song whose chords are printed as the shapes played with its capo (as a
+// page shows it), with its chords as they sound again.
+Melody FromCapoShapes(const Melody& shaped);
+
 // "选C调 变调夹2品", empty without a capo.
 std::u16string CapoText(const Key& key, int capo);
 

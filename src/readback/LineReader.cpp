@@ -1,6 +1,7 @@
 #include "readback/LineReader.h"
 
 #include <algorithm>
+#include <span>
 #include <cmath>
 #include <optional>
 
@@ -70,6 +71,7 @@ public:
             for (std::size_t m : in_.marks) part_.stray.push_back(items_[m].index);
             return std::move(part_);
         }
+        RestCounts();
         Graces();
         Notes();
         Arcs();
@@ -179,19 +181,19 @@ private:
         std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.col.x < b.col.x; });
         for (Found& f : found) {
             // Two signs of one bar stand closer than any two columns.
+            // Signs that make no bar together are bars side by side.
             if (f.col.kind == PageColumnKind::Bar && !cols_.empty() && cols_.back().kind == PageColumnKind::Bar &&
                 f.col.x - cols_.back().x < 0.6 * h_) {
                 PageColumn& bar = part_.columns.back();
                 const BarKind next = f.column.bar;
-                if (bar.bar == BarKind::Single && next == BarKind::Single) bar.bar = BarKind::Double;
-                else if (bar.bar == BarKind::RepeatEnd && next == BarKind::RepeatStart) bar.bar = BarKind::RepeatBoth;
-                else {
-                    part_.stray.insert(part_.stray.end(), f.column.note.objects.begin(), f.column.note.objects.end());
+                const bool pair = (bar.bar == BarKind::Single && next == BarKind::Single) ||
+                                  (bar.bar == BarKind::RepeatEnd && next == BarKind::RepeatStart);
+                if (pair) {
+                    bar.bar = bar.bar == BarKind::Single ? BarKind::Double : BarKind::RepeatBoth;
+                    bar.note.objects.insert(bar.note.objects.end(), f.column.note.objects.begin(), f.column.note.objects.end());
+                    cols_.back().right = std::max(cols_.back().right, f.col.right);
                     continue;
                 }
-                bar.note.objects.insert(bar.note.objects.end(), f.column.note.objects.begin(), f.column.note.objects.end());
-                cols_.back().right = std::max(cols_.back().right, f.col.right);
-                continue;
             }
             cols_.push_back(f.col);
             digitOf_.push_back(f.item);
@@ -288,6 +290,38 @@ private:
         }
     }
 
+    // Where a note's ink starts, its accidental's included.
+    double InkLeft(std::size_t c) const {
+        double left = cols_[c].x;
+        const ByX signs(items_, signs_);
+        signs.Within(cols_[c].x - h_, cols_[c].x, [&](std::size_t i) {
+            const Item& sign = items_[i];
+            if (sign.cy >= SIGN_SHARE * h_ * 1.15 && sign.Right() > cols_[c].x - SIGN_REACH * h_) left = std::min(left, sign.x);
+        });
+        return left;
+    }
+    // Where a note's ink ends, its augmentation dots included.
+    double InkRight(std::size_t c) const {
+        double right = cols_[c].right;
+        const ByX dots(items_, dots_);
+        dots.Within(cols_[c].right - 0.1 * h_, cols_[c].right + AUG_REACH * h_, [&](std::size_t i) {
+            const Item& dot = items_[i];
+            if (dot.My() > top_ + MIDDLE_FROM * h_ && dot.My() < top_ + MIDDLE_TO * h_ && dot.cy >= SIGN_SHARE * h_)
+                right = std::max(right, dot.Right());
+        });
+        return right;
+    }
+    // Where a grace note's ink starts, its accidental's included.
+    double SmallInkLeft(const Item& g) const {
+        double left = g.x;
+        const ByX signs(items_, signs_);
+        signs.Within(g.x - g.cy, g.x, [&](std::size_t i) {
+            const Item& sign = items_[i];
+            if (sign.cy < SIGN_SHARE * h_ * 1.15 && sign.Right() > g.x - 0.3 * g.cy) left = std::min(left, sign.x);
+        });
+        return left;
+    }
+
     // The room between two small digits that is not an accidental's.
     double GraceGap(const Item& left, const Item& right) const {
         double gap = right.x - left.Right();
@@ -299,12 +333,38 @@ private:
     }
 
     // Grace notes side by side go together, to the note after them or the one before.
+    // A multi-bar rest is a "0" with its count over it, in smaller digits; any digits, as
+    // the count may hold 8 and 9.
+    void RestCounts() {
+        for (const TextRow* row : in_.rows) {
+            if (row->height > SMALL_SHARE * h_) continue;
+            for (const TextRun& run : row->runs) {
+                if (run.text.size() > 4 || Used(run.items.front()) ||
+                    !std::ranges::all_of(run.text, [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+                    continue;
+                const auto c = Nearest(run.Mx(), true, 0);
+                if (!c || part_.columns[*c].note.glyph != u'0') continue;
+                const Item& digit = items_[digitOf_[*c]];
+                const double bottom = run.y + run.height;
+                if (std::abs(run.Mx() - digit.Mx()) > 0.5 * digit.cx || bottom > digit.y + 0.5 * digit.cy ||
+                    bottom < digit.y - 0.3 * digit.cy)
+                    continue;
+                int count = 0;
+                for (char16_t d : run.text) count = count * 10 + (d - u'0');
+                if (count < 2) continue;
+                PageColumn& column = part_.columns[*c];
+                column.restBars = count;
+                for (std::size_t i : run.items) Take(i, column.textObjects);
+            }
+        }
+    }
+
     void Graces() {
         std::vector<std::size_t> smalls;
         for (const TextRow* row : in_.rows) {
             if (row->height > SMALL_SHARE * h_ || row->My() < top_ - 0.3 * h_ || row->My() > top_ + h_) continue;
             for (const TextRun& run : row->runs)
-                if (AllNotes(run)) smalls.insert(smalls.end(), run.items.begin(), run.items.end());
+                if (AllNotes(run) && !Used(run.items.front())) smalls.insert(smalls.end(), run.items.begin(), run.items.end());
         }
         std::sort(smalls.begin(), smalls.end(), [this](std::size_t a, std::size_t b) { return items_[a].x < items_[b].x; });
         for (std::size_t first = 0; first < smalls.size();) {
@@ -316,8 +376,8 @@ private:
             const Item& right = items_[smalls[end - 1]];
             const auto before = Nearest(right.Mx(), true, +1), after = Nearest(left.Mx(), false, -1);
             if (before || after) {
-                const double gapBefore = before ? cols_[*before].x - right.Right() : 1e300;
-                const double gapAfter = after ? left.x - cols_[*after].right : 1e300;
+                const double gapBefore = before ? InkLeft(*before) - right.Right() : 1e300;
+                const double gapAfter = after ? SmallInkLeft(left) - InkRight(*after) : 1e300;
                 bool toAfter = gapAfter < gapBefore;
                 if (before && after && BarBetween(right.Mx(), cols_[*before].Mx())) toAfter = true;
                 if (before && after && BarBetween(left.Mx(), cols_[*after].Mx())) toAfter = false;
@@ -497,10 +557,18 @@ private:
                 if (Used(run.items.front())) continue;
                 const bool change = !ParseAboveText(run.text).changes.empty();
                 const std::size_t space = std::min(run.text.find(u' '), run.text.size());
-                const bool chord = !lowest && !change && ParseChordSymbol(std::u16string_view(run.text).substr(0, space)).root != 0;
-                if (chord || (above.size() >= 2 && !lowest)) {
+                // The chord names stand nearest the notes, the band of texts over them: of
+                // several rows the lowest holds the chords, of one each text says what it is.
+                const bool chordName = !change && ParseChordSymbol(std::u16string_view(run.text).substr(0, space)).root != 0;
+                const bool chord = above.size() >= 2 ? lowest && !change : chordName;
+                if (chord) {
                     PageColumn& column = part_.columns[ChordColumn(run.x)];
                     column.chords.push_back(run.text);
+                    for (std::size_t i : run.items) Take(i, column.textObjects);
+                } else if (const auto bar = IsBarJumpText(run.text) ? BarEndingNear(run.right) : std::nullopt) {
+                    PageColumn& column = part_.columns[*bar];
+                    if (!column.above.empty()) column.above += u' ';
+                    column.above += run.text;
                     for (std::size_t i : run.items) Take(i, column.textObjects);
                 } else if (anyNote) {
                     PageColumn& column = part_.columns[NoteColumnNear(run.x)];
@@ -511,6 +579,8 @@ private:
             }
         }
         if (!anyNote) return;
+        std::vector<TextRow> joined;
+        below = JoinHyphenRows(below, joined);
         std::size_t first = 0;
         if (!below.empty() && below[0]->height < 0.85 * (below.size() >= 2 ? below[1]->height : h_)) {
             for (const TextRun& run : below[0]->runs) {
@@ -528,9 +598,71 @@ private:
             if (Used(m)) ink = std::max(ink, items_[m].Bottom());
         if (first == 1) ink = std::max(ink, below[0]->bottom);
         for (std::size_t r = first; r < below.size(); ++r) {
-            part_.lyricRows.push_back({below[r]->y - ink, below[r]->height, {}, 0, {}, {}});
+            part_.lyricRows.push_back({below[r]->y - ink, below[r]->height, {}, 0, {}, {}, {}});
             Verse(*below[r], part_.lyricRows.back());
         }
+        ExtenderLines(std::span(below).subspan(first));
+    }
+
+    // The bar line a jump text ends at: the one whose signs end nearest `right`, within
+    // about a digit.
+    std::optional<std::size_t> BarEndingNear(double right) const {
+        if (cols_.empty()) return std::nullopt;
+        const std::size_t at = ColumnAt(right);
+        const std::size_t from = at > MAX_LOOK ? at - MAX_LOOK : 0, to = std::min(cols_.size(), at + MAX_LOOK);
+        std::optional<std::size_t> best;
+        for (std::size_t c = from; c < to; ++c) {
+            const double off = std::abs(cols_[c].right - right);
+            if (cols_[c].kind == PageColumnKind::Bar && off <= h_ && (!best || off < std::abs(cols_[*best].right - right)))
+                best = c;
+        }
+        return best;
+    }
+
+    // An extender line runs at the foot of its lyric row from the syllable it holds: it
+    // is that syllable's note's.
+    void ExtenderLines(std::span<const TextRow* const> rows) {
+        for (std::size_t m : lines_) {
+            const Item& line = items_[m];
+            if (Used(m) || line.cy > line.cx) continue;
+            const bool inRow = std::ranges::any_of(rows, [&](const TextRow* row) {
+                return line.My() >= row->y && line.My() <= row->bottom + 0.4 * row->height;
+            });
+            if (inRow) Take(m, part_.columns[NoteColumnNear(line.x)].textObjects);
+        }
+    }
+
+    // Hyphens stand lower and smaller than the syllables between them, so that they may
+    // make a row of their own: such a row goes with the lyric row it stands in.
+    static std::vector<const TextRow*> JoinHyphenRows(const std::vector<const TextRow*>& rows, std::vector<TextRow>& joined) {
+        const auto hyphens = [](const TextRow& row) {
+            return std::ranges::all_of(row.runs, [](const TextRun& run) {
+                return std::ranges::all_of(run.text, [](char16_t c) { return c == u'-'; });
+            });
+        };
+        std::vector<const TextRow*> kept;
+        std::vector<std::size_t> into(rows.size(), rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!hyphens(*rows[r])) continue;
+            std::optional<std::size_t> best;
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                if (k == r || hyphens(*rows[k])) continue;
+                const double off = std::abs(rows[k]->My() - rows[r]->My());
+                if (off < 0.6 * rows[k]->height && (!best || off < std::abs(rows[*best]->My() - rows[r]->My()))) best = k;
+            }
+            if (best) into[r] = *best;
+        }
+        joined.reserve(rows.size());
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            if (into[k] != rows.size()) continue;
+            TextRow row = *rows[k];
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                if (into[r] == k) row.runs.insert(row.runs.end(), rows[r]->runs.begin(), rows[r]->runs.end());
+            std::sort(row.runs.begin(), row.runs.end(), [](const TextRun& a, const TextRun& b) { return a.x < b.x; });
+            joined.push_back(std::move(row));
+        }
+        for (const TextRow& row : joined) kept.push_back(&row);
+        return kept;
     }
 
     std::size_t ChordColumn(double x) const {
@@ -580,8 +712,10 @@ private:
             const TextRun& run = row.runs[r];
             if (Used(run.items.front())) continue;
             if (std::ranges::all_of(run.text, [](char16_t c) { return c == u'-'; })) {
-                PageColumn& column = part_.columns[NoteColumnNear(run.Mx())];
-                for (std::size_t i : run.items) Take(i, column.textObjects);
+                // The word goes on after the syllable before it (at a line's end, on the next line).
+                const std::size_t c = lastColumn.value_or(NoteColumnNear(run.Mx()));
+                if (lastColumn && (out.hyphens.empty() || out.hyphens.back() != c)) out.hyphens.push_back(c);
+                for (std::size_t i : run.items) Take(i, part_.columns[c].textObjects);
                 continue;
             }
             const std::size_t c = NoteColumnNear(run.x + (run.right - run.x) / 2);

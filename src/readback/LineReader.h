@@ -43,6 +43,7 @@ struct LyricRow {
     std::u16string label;
     std::size_t labelColumn = 0;          // the note it stands before
     std::vector<std::pair<std::size_t, std::u16string>> syllables;
+    std::vector<std::size_t> hyphens;     // the notes whose syllable a hyphen follows
     Objects objects;
 };
 

@@ -5,6 +5,7 @@
 #include "melody/ChordSymbol.h"
 #include "melody/MelodyRules.h"
 #include "readback/PageTexts.h"
+#include "shorthand/WholeBarRest.h"
 
 namespace tonvela::readback {
 
@@ -79,6 +80,7 @@ public:
 
     BuiltMelody Build() {
         out_.melody.header = song_.header;
+        time_ = song_.header.time;
         for (std::size_t c = 0; c < song_.columns.size(); ++c) Column(c);
         MarkArcs();
         Verses();
@@ -87,6 +89,10 @@ public:
 
 private:
     std::size_t Add(Event event, Objects objects) {
+        if (const TimeChange* change = std::get_if<TimeChange>(&event)) time_ = change->time;
+        if (std::holds_alternative<Bar>(event)) afterBar_ = true;
+        else if (const Note* note = std::get_if<Note>(&event); (note != nullptr && !note->grace) || std::holds_alternative<Dash>(event))
+            afterBar_ = false;
         out_.melody.events.push_back(std::move(event));
         out_.eventObjects.push_back(std::move(objects));
         return out_.melody.events.size() - 1;
@@ -129,7 +135,19 @@ private:
             OpenSpans(c, PageSpanKind::Volta);
             Graces(column.before, false, placed.before);
             OpenSpans(c, PageSpanKind::Tuplet);
-            if (column.kind == PageColumnKind::Note) {
+            const std::vector<Note> wholeBar = column.restBars > 1 ? shorthand::WholeBarRests(time_) : std::vector<Note>{};
+            if (!wholeBar.empty()) {
+                // A multi-bar rest: its bars, each of the rests that fill it, plain bar lines between.
+                bool first = true;
+                for (int bar = 0; bar < column.restBars; ++bar) {
+                    if (bar > 0) Add(Bar{BarKind::Single}, {});
+                    for (const Note& rest : wholeBar) {
+                        const std::size_t event = Add(rest, first ? column.note.objects : Objects{});
+                        if (first) placed.main = event;
+                        first = false;
+                    }
+                }
+            } else if (column.kind == PageColumnKind::Note) {
                 Note note = NoteOf(column.note);
                 note.fermata = column.fermata;
                 note.chords = ChordsOf(column.chords);
@@ -146,9 +164,17 @@ private:
             CloseSpans(c, PageSpanKind::Tuplet);
             CloseSpans(c, PageSpanKind::Volta);
         } else {
+            // A jump printed at a bar line is taken there: written before it, as it is read
+            // aloud ("1 \fine |"), unless a bar line stands just before, which would take it.
+            const std::vector<Event> jumps = ParseAboveText(column.above).changes;
+            const bool before = !afterBar_;
+            if (before)
+                for (const Event& jump : jumps) Add(jump, {});
             OpenSpans(c, PageSpanKind::Volta);
             placed.main = Add(Bar{column.bar}, column.note.objects);
             CloseSpans(c, PageSpanKind::Volta);
+            if (!before)
+                for (const Event& jump : jumps) Add(jump, {});
         }
         if (!column.textObjects.empty()) {
             Objects& objects = out_.eventObjects[placed.main];
@@ -156,34 +182,52 @@ private:
         }
     }
 
-    Note* NoteAt(const ArcEnd& end) {
-        if (end.column >= placed_.size()) return nullptr;
+    // The event of an arc's end, when it is a note's.
+    std::optional<std::size_t> EventAt(const ArcEnd& end) const {
+        if (end.column >= placed_.size()) return std::nullopt;
         const Placed& placed = placed_[end.column];
         std::size_t event = placed.main;
         if (end.grace >= 0) {
             const auto g = static_cast<std::size_t>(end.grace);
-            if (g >= placed.before.size()) return nullptr;
+            if (g >= placed.before.size()) return std::nullopt;
             event = placed.before[g];
         } else if (end.grace <= -2) {
             const auto g = static_cast<std::size_t>(-2 - end.grace);
-            if (g >= placed.after.size()) return nullptr;
+            if (g >= placed.after.size()) return std::nullopt;
             event = placed.after[g];
         }
-        return std::get_if<Note>(&out_.melody.events[event]);
+        if (!std::holds_alternative<Note>(out_.melody.events[event])) return std::nullopt;
+        return event;
     }
+    Note& NoteOfEvent(std::size_t event) { return std::get<Note>(out_.melody.events[event]); }
 
+    // A note holds one start and one end of a slur, and an end closes the slur begun last:
+    // of slurs that share an end or cross, the first (and outermost) is kept, so that the
+    // flags say again exactly the slurs kept.
     void MarkArcs() {
+        std::vector<std::pair<std::size_t, std::size_t>> slurs;
         for (const PageSpan& span : song_.spans) {
             if (span.kind != PageSpanKind::Slur) continue;
-            Note* from = NoteAt(span.first);
-            Note* to = NoteAt(span.last);
-            if (from == nullptr || to == nullptr || from == to) continue;
+            const auto from = EventAt(span.first), to = EventAt(span.last);
+            if (!from || !to || *from == *to) continue;
             if (IsTie(song_, span)) {
-                from->tieToNext = true;
+                NoteOfEvent(*from).tieToNext = true;
                 continue;
             }
-            from->slurStart = true;
-            to->slurEnd = true;
+            slurs.emplace_back(std::min(*from, *to), std::max(*from, *to));
+        }
+        std::sort(slurs.begin(), slurs.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second > b.second;
+        });
+        std::vector<std::size_t> open;   // the ends of the slurs kept that are still open
+        for (const auto& [from, to] : slurs) {
+            while (!open.empty() && open.back() <= from) open.pop_back();
+            Note& start = NoteOfEvent(from);
+            Note& end = NoteOfEvent(to);
+            if (start.slurStart || end.slurEnd || (!open.empty() && to > open.back())) continue;
+            start.slurStart = true;
+            end.slurEnd = true;
+            open.push_back(to);
         }
     }
 
@@ -200,7 +244,9 @@ private:
                 const Note& note = std::get<Note>(out_.melody.events[placed_[c].main]);
                 if (TakesSyllable(note, tied)) {
                     const auto& syllables = song_.columns[c].syllables;
-                    verse.syllables.push_back({v < syllables.size() ? syllables[v] : std::u16string{}, false, false});
+                    const auto& hyphens = song_.columns[c].hyphenAfter;
+                    verse.syllables.push_back({v < syllables.size() ? syllables[v] : std::u16string{},
+                                               v < hyphens.size() && hyphens[v], false});
                 }
                 tied = note.tieToNext;
             }
@@ -216,6 +262,8 @@ private:
 
     const PageSong& song_;
     BuiltMelody out_;
+    TimeSignature time_;                 // the time that stands at the column being built
+    bool afterBar_ = false;              // no note or dash since the last bar line
     std::vector<std::vector<std::size_t>> starts_, ends_;
     std::vector<Placed> placed_;
     std::optional<std::size_t> lastNote_;

@@ -33,11 +33,13 @@ struct PageColumn {
     bool fermata = false;
     bool breath = false;
     melody::BarKind bar = melody::BarKind::Single;
+    int restBars = 0;            // a "0" with its count over it: that many whole bars of rest
     std::u16string above;        // changes and text above, as printed
     std::u16string below;
     std::vector<std::u16string> chords;   // chord names over it, left to right
     std::vector<PageNote> before, after;  // grace notes
     std::vector<std::u16string> syllables;   // per verse; empty for none
+    std::vector<bool> hyphenAfter;           // per verse: a hyphen follows its syllable
     Objects textObjects;         // objects of its texts, chords and syllables
 };
 

@@ -1,9 +1,11 @@
 #include "readback/PageTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
 #include "melody/MusicText.h"
+#include "melody/Transposition.h"
 
 namespace tonvela::readback {
 
@@ -78,6 +80,28 @@ AboveParts ParseAboveText(std::u16string_view text) {
     }
     parts.text = text;
     return parts;
+}
+
+std::optional<int> ParseCapoText(std::u16string_view text) {
+    constexpr std::u16string_view CAPO = u"变调夹", FRET = u"品";
+    if (!text.starts_with(CAPO) || !text.ends_with(FRET)) return std::nullopt;
+    const auto fret = Number(text.substr(CAPO.size(), text.size() - CAPO.size() - FRET.size()));
+    if (!fret || *fret < 1 || *fret > MAX_CAPO) return std::nullopt;
+    return fret;
+}
+
+bool IsCapoKeyText(std::u16string_view text) {
+    if (!text.starts_with(u"选") || !text.ends_with(u"调") || text.size() < 3) return false;
+    return ParseKeyText(u"1=" + std::u16string(text.substr(1, text.size() - 2))).has_value();
+}
+
+bool IsBarJumpText(std::u16string_view text) {
+    const AboveParts parts = ParseAboveText(text);
+    if (parts.changes.empty() || !parts.text.empty()) return false;
+    return std::ranges::all_of(parts.changes, [](const Event& change) {
+        const Jump* jump = std::get_if<Jump>(&change);
+        return jump != nullptr && jump->kind != JumpKind::Segno && jump->kind != JumpKind::Coda;
+    });
 }
 
 }  // namespace tonvela::readback

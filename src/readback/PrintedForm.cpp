@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "melody/MusicText.h"
+#include "melody/Transposition.h"
 #include "readback/PageSong.h"
 #include "readback/PageTexts.h"
 #include "typeset/ColumnExtents.h"
@@ -20,6 +21,10 @@ std::vector<PageNote> GracesOf(const typeset::Timeline& t, std::uint32_t first, 
         const typeset::GraceMark& mark = t.graces[g];
         graces.push_back({mark.glyph, mark.octave, mark.accidental, mark.levels, 0, {}});
     }
+    // A run of grace notes is underlined as one, as often as its shortest note asks.
+    int levels = 0;
+    for (const PageNote& grace : graces) levels = std::max(levels, grace.levels);
+    for (PageNote& grace : graces) grace.levels = levels;
     return graces;
 }
 
@@ -37,7 +42,9 @@ Header PrintedHeader(const Header& header, bool withInfo) {
     printed.subtitle = header.subtitle;
     printed.composer = header.composer;
     printed.lyricist = header.lyricist;
+    printed.chordDiagrams = header.chordDiagrams;
     if (!withInfo) return printed;
+    printed.capo = std::clamp(header.capo, 0, MAX_CAPO);
     // Through the printed texts, as the reader sees them.
     printed.key = ParseKeyText(KeyText(header.key)).value_or(Key{});
     printed.time = ParseTimeText(TimeText(header.time)).value_or(FREE_TIME);
@@ -47,7 +54,9 @@ Header PrintedHeader(const Header& header, bool withInfo) {
 
 }  // namespace
 
-Melody PrintedForm(const Melody& melody) {
+Melody PrintedForm(const Melody& asMelody) {
+    // With a capo the page shows the shapes played, from which the sounding chords follow.
+    const Melody melody = FromCapoShapes(WithCapoShapes(asMelody));
     const typeset::Timeline t = typeset::BuildTimeline(melody);
     PageSong song;
     song.header = PrintedHeader(melody.header, !t.columns.empty());
@@ -62,13 +71,18 @@ Melody PrintedForm(const Melody& melody) {
         column.fermata = c.fermata;
         column.breath = c.breath;
         column.bar = c.bar;
+        column.restBars = c.restBars;
         for (const typeset::ChordMark& chord : t.ChordsAt(c)) column.chords.push_back(chord.text);
+        // A bar line's text is its jumps, a note's its changes and own text.
+        if (c.kind == typeset::ColumnKind::Bar) column.above = c.label;
         if (c.kind == typeset::ColumnKind::Note) {
             column.above = typeset::AboveText(c);
             if (c.textBelow != nullptr) column.below = *c.textBelow;
             for (std::size_t v = 0; v < t.verseCount; ++v) {
                 const Syllable* syllable = t.SyllableAt(c, v);
                 column.syllables.push_back(syllable != nullptr ? syllable->text : std::u16string{});
+                // A hyphen is printed after a syllable whose word goes on, unless the verse ends there.
+                column.hyphenAfter.push_back(t.WordGoesOn(c, v) && static_cast<std::int64_t>(i) < t.verseLastColumn[v]);
             }
         }
         column.before = GracesOf(t, c.graceFirst, c.graceCount);

@@ -7,6 +7,8 @@
 #include "melody/MelodyRules.h"
 #include "melody/Diagnostic.h"
 #include "melody/Fraction.h"
+#include "melody/GuitarChords.h"
+#include "melody/Transposition.h"
 #include "readback/LineReader.h"
 #include "readback/PageItems.h"
 #include "readback/PageSong.h"
@@ -39,9 +41,19 @@ bool IsNoteRow(const TextRow& row) {
     return digits > 0 && 2 * digits >= all;
 }
 
+std::vector<std::u16string_view> Words(std::u16string_view text) {
+    std::vector<std::u16string_view> words;
+    while (!text.empty()) {
+        const std::size_t space = std::min(text.find(u' '), text.size());
+        if (space > 0) words.push_back(text.substr(0, space));
+        text.remove_prefix(std::min(space + 1, text.size()));
+    }
+    return words;
+}
+
 bool IsInfoText(std::u16string_view text) {
-    return ParseKeyText(text) || ParseTimeText(text) || ParseTempoText(text) || text.starts_with(LYRICIST) ||
-           text.starts_with(COMPOSER);
+    return ParseKeyText(text) || ParseTimeText(text) || ParseTempoText(text) || ParseCapoText(text) ||
+           IsCapoKeyText(text) || text.starts_with(LYRICIST) || text.starts_with(COMPOSER);
 }
 
 // Key, time, tempo and names side by side, one key among them; changes above the notes
@@ -65,6 +77,7 @@ struct Anchor {
     std::size_t row = 0;
     std::vector<std::size_t> rows;    // the text rows and marks that go with it
     std::vector<std::size_t> marks;
+    bool diagrams = false;            // a row of chord diagrams under a header
     double Top(const std::vector<TextRow>& rows_) const { return rows_[row].y; }
 };
 
@@ -86,6 +99,7 @@ public:
         LiftSigns();
         FindAnchors();
         BarOnlyLines();
+        DiagramRows();
         Distribute();
         ReadAnchors();
         Finish();
@@ -130,16 +144,17 @@ private:
         for (std::size_t r = 0; r < rows_.size(); ++r) {
             const TextRow& row = rows_[r];
             if (noteRows[r]) {
-                anchors_.push_back({false, r, {}, {}});
+                anchors_.push_back({false, r, {}, {}, false});
                 continue;
             }
-            if (row.runs.empty() || !ParseKeyText(row.runs.front().text)) continue;
+            if (row.runs.empty() || Words(row.runs.front().text).empty() || !ParseKeyText(Words(row.runs.front().text).front()))
+                continue;
             // A key change above a note is one text; a header's key stands with its time,
             // tempo or names, or under the title, or before anything else.
             const bool withInfo = row.runs.size() >= 2 && IsInfoRow(row);
             const bool underTitle = r > 0 && !IsNoteRow(rows_[r - 1]) && rows_[r - 1].height > 1.6 * row.height &&
                                     row.y - rows_[r - 1].bottom < 3 * row.height;
-            if (withInfo || underTitle || anchors_.empty()) anchors_.push_back({true, r, {}, {}});
+            if (withInfo || underTitle || anchors_.empty()) anchors_.push_back({true, r, {}, {}, false});
         }
     }
 
@@ -172,11 +187,77 @@ private:
             row.y = first.My() - h / 2;
             row.bottom = row.y + h;
             rows_.push_back(std::move(row));
-            anchors_.push_back({false, rows_.size() - 1, {}, {}});
+            anchors_.push_back({false, rows_.size() - 1, {}, {}, false});
             k = end;
         }
         std::stable_sort(anchors_.begin(), anchors_.end(),
                          [this](const Anchor& a, const Anchor& b) { return rows_[a.row].My() < rows_[b.row].My(); });
+    }
+
+    // A chord diagram's grid: six strings (bar lines of one height, evenly apart) side by
+    // side. The rows between a header and its music that stand on such grids (the grids
+    // themselves, the fret numbers beside them) are the header's diagrams, not music.
+    std::vector<std::pair<double, double>> DiagramGrids(std::vector<std::pair<double, double>>& spans) const {
+        std::vector<std::size_t> strings;
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].kind == ItemKind::Bar) strings.push_back(i);
+        std::sort(strings.begin(), strings.end(), [this](std::size_t a, std::size_t b) {
+            const Item &p = items_[a], &q = items_[b];
+            return p.y != q.y ? p.y < q.y : p.x < q.x;
+        });
+        constexpr auto STRINGS = static_cast<std::size_t>(GUITAR_STRINGS);
+        std::vector<std::pair<double, double>> grids;   // left and right of each grid
+        const auto same = [this](std::size_t a, std::size_t b) {
+            const Item &p = items_[a], &q = items_[b];
+            return std::abs(p.y - q.y) < 1e-6 && std::abs(p.cy - q.cy) < 1e-6;
+        };
+        for (std::size_t k = 0; k + STRINGS <= strings.size();) {
+            bool grid = true;
+            const double gap = items_[strings[k + 1]].x - items_[strings[k]].x;
+            for (std::size_t s = 1; s < STRINGS && grid; ++s) {
+                const double step = items_[strings[k + s]].x - items_[strings[k + s - 1]].x;
+                grid = same(strings[k], strings[k + s]) && gap > 0 && std::abs(step - gap) < 0.05 * gap;
+            }
+            if (!grid) {
+                ++k;
+                continue;
+            }
+            const Item &first = items_[strings[k]], &last = items_[strings[k + STRINGS - 1]];
+            grids.emplace_back(first.x - 2 * gap, last.Right() + gap);
+            spans.emplace_back(first.y - 2 * gap, first.Bottom());
+            k += STRINGS;
+        }
+        return grids;
+    }
+
+    void DiagramRows() {
+        std::vector<std::pair<double, double>> spans;
+        const std::vector<std::pair<double, double>> grids = DiagramGrids(spans);
+        if (grids.empty()) return;
+        const auto onGrids = [&](const TextRow& row) {
+            const auto inside = [&](double x, double right) {
+                for (std::size_t g = 0; g < grids.size(); ++g)
+                    if (x >= grids[g].first && right <= grids[g].second && row.My() >= spans[g].first &&
+                        row.My() <= spans[g].second)
+                        return true;
+                return false;
+            };
+            if (row.runs.empty()) {   // a row of bar lines alone: its middle on a grid
+                for (std::size_t g = 0; g < grids.size(); ++g)
+                    if (row.My() >= spans[g].first && row.My() <= spans[g].second) return true;
+                return false;
+            }
+            return std::ranges::all_of(row.runs, [&](const TextRun& run) { return inside(run.x, run.right); });
+        };
+        bool underHeader = false;
+        for (Anchor& anchor : anchors_) {
+            if (anchor.header) {
+                underHeader = true;
+                continue;
+            }
+            if (underHeader && onGrids(rows_[anchor.row])) anchor.diagrams = true;
+            else underHeader = false;
+        }
     }
 
     // Every other row and mark goes to the anchor above or below it: between two anchors,
@@ -213,13 +294,21 @@ private:
         for (std::size_t g = 1; g + 1 < gaps.size(); ++g) {
             std::vector<Element>& elements = gaps[g];
             std::sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) { return a.top < b.top; });
+            // The lowest of the widest bands: a verse left out of a line leaves a band under
+            // it as wide as the one between the lines.
             double edge = rows_[anchors_[g - 1].row].bottom;
-            double best = -1, split = (edge + rows_[anchors_[g].row].y) / 2;
+            std::vector<std::pair<double, double>> bands;   // width, middle
             for (const Element& e : elements) {
-                if (e.top - edge > best) best = e.top - edge, split = (e.top + edge) / 2;
+                if (e.top > edge) bands.emplace_back(e.top - edge, (e.top + edge) / 2);
                 edge = std::max(edge, e.bottom);
             }
-            if (rows_[anchors_[g].row].y - edge > best) split = (rows_[anchors_[g].row].y + edge) / 2;
+            const double next = rows_[anchors_[g].row].y;
+            bands.emplace_back(next - edge, (next + edge) / 2);
+            double widest = 0;
+            for (const auto& band : bands) widest = std::max(widest, band.first);
+            double split = bands.back().second;
+            for (const auto& band : bands)
+                if (band.first >= 0.7 * widest) split = band.second;
             // A header takes no marks, and nothing below its key and time.
             for (const Element& e : elements) {
                 const bool upper = !anchors_[g - 1].header && (e.Middle() < split || (!e.row && anchors_[g].header));
@@ -236,6 +325,10 @@ private:
                 continue;
             }
             if (songs_.empty()) StartSong();
+            if (anchor.diagrams) {
+                ReadDiagrams(anchor);
+                continue;
+            }
             LineInput input;
             input.noteRow = &rows_[anchor.row];
             for (std::size_t r : anchor.rows) input.rows.push_back(&rows_[r]);
@@ -259,22 +352,31 @@ private:
             for (std::size_t i : run.items) song.headerObjects.push_back(items_[i].index);
         };
         const TextRow& info = rows_[anchor.row];
-        for (std::size_t k = 0; k < info.runs.size(); ++k) {
-            const TextRun& run = info.runs[k];
-            if (const auto key = ParseKeyText(run.text); key && k == 0) header.key = *key;
-            else if (const auto time = ParseTimeText(run.text)) header.time = *time;
-            else if (const auto tempo = ParseTempoText(run.text)) header.tempo = *tempo;
-            else if (!People(run, header)) {
+        // Key, time and tempo as set, or typed by hand as one text a space apart.
+        bool first = true, anyTime = false;
+        for (const TextRun& run : info.runs) {
+            if (People(run, header)) {
+                take(run);
+                continue;
+            }
+            Header read = header;
+            bool all = true;
+            for (std::u16string_view word : Words(run.text)) {
+                if (const auto key = ParseKeyText(word); key && first) read.key = *key;
+                else if (const auto time = ParseTimeText(word)) read.time = *time, anyTime = true;
+                else if (const auto tempo = ParseTempoText(word)) read.tempo = *tempo;
+                else if (const auto capo = ParseCapoText(word)) read.capo = *capo;
+                else if (!IsCapoKeyText(word)) all = false;
+                first = false;
+            }
+            if (!all) {
                 Stray(run.items);
                 continue;
             }
+            header = read;
             take(run);
         }
-        if (!ParseTimeText(info.runs.size() > 1 ? info.runs[1].text : u"")) {
-            bool anyTime = false;
-            for (const TextRun& run : info.runs) anyTime = anyTime || ParseTimeText(run.text).has_value();
-            if (!anyTime) header.time = FREE_TIME;
-        }
+        if (!anyTime) header.time = FREE_TIME;
         std::vector<std::size_t> above;
         double tallest = 0;
         for (std::size_t r : anchor.rows) {
@@ -300,6 +402,19 @@ private:
             }
         }
         for (std::size_t m : anchor.marks) Stray({m});
+    }
+
+    // A row of diagrams is the header's: drawn from the song's chords, it holds no music.
+    void ReadDiagrams(const Anchor& anchor) {
+        PageSong& song = songs_.back().page;
+        song.header.chordDiagrams = true;
+        const auto take = [&song, this](const TextRow& row) {
+            for (const TextRun& run : row.runs)
+                for (std::size_t i : run.items) song.headerObjects.push_back(items_[i].index);
+        };
+        take(rows_[anchor.row]);
+        for (std::size_t r : anchor.rows) take(rows_[r]);
+        for (std::size_t m : anchor.marks) song.headerObjects.push_back(items_[m].index);
     }
 
     bool People(const TextRun& run, Header& header) const {
@@ -338,6 +453,7 @@ private:
         for (std::size_t c = skip; c < line.columns.size(); ++c) song.columns.push_back(std::move(line.columns[c]));
         for (LyricRow& row : line.lyricRows) {
             for (auto& syllable : row.syllables) syllable.first += offset;
+            for (std::size_t& column : row.hyphens) column += offset;
             songs_.back().lyricRows.push_back(std::move(row));
         }
         for (std::size_t k = 1; k < line.lyricRows.size(); ++k) {
@@ -421,6 +537,11 @@ private:
             else if (!row.label.empty()) Syllable(page, row.labelColumn, v, row.label);
             begun[v] = begun[v] || !row.syllables.empty();
             for (const auto& [column, text] : row.syllables) Syllable(page, column, v, text);
+            for (std::size_t column : row.hyphens) {
+                auto& hyphens = page.columns[column].hyphenAfter;
+                if (hyphens.size() <= v) hyphens.resize(v + 1, false);
+                hyphens[v] = true;
+            }
         }
     }
 
@@ -443,7 +564,8 @@ private:
         for (Song& song : songs_) {
             BuiltMelody built = MelodyOf(song.page);
             ReadSong read;
-            read.melody = std::move(built.melody);
+            // With a capo the page shows the shapes played; the song holds the chords as they sound.
+            read.melody = FromCapoShapes(built.melody);
             read.eventObjects = std::move(built.eventObjects);
             for (const Objects& objects : read.eventObjects) read.objects.insert(read.objects.end(), objects.begin(), objects.end());
             read.objects.insert(read.objects.end(), song.page.headerObjects.begin(), song.page.headerObjects.end());

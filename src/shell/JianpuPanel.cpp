@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHideEvent>
-#include <QHBoxLayout>
 #include <QPlainTextDocumentLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>

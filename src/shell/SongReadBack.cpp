@@ -1,9 +1,10 @@
 #include "shell/SongReadBack.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
-#include "readback/SongReader.h"
+#include "shell/SongsOnPage.h"
 #include "shorthand/ShorthandWriter.h"
 
 namespace tonvela {
@@ -17,13 +18,23 @@ ObjectRefs Picked(const ObjectRefs& objects, const std::vector<std::size_t>& ind
 
 SongsRead ReadSongsAsText(const ObjectRefs& objects) {
     const std::vector<const CMuObj*> given(objects.begin(), objects.end());
-    const readback::ReadResult read = readback::ReadSongs(given);
+    SongsOfObjects read = ReadSongsOf(given);
+    // The reader hands back the objects it was given; these are the same objects, to edit.
+    std::unordered_map<const CMuObj*, CMuObj*> editable;
+    for (CMuObj* object : objects) editable.emplace(object, object);
+    const auto picked = [&editable](const std::vector<const CMuObj*>& found) {
+        ObjectRefs refs;
+        refs.reserve(found.size());
+        for (const CMuObj* object : found)
+            if (auto it = editable.find(object); it != editable.end()) refs.push_back(it->second);
+        return refs;
+    };
 
     SongsRead songs;
     if (!read.songs.empty()) {
-        const readback::ReadSong& first = read.songs.front();
+        const SongOnPage& first = read.songs.front();
         songs.text = QString::fromStdString(shorthand::WriteShorthand(first.melody));
-        songs.source = Picked(objects, first.objects);
+        songs.source = picked(first.objects);
     }
     for (std::size_t i = 1; i < read.songs.size(); ++i) {
         const std::u16string& title = read.songs[i].melody.header.title;
@@ -31,20 +42,19 @@ SongsRead ReadSongsAsText(const ObjectRefs& objects) {
             {QStringLiteral("第 %1 首乐曲%2没有读入：一次编辑一首，请单独选中它再以简谱编辑")
                  .arg(i + 1)
                  .arg(title.empty() ? QString() : QStringLiteral("「%1」").arg(QString::fromStdU16String(title))),
-             Picked(objects, read.songs[i].objects)});
+             picked(read.songs[i].objects)});
     }
 
-    std::set<std::size_t> named;
-    for (const readback::ReadWarning& warning : read.warnings) {
-        songs.leftOut.push_back({QString::fromStdU16String(warning.message), Picked(objects, warning.objects)});
+    std::unordered_set<const CMuObj*> named;
+    for (const PageWarning& warning : read.warnings) {
+        songs.leftOut.push_back({QString::fromStdU16String(warning.message), picked(warning.objects)});
         named.insert(warning.objects.begin(), warning.objects.end());
     }
-    std::vector<std::size_t> unnamed;
+    std::vector<const CMuObj*> unnamed;
     std::copy_if(read.unread.begin(), read.unread.end(), std::back_inserter(unnamed),
-                 [&](std::size_t i) { return !named.count(i); });
+                 [&](const CMuObj* object) { return !named.contains(object); });
     if (!unnamed.empty())
-        songs.leftOut.push_back({QStringLiteral("%1 个对象不属于任何乐曲，留在原处").arg(unnamed.size()),
-                                 Picked(objects, unnamed)});
+        songs.leftOut.push_back({QStringLiteral("%1 个对象不属于任何乐曲，留在原处").arg(unnamed.size()), picked(unnamed)});
     return songs;
 }
 

@@ -2,7 +2,8 @@
 // The song of score objects as the jianpu panel takes it: read from the page, written as
 // shorthand text, with the objects it was read from and what the reading left out, named in
 // the program's own words. The panel edits one song at a time (its text sets one song): of
-// several, the first is taken and each other one is named, to be edited on its own.
+// several, the first is taken and each other one is named, to be edited on its own. The
+// songs are read as the shell reads every song of the page (SongsOnPage).
 
 #include <QString>
 

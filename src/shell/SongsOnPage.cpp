@@ -7,13 +7,8 @@
 
 namespace tonvela {
 
-std::vector<SongOnPage> ReadSongsOnPage(const CMuList& list) {
-    std::vector<const CMuObj*> objects;
-    objects.reserve(list.size());
-    for (const auto& object : list) objects.push_back(object.get());
+SongsOfObjects ReadSongsOf(std::span<const CMuObj* const> objects) {
     readback::ReadResult read = readback::ReadSongs(objects);
-    std::vector<SongOnPage> songs;
-    songs.reserve(read.songs.size());
     const auto pointers = [&objects](const std::vector<std::size_t>& indices) {
         std::vector<const CMuObj*> found;
         found.reserve(indices.size());
@@ -21,14 +16,26 @@ std::vector<SongOnPage> ReadSongsOnPage(const CMuList& list) {
             if (i < objects.size()) found.push_back(objects[i]);
         return found;
     };
+    SongsOfObjects found;
+    found.songs.reserve(read.songs.size());
     for (readback::ReadSong& song : read.songs) {
-        SongOnPage& onPage = songs.emplace_back();
+        SongOnPage& onPage = found.songs.emplace_back();
         onPage.melody = std::move(song.melody);
         onPage.eventObjects.reserve(song.eventObjects.size());
         for (const std::vector<std::size_t>& indices : song.eventObjects) onPage.eventObjects.push_back(pointers(indices));
         onPage.objects = pointers(song.objects);
     }
-    return songs;
+    for (readback::ReadWarning& warning : read.warnings)
+        found.warnings.push_back({std::move(warning.message), pointers(warning.objects)});
+    found.unread = pointers(read.unread);
+    return found;
+}
+
+std::vector<SongOnPage> ReadSongsOnPage(const CMuList& list) {
+    std::vector<const CMuObj*> objects;
+    objects.reserve(list.size());
+    for (const auto& object : list) objects.push_back(object.get());
+    return ReadSongsOf(objects).songs;
 }
 
 std::vector<SongOnPage> SongsOfSelection(std::vector<SongOnPage> songs, std::span<CMuObj* const> chosen) {

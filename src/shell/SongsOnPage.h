@@ -4,6 +4,7 @@
 // from.
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "melody/Melody.h"
@@ -18,6 +19,20 @@ struct SongOnPage {
     std::vector<std::vector<const CMuObj*>> eventObjects;
     std::vector<const CMuObj*> objects;  // every object the song took
 };
+
+struct PageWarning {
+    std::u16string message;
+    std::vector<const CMuObj*> objects;  // the objects it is about
+};
+
+// What the reader found in some objects: their songs, top to bottom of the pages, what it
+// could not place, and the objects no song took.
+struct SongsOfObjects {
+    std::vector<SongOnPage> songs;
+    std::vector<PageWarning> warnings;
+    std::vector<const CMuObj*> unread;
+};
+SongsOfObjects ReadSongsOf(std::span<const CMuObj* const> objects);
 
 // The songs of `objects`, top to bottom of the pages.
 std::vector<SongOnPage> ReadSongsOnPage(const CMuList& objects);

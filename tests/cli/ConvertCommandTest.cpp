@@ -838,7 +838,8 @@ TEST_F(ConvertCommand, HelpListsTheOptions) {
                                  "\"-Infinity\"", "standard output", "10,000 pages", ".jianpu", "jianpu shorthand",
                                  "Example:", "title=小河淌水", "L: 月 亮", ".musicxml", ".mxl", "reference octave",
                                  ".jianpu the song as text", ".wav    the song as it is played", "TONVELA_SOUNDFONT", ".mid", "Standard MIDI File", "D.C., D.S.",
-                                 "the song as MusicXML 4.0", "| 0*4 |"})
+                                 "the song as MusicXML 4.0", "| 0*4 |",
+                                 "from a score file, the songs read back", "the songs of a score file as for"})
             EXPECT_NE(run.out.find(part), std::string::npos) << part;
         EXPECT_EQ(run.err, "");
     }
@@ -1037,6 +1038,7 @@ TEST_F(ConvertCommand, MusicXmlFailuresLeaveOutAlone) {
     const Case cases[] = {
         {"bad.jianpu", "第 3 行第 5 列：无法识别的记号「1z」\n第 3 行第 8 列：连线没有结束：缺少「)」\n"},
         {"empty.QR604", "没有读出乐曲：乐谱中找不到简谱的音符行\n"},
+        {"missing.QR604", "missing.QR604 was not found.\n"},
     };
     for (const auto& c : cases) {
         for (const char* out : {"kept.musicxml", "new.xml"}) {
@@ -1078,6 +1080,23 @@ TEST_F(ConvertCommand, ScoreFileGivesTheSongsReadFromItsPages) {
     EXPECT_EQ(ReadText(Path("back.jianpu")), ReadText(Path("direct.jianpu")));
     const Outcome toStdout = Run({"--convert", "song.QR604", "-"});
     EXPECT_EQ(toStdout.exitCode, 0);
+}
+
+// Every format of the music takes a score file's songs as read back from its pages: the
+// same file as from the song itself.
+TEST_F(ConvertCommand, ScoreFileGivesItsSongsToEveryFormatOfTheMusic) {
+    WriteText(Path("song.jianpu"), SONG);
+    ASSERT_EQ(Run({"--convert", "song.jianpu", "song.QR604"}).exitCode, 0);
+    const std::vector<std::string> soundFont = {"TONVELA_SOUNDFONT=/usr/share/sounds/sf2/TimGM6mb.sf2"};
+    for (const std::string extension : {".mid", ".musicxml", ".xml", ".wav"}) {
+        SCOPED_TRACE(extension);
+        const Outcome direct = Run({"--convert", "song.jianpu", "direct" + extension}, soundFont);
+        ASSERT_EQ(direct.exitCode, 0) << direct.err;
+        const Outcome back = Run({"--convert", "song.QR604", "back" + extension}, soundFont);
+        ASSERT_EQ(back.exitCode, 0) << back.err;
+        EXPECT_EQ(back.err, "");
+        EXPECT_EQ(ReadText(Path("back" + extension)), ReadText(Path("direct" + extension)));
+    }
 }
 
 // Through the program's safe write: a file system that takes no file keeps the old one.
@@ -1187,6 +1206,38 @@ TEST_F(ConvertCommand, BookOfSongsHasItsContentsAndEachSongOnItsPage) {
     }
     EXPECT_EQ(Run({"--book", "new.pdf"}).exitCode, 2);
     EXPECT_EQ(Run({"--book", "new.mid", "a.jianpu"}).exitCode, 2);
+}
+
+// A score file goes into a book through the reader: each song on its pages is an entry of
+// its own, in the order of its pages; a score with no song is named and no book written.
+TEST_F(ConvertCommand, BookTakesTheSongsReadFromScoreFiles) {
+    if (RunProgram("pdftotext", {"-v"}).exitCode != 0) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    WriteText(Path("a.jianpu"), "title=Alpha\n1 2 3 4 |");
+    WriteText(Path("b.jianpu"), "title=Beta\n5 6 7 1' |");
+    WriteText(Path("c.jianpu"), "title=Gamma\n3 2 1 - |");
+    ASSERT_EQ(Run({"--convert", "a.jianpu", "a.QR604"}).exitCode, 0);
+    // Two songs on one score: the sheets of a book of them, read back.
+    ASSERT_EQ(Run({"--book", "ab.QR604", "b.jianpu", "c.jianpu"}).exitCode, 0);
+    const Outcome run = Run({"--book", "book.pdf", "a.QR604", "ab.QR604"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Outcome text = RunProgram("pdftotext", {"-layout", "book.pdf", "-"});
+    std::erase(text.out, ' ');
+    const std::string contents = text.out.substr(0, text.out.find('\f'));
+    const std::size_t alpha = contents.find("Alpha"), beta = contents.find("Beta"), gamma = contents.find("Gamma");
+    ASSERT_NE(alpha, std::string::npos) << contents;
+    ASSERT_NE(beta, std::string::npos) << contents;
+    ASSERT_NE(gamma, std::string::npos) << contents;
+    EXPECT_LT(alpha, beta);
+    EXPECT_LT(beta, gamma);
+    EXPECT_NE(contents.find(".4\n"), std::string::npos) << contents;
+    EXPECT_NE(RunProgram("pdfinfo", {"book.pdf"}).out.find("Pages:           4\n"), std::string::npos);
+
+    WriteText(Path("empty.QR604"), "");
+    const std::vector<std::string> before = Files();
+    const Outcome failed = Run({"--book", "new.pdf", "a.QR604", "empty.QR604"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("empty.QR604"), std::string::npos) << failed.err;
+    EXPECT_EQ(Files(), before);
 }
 
 // The song played through FluidSynth with the SoundFont named, or a clear failure that

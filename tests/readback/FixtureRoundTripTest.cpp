@@ -26,7 +26,10 @@ TEST(FixtureRoundTrip, MusicXmlFilesReadBackAsSet) {
         ASSERT_EQ(back.songs.size(), 1u) << name << "\n" << songs;
         const Melody expected = PrintedForm(read.melody);
         EXPECT_EQ(back.songs[0].melody, expected) << name << "\n" << Both(back.songs[0].melody, expected);
-        EXPECT_TRUE(back.unread.empty()) << name;
+        std::string unread;
+        for (std::size_t i : back.unread)
+            unread += " " + std::string(set.objects[i]->GetRuntimeClass().name) + "@" + std::to_string(set.objects[i]->y) + "," + std::to_string(set.objects[i]->cx);
+        EXPECT_TRUE(back.unread.empty()) << name << ":" << unread;
     }
 }
 

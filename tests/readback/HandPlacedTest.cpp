@@ -83,6 +83,21 @@ TEST(HandPlaced, ReadsAtAnySizeAndSpacing) {
     }
 }
 
+// A header typed as one text, "1=G 2/4 ♩=80", under a title.
+TEST(HandPlaced, HeaderTypedAsOneText) {
+    Page page;
+    page.Text(u"歌", 0.4, 0.05, 0.05);
+    page.Text(u"1=G 2/4 \u2669=80", 0.1, 0.12, 0.02);
+    page.Char(u'3', 0.1, 0.2, 0.025);
+    page.Char(u'2', 0.15, 0.2, 0.025);
+    page.Add<CMuBar>(0.2, 0.197, 0.005, 0.03);
+    const ReadResult read = ReadBack(page.Objects());
+    ASSERT_EQ(read.songs.size(), 1u);
+    const Melody expected = ParseClean("title=歌\n1=G 2/4 4=80\n3 2 |");
+    EXPECT_EQ(read.songs[0].melody, expected) << Both(read.songs[0].melody, expected);
+    EXPECT_TRUE(read.unread.empty());
+}
+
 // Underlines drawn one per group or one per note read alike.
 TEST(HandPlaced, UnderlinesPerGroupOrPerNote) {
     for (const bool perGroup : {true, false}) {

@@ -55,6 +55,15 @@ const Case SONGS[] = {
     {"verses", "3/4\n1 2 3 | 4 5 6 | 5 - 0 |\nL: 1. 一 二 三 四 五 六 七\nL: 2. a b c d e f g\nL: 3. 甲 乙 丙 丁 戊 己"},
     {"long line", "4/4\n1 2 3 4 | 5 6 7 1 | q1 q2 q3 q4 q5 q6 q7 q1 | 2 3 4 5 | 6 7 1' 2' | 3' 4' 5' 6' | "
                   "s1 s2 s3 s4 s5 s6 s7 s1 2 3 | 5 - - - | 1 2 3 4 | 5 6 7 1 | 2 - 3 - |"},
+    {"multi-bar rests", "4/4\n1 2 3 4 | 0*4 | 5 6 7 1 |: 0*2 :| 0*12 | 3/4 0*9 | 6/8 0*3 | 1 - - |."},
+    // Diagrams under the header (rows of them, barre shapes with their first fret) are the
+    // header's; with a capo the page shows the shapes played and the song the chords heard.
+    {"diagrams",
+     "diagrams=guitar\n4/4\n\"C\" 1 2 \"G7\" 3 4 | \"Am\" 5 - \"F\" - - | \"Bm\" 1 \"F#m\" 2 \"Bb\" 3 \"E7\" 4 | "
+     "\"Dm7\" 5 \"Cmaj7\" 6 \"Asus4\" 7 \"D/F#\" 1 | \"C#m7\" 2 \"Abmaj7\" 3 \"Gsus2\" 4 \"Eb\" 5 |"},
+    {"capo", "title=歌\ncapo=2\n1=D 4/4 4=90\n\"D\" 1 2 \"Bm\" 3 4 | \"G\" 5 - \"A7\" - - | 1=E \"E\" 1 \"C#m\" 2 \"B/D#\" - - |"},
+    {"diagrams and capo", "title=歌\ndiagrams=guitar\n变调夹=3\n1=bE 3/4\n\"Eb\" 1 2 3 | \"Cm\" 5 - - | \"Ab\" 6 \"Bb7\" 5 4 |\n"
+                          "L: 月 亮 出 来 亮 汪 汪"},
     {"golden",
      "title=小歌\ncomposer=某\n1=bE 4/4 4=88\n|: \"Bb7\" 1 q2 q3 #4. q5 | g[#12] 3' \\fermata ( 2, b7,, ) \\breath 0 | "
      "3[ q1 q2 q3 ] s4 s5 q6 n4 2 | x 0 0 0 :| \\break\n5~ 5 - - | 6 ^\"rit.\" _\"慢\" 5 4 3 | 1 - - - |.\n"
@@ -71,33 +80,9 @@ TEST(RoundTrip, RandomMelodiesReadBackAsSet) {
     for (int i = 0; i < 150; ++i) {
         const Melody melody = random.Next();
         ExpectRoundTrip(melody, "random melody " + std::to_string(i));
-        if (std::getenv("ALL") == nullptr && HasFailure()) break;
+        if (HasFailure()) break;
     }
 }
 
 }  // namespace
 }  // namespace tonvela::readback::testing
-#include <cstdio>
-#include "model/MuChar.h"
-#include "melody/UnicodeText.h"
-namespace tonvela::readback::testing {
-TEST(Debug, Dump) {
-    const char* t = std::getenv("DUMP");
-    const char* r = std::getenv("DUMP_RANDOM");
-    if (!t && !r) return;
-    Melody m;
-    if (r) { RandomMelodies random(2027); for (int k = 0; k <= std::atoi(r); ++k) m = random.Next(); }
-    else m = ParseClean(t);
-    auto set = typeset::SetMelody(m, {});
-    std::size_t i = 0;
-    for (auto& o : set.objects) {
-        printf("%zu %s %.4f %.4f %.4f %.4f", i++, std::string(o->GetRuntimeClass().name).c_str(), o->x, o->y, o->cx, o->cy);
-        if (auto* c = dynamic_cast<const CMuChar*>(o.get())) printf(" %s", Utf16ToUtf8(std::u16string(1, c->glyph)).c_str());
-        printf("\n");
-    }
-    auto rr = ReadBack(set.objects);
-    for (auto u : rr.unread) printf("unread %zu\n", u);
-    for (auto& song : rr.songs) printf("%s\n", shorthand::WriteShorthand(song.melody).c_str());
-    for (auto& w : rr.warnings) { printf("warning %s:", Utf16ToUtf8(w.message).c_str()); for (auto o : w.objects) printf(" %zu", o); printf("\n"); }
-}
-}

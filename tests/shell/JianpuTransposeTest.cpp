@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <set>
 
+#include "melody/Transposition.h"
 #include "JianpuPanelFixture.h"
 #include "melody/ChordSymbol.h"
 #include "melody/MusicText.h"
@@ -140,10 +141,16 @@ TEST_F(JianpuTransposeTest, EverySongOfTheSelectionMovesAndTakesTheCapo) {
     });
     const std::vector<readback::ReadSong> moved = SongsOf(doc);
     ASSERT_EQ(moved.size(), 2u);
-    // The capo's shapes in 1=D are those of 1=C: the page shows C, F, G for D, G, A.
-    EXPECT_EQ(ChordNames(moved[0].melody), (std::vector<std::u16string>{u"C", u"F", u"G"}));
-    EXPECT_EQ(ChordNames(moved[1].melody), (std::vector<std::u16string>{u"C", u"F"}));
-    for (const readback::ReadSong& song : moved) EXPECT_EQ(melody::KeyText(song.melody.header.key), u"1=D");
+    // The songs sound in 1=D; the capo's shapes are those of 1=C: the page shows C, F, G for
+    // D, G, A, and the reader turns them back.
+    EXPECT_EQ(ChordNames(moved[0].melody), (std::vector<std::u16string>{u"D", u"G", u"A"}));
+    EXPECT_EQ(ChordNames(moved[1].melody), (std::vector<std::u16string>{u"D", u"G"}));
+    EXPECT_EQ(ChordNames(melody::WithCapoShapes(moved[0].melody)), (std::vector<std::u16string>{u"C", u"F", u"G"}));
+    EXPECT_EQ(ChordNames(melody::WithCapoShapes(moved[1].melody)), (std::vector<std::u16string>{u"C", u"F"}));
+    for (const readback::ReadSong& song : moved) {
+        EXPECT_EQ(melody::KeyText(song.melody.header.key), u"1=D");
+        EXPECT_EQ(song.melody.header.capo, 2);
+    }
     ASSERT_TRUE(Frame().RunCommand(cmd::EDIT_UNDO));
     EXPECT_EQ(ScoreFileBytes(doc), before);
 }
