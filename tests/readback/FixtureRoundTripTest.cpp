@@ -28,7 +28,8 @@ TEST(FixtureRoundTrip, MusicXmlFilesReadBackAsSet) {
         EXPECT_EQ(back.songs[0].melody, expected) << name << "\n" << Both(back.songs[0].melody, expected);
         std::string unread;
         for (std::size_t i : back.unread)
-            unread += " " + std::string(set.objects[i]->GetRuntimeClass().name) + "@" + std::to_string(set.objects[i]->y) + "," + std::to_string(set.objects[i]->cx);
+            ((((unread += ' ') += set.objects[i]->GetRuntimeClass().name) += '@') += std::to_string(set.objects[i]->y)) +=
+                ',' + std::to_string(set.objects[i]->cx);
         EXPECT_TRUE(back.unread.empty()) << name << ":" << unread;
     }
 }

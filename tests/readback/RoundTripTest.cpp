@@ -16,7 +16,7 @@ void ExpectRoundTrip(const Melody& melody, const std::string& what) {
     const Melody expected = PrintedForm(melody);
     EXPECT_EQ(read.songs[0].melody, expected) << what << "\n" << Both(read.songs[0].melody, expected);
     std::string unread;
-    for (std::size_t i : read.unread) unread += " " + std::string(set.objects[i]->GetRuntimeClass().name);
+    for (std::size_t i : read.unread) (unread += ' ') += set.objects[i]->GetRuntimeClass().name;
     EXPECT_TRUE(read.unread.empty()) << what << ": " << read.unread.size() << " objects unread:" << unread;
     // Every object is some event's or the header's, once.
     EXPECT_EQ(read.songs[0].objects.size(), set.objects.size()) << what;

@@ -291,10 +291,15 @@ TEST(MarksLayout, ArchesGrowWithTheirWidthUpToACapAndTiesAreLower) {
     double lastWidth = 0, lastHeight = 0;
     std::vector<double> heights;
     for (const char* notes : {"d1 d1", "q1 q1", "1 1", "1 2 3", "1 2 3 4 5", "1 2 3 4 5 6 7 1'"}) {
-        std::string slurred = notes, tied = notes;
-        slurred.insert(slurred.find(' '), "(");
-        slurred += ")";
-        const Box slur = arc("free " + slurred);
+        // The mark glued after the first note: "1( 2 3)", "1~ 1".
+        const std::string_view text = notes;
+        const std::size_t space = text.find(' ');
+        const auto marked = [&](std::string_view mark) {
+            std::string out(text.substr(0, space));
+            return out.append(mark).append(text.substr(space));
+        };
+        const std::string slurred = marked("(") + ")";
+        const Box slur = arc(std::string("free ") + slurred);
         EXPECT_GT(slur.right - slur.left, lastWidth) << slurred;
         EXPECT_GE(height(slur), lastHeight - EPS) << slurred;
         EXPECT_LE(height(slur), slur.right - slur.left) << slurred;
@@ -302,8 +307,8 @@ TEST(MarksLayout, ArchesGrowWithTheirWidthUpToACapAndTiesAreLower) {
         lastHeight = height(slur);
         heights.push_back(lastHeight);
         if (std::string(notes).find(' ', 3) != std::string::npos) continue;   // a tie joins two notes
-        tied.insert(tied.find(' '), "~");
-        const Box tie = arc("free " + tied);
+        const std::string tied = marked("~");
+        const Box tie = arc(std::string("free ") + tied);
         EXPECT_NEAR(tie.right - tie.left, slur.right - slur.left, EPS) << tied;
         EXPECT_LT(height(tie), height(slur)) << tied;
     }
