@@ -26,6 +26,9 @@ constexpr double AUG_REACH = 1.1;        // right of the digit, for its augmenta
 constexpr double SIGN_REACH = 0.4;       // an accidental's right edge before the digit
 constexpr double SMALL_SHARE = 0.8;      // grace notes, tuplet figures and their signs are smaller
 constexpr double SIGN_SHARE = 0.35;      // an accidental is at least this tall
+// Rows under a line belong to it while each stands within this many digit heights of the
+// one above it (the line's lowest ink for the first): a text placed far below is no verse.
+constexpr double BELOW_ROW_REACH = 2.0;
 constexpr std::size_t MAX_LOOK = 64;     // candidates looked at per question, whatever the page
 
 struct Col {
@@ -581,6 +584,7 @@ private:
         if (!anyNote) return;
         std::vector<TextRow> joined;
         below = JoinHyphenRows(below, joined);
+        KeepNearRows(below);
         std::size_t first = 0;
         if (!below.empty() && below[0]->height < 0.85 * (below.size() >= 2 ? below[1]->height : h_)) {
             for (const TextRun& run : below[0]->runs) {
@@ -602,6 +606,21 @@ private:
             Verse(*below[r], part_.lyricRows.back());
         }
         ExtenderLines(std::span(below).subspan(first));
+    }
+
+    // The rows under the line up to the first that stands too far below the one above it.
+    void KeepNearRows(std::vector<const TextRow*>& below) const {
+        std::sort(below.begin(), below.end(), [](const TextRow* a, const TextRow* b) { return a->y < b->y; });
+        double reach = top_ + h_;
+        for (std::size_t m : in_.marks)
+            if (Used(m)) reach = std::max(reach, items_[m].Bottom());
+        for (std::size_t r = 0; r < below.size(); ++r) {
+            if (below[r]->y - reach > BELOW_ROW_REACH * h_) {
+                below.resize(r);
+                return;
+            }
+            reach = std::max(reach, below[r]->bottom);
+        }
     }
 
     // The bar line a jump text ends at: the one whose signs end nearest `right`, within

@@ -11,6 +11,7 @@
 #include "model/GlyphObjects.h"
 #include "model/LineObjects.h"
 #include "model/CurveObjects.h"
+#include "model/Cloning.h"
 #include "readback/ReadSupport.h"
 
 namespace tonvela::readback::testing {
@@ -170,6 +171,33 @@ TEST(HandPlaced, ObjectsWithoutMusicReadAsNoSong) {
     EXPECT_TRUE(read.songs.empty());
     EXPECT_EQ(read.unread.size(), page.Objects().size());
     EXPECT_NE(std::find(read.unread.begin(), read.unread.end(), odd), read.unread.end());
+}
+
+}  // namespace
+}  // namespace tonvela::readback::testing
+
+namespace tonvela::readback::testing {
+namespace {
+
+// A glyph placed by hand far below a set song is no part of it (no second verse): the song
+// leaves it unread, and an edit of the song as jianpu leaves it where it stands.
+TEST(HandPlaced, AGlyphFarFromASongIsNotTheSongs) {
+    typeset::SetSong song = typeset::SetMelody(ParseClean("title=歌\n1=C 4/4\n1 2 3 4 | 5 6 7 1' |\nL: 一 二 三 四 五 六 七 八"), {});
+    const double bottom = song.bottom;
+    for (const auto& [x, y] : {std::pair{0.5, bottom + 0.15}, std::pair{0.5, bottom + 0.4}}) {
+        CMuList objects;
+        for (const auto& object : song.objects) objects.Append(Clone(*object));
+        auto star = std::make_unique<CMuChar>();
+        star->glyph = u'★';
+        star->x = x, star->y = y, star->cx = 0.025, star->cy = 0.025;
+        objects.Append(std::move(star));
+        const std::size_t starIndex = objects.size() - 1;
+        const ReadResult read = ReadBack(objects);
+        ASSERT_EQ(read.songs.size(), 1u);
+        EXPECT_NE(std::find(read.unread.begin(), read.unread.end(), starIndex), read.unread.end()) << y;
+        const std::vector<std::size_t>& taken = read.songs[0].objects;
+        EXPECT_EQ(std::find(taken.begin(), taken.end(), starIndex), taken.end()) << y;
+    }
 }
 
 }  // namespace
