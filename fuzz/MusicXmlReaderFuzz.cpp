@@ -2,7 +2,8 @@
 // its first bytes). Besides crashes, sanitizer reports, leaks and runaway memory, it checks
 // that every melody it maps is one the typesetter can take: tuplets and slurs (also on
 // grace notes) balanced, octaves within three dots, ties only from a pitched note to a
-// pitched note, lengths that are real fractions, and the one warning; and that the
+// pitched note, lengths that are real fractions, and at most two warnings (the key read off
+// the notes, and one summary of what was left out); and that the
 // melody, written as shorthand and read again, is the same melody.
 #include <cstddef>
 #include <cstdint>
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(!tonvela::musicxml::ReadErrorText(read.error, read.line, read.column).isEmpty() && read.melody.events.empty());
             continue;
         }
-        Check(read.warnings.size() <= 1);
+        Check(read.warnings.size() <= 2);
         CheckMelody(read.melody);
         const tonvela::shorthand::ShorthandResult again =
             tonvela::shorthand::ReadShorthand(tonvela::shorthand::WriteShorthand(read.melody));
