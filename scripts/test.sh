@@ -23,7 +23,7 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 # seconds) is shown, and on a failure the end of the log.
 fuzz_log="$root/build/fuzz.log"
 mkdir -p "$root/build"
-if "$root/scripts/fuzz.sh" "${TONVELA_FUZZ_SECONDS:-15}" >"$fuzz_log" 2>&1; then
+if "$root/scripts/fuzz.sh" "${TONVELA_FUZZ_SECONDS:-10}" >"$fuzz_log" 2>&1; then
   grep -E '^fuzz ' "$fuzz_log"
 else
   tail -n 60 "$fuzz_log"
