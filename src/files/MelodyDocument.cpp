@@ -29,9 +29,10 @@ MelodyScore ScoreFromMusicXml(const QString& path, const musicxml::LoadedScore& 
         return score;
     }
     SongSetting setting = SetSongMelody(std::move(read.melody));
+    score.warnings = std::move(read.warnings);
+    for (const typeset::SetWarning& warning : setting.song.warnings) score.warnings << QString::fromStdU16String(warning.message);
     score.document = TitledScore(std::move(setting.song), QFileInfo(path).completeBaseName().toStdU16String());
     score.melody = std::move(setting.melody);
-    score.warnings = std::move(read.warnings);
     return score;
 }
 

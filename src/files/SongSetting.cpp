@@ -12,6 +12,15 @@ SongSetting SetSongText(std::string_view utf8, const typeset::LayoutSettings& se
     shorthand::ShorthandResult read = shorthand::ReadShorthand(utf8);
     SongSetting setting = SetSongMelody(std::move(read.melody), settings);
     setting.diagnostics = std::move(read.diagnostics);
+    // What the page could not show stands where the text says what it is about.
+    for (const typeset::SetWarning& warning : setting.song.warnings) {
+        const shorthand::SourcePosition at =
+            warning.event < read.eventPositions.size() ? read.eventPositions[warning.event] : shorthand::SourcePosition{1, 1};
+        setting.diagnostics.push_back({at.line, at.column, melody::Severity::Warning, warning.message});
+    }
+    std::stable_sort(setting.diagnostics.begin(), setting.diagnostics.end(), [](const melody::Diagnostic& a, const melody::Diagnostic& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
     return setting;
 }
 

@@ -78,21 +78,21 @@ void AddDiagram(CMuList& objects, const ChordSymbol& chord, const std::optional<
 
 }  // namespace
 
-std::vector<ChordSymbol> SongChords(const Melody& melody) {
-    std::vector<ChordSymbol> chords;
+std::vector<SongChord> SongChords(const Melody& melody) {
+    std::vector<SongChord> chords;
     std::vector<std::u16string> seen;
-    const auto take = [&](const std::vector<TimedChord>& timed) {
+    const auto take = [&](const std::vector<TimedChord>& timed, std::size_t event) {
         for (const TimedChord& chord : timed) {
             if (chord.symbol.root == 0) continue;
             std::u16string text = ChordText(chord.symbol);
             if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
             seen.push_back(std::move(text));
-            chords.push_back(chord.symbol);
+            chords.push_back({chord.symbol, event});
         }
     };
-    for (const Event& event : melody.events) {
-        if (const Note* note = std::get_if<Note>(&event)) take(note->chords);
-        else if (const Dash* dash = std::get_if<Dash>(&event)) take(dash->chords);
+    for (std::size_t e = 0; e < melody.events.size(); ++e) {
+        if (const Note* note = std::get_if<Note>(&melody.events[e])) take(note->chords, e);
+        else if (const Dash* dash = std::get_if<Dash>(&melody.events[e])) take(dash->chords, e);
     }
     return chords;
 }
@@ -101,9 +101,10 @@ SetDiagrams SetChordDiagrams(const std::vector<ChordSymbol>& chords, double left
     SetDiagrams set;
     CMuList row;
     double x = left;
-    for (const ChordSymbol& chord : chords) {
+    for (std::size_t k = 0; k < chords.size(); ++k) {
+        const ChordSymbol& chord = chords[k];
         const std::optional<GuitarShape> shape = ShapeOf(chord);
-        if (!shape) set.unknown.push_back(ChordText(chord));
+        if (!shape) set.unknown.push_back(k);
         const double width = std::max(DIAGRAM_W, ChordNameWidth(ChordText(chord), right - left));
         if (x > left && x + width > right) {
             set.rows.push_back(std::move(row));

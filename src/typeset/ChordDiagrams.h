@@ -4,6 +4,7 @@
 // between the header and the music. Drawn with plain objects (bar lines for strings, lines
 // for frets, dots, characters), so that they stay editable and print as they show.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,19 @@ namespace tonvela::typeset {
 
 using namespace melody;
 
+// A chord of a song and the event where it is first played.
+struct SongChord {
+    ChordSymbol symbol;
+    std::size_t event = 0;
+};
+
 // The chords of a song as it is printed, each once in order of first use; symbols without
 // a root ("N.C.") are none.
-std::vector<ChordSymbol> SongChords(const Melody& melody);
+std::vector<SongChord> SongChords(const Melody& melody);
 
 struct SetDiagrams {
-    std::vector<CMuList> rows;            // each row's objects, relative to the row's top
-    std::vector<std::u16string> unknown;  // the names that the shape table does not know, drawn as names alone
+    std::vector<CMuList> rows;          // each row's objects, relative to the row's top
+    std::vector<std::size_t> unknown;   // the chords the shape table does not know (drawn as names alone), by index
 };
 
 SetDiagrams SetChordDiagrams(const std::vector<ChordSymbol>& chords, double left, double right);

@@ -61,7 +61,7 @@ SetBook SetSongBook(const std::vector<BookSong>& songs, const LayoutSettings& se
         at.top = page * settings.pageHeight + settings.marginTop;
         SetSong song = SetMelody(*entry.melody, at);
         book.firstPages.push_back(page + 1);
-        for (const std::u16string& warning : song.warnings) book.warnings.push_back(entry.title + u"：" + warning);
+        for (const SetWarning& warning : song.warnings) book.warnings.push_back(entry.title + u"：" + warning.message);
         for (auto& object : song.objects.ReleaseAll()) book.objects.Append(std::move(object));
         book.bottom = std::max(book.bottom, song.bottom);
         // The next song starts on the page after this one's last.

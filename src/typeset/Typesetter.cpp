@@ -130,10 +130,13 @@ SetSong SetMelody(const Melody& asMelody, const LayoutSettings& asked) {
     SongOpening opening;
     opening.Add(SetHeader(melody.header, !timeline.columns.empty(), left, right), metrics::HEADER_GAP);
     if (melody.header.chordDiagrams) {
-        SetDiagrams diagrams = SetChordDiagrams(SongChords(melody), left, right);
+        const std::vector<SongChord> chords = SongChords(melody);
+        std::vector<ChordSymbol> symbols;
+        for (const SongChord& chord : chords) symbols.push_back(chord.symbol);
+        SetDiagrams diagrams = SetChordDiagrams(symbols, left, right);
         for (CMuList& row : diagrams.rows) opening.Add(std::move(row), metrics::DIAGRAM_ROW_GAP);
-        for (const std::u16string& name : diagrams.unknown)
-            song.warnings.push_back(u"和弦图：没有「" + name + u"」的指法，只写了和弦名");
+        for (const std::size_t k : diagrams.unknown)
+            song.warnings.push_back({chords[k].event, u"和弦图：没有「" + ChordText(symbols[k]) + u"」的指法，只写了和弦名"});
     }
     const std::vector<LineLayout> lines = SpaceLines(timeline, left, right);
     const std::vector<std::vector<std::size_t>> spans = SpansByLine(timeline, lines);

@@ -27,10 +27,18 @@ struct SetBlock {
     bool header = false;
 };
 
+// What the page could not show as asked, in the program's words, and the melody event it
+// is about.
+struct SetWarning {
+    std::size_t event = 0;
+    std::u16string message;
+    friend bool operator==(const SetWarning&, const SetWarning&) = default;
+};
+
 struct SetSong {
     CMuList objects;
     std::vector<SetBlock> blocks;
-    std::vector<std::u16string> warnings;   // what the page could not show as asked, in the program's words
+    std::vector<SetWarning> warnings;
     double bottom = 0;     // the lowest edge of any object; `top` of the settings when none
 };
 

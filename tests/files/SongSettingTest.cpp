@@ -85,5 +85,16 @@ TEST(SongSetting, TheScoreHasEveryPageTheSongReaches) {
     EXPECT_LT((doc->pageCount - 1) * PAGE_ASPECT, bottom);
 }
 
+// What the page cannot show as asked (a chord without a diagram) is a warning where the text
+// first names that chord, among the reader's own in text order.
+TEST(SongSetting, TheTypesettersWarningsStandWhereTheTextSaysWhatTheyAreAbout) {
+    const SongSetting setting = SetSongText("diagrams=guitar\n\"C\" 1 2 3 4 5 |\n\"C13#11\" 1 - - - |");
+    EXPECT_FALSE(setting.HasErrors());
+    std::vector<std::u16string> described;
+    for (const melody::Diagnostic& d : setting.diagnostics) described.push_back(melody::Describe(d));
+    EXPECT_EQ(described, (std::vector<std::u16string>{u"第 2 行第 15 列：警告：这一小节有 5 拍，4/4 拍的小节应有 4 拍",
+                                                       u"第 3 行第 10 列：警告：和弦图：没有「C13♯11」的指法，只写了和弦名"}));
+}
+
 }  // namespace
 }  // namespace tonvela

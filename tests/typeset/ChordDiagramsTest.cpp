@@ -124,16 +124,22 @@ TEST(ChordDiagrams, AnUnknownChordIsItsNameAloneAndSaidInAWarning) {
     const SetDiagrams set = SetChordDiagrams({ParseChordSymbol(u"C13♯11")}, 0.08, 0.92);
     ASSERT_EQ(set.rows.size(), 1u);
     EXPECT_EQ(CountByClass(View(set.rows[0])), (std::map<std::string, int>{{"CMuChar", 6}}));
-    EXPECT_EQ(set.unknown, std::vector<std::u16string>{u"C13♯11"});
-    const SetSong song = SetText("diagrams=guitar\n\"C13#11\" 1 \"C\" 2 |");
-    EXPECT_EQ(song.warnings, std::vector<std::u16string>{u"和弦图：没有「C13♯11」的指法，只写了和弦名"});
+    EXPECT_EQ(set.unknown, std::vector<std::size_t>{0});
+    // The warning names the chord and the event where it is first played.
+    const SetSong song = SetText("diagrams=guitar\n\"C\" 1 \"C13#11\" 2 \"C13#11\" 3 |");
+    EXPECT_EQ(song.warnings, (std::vector<SetWarning>{{1, u"和弦图：没有「C13♯11」的指法，只写了和弦名"}}));
 }
 
 TEST(ChordDiagrams, EachChordOnceInOrderOfFirstUseWrappingToRows) {
     const Melody melody = ReadClean("\"G\" 1 \"Em\" 2 \"N.C.\" 3 \"G\" 4 | \"C\" 5 - \"D7\" - |");
     std::vector<std::string> names;
-    for (const ChordSymbol& chord : SongChords(melody)) names.push_back(Utf8(ChordText(chord)));
+    std::vector<std::size_t> events;
+    for (const SongChord& chord : SongChords(melody)) {
+        names.push_back(Utf8(ChordText(chord.symbol)));
+        events.push_back(chord.event);
+    }
     EXPECT_EQ(names, (std::vector<std::string>{"G", "Em", "C", "D7"}));
+    EXPECT_EQ(events, (std::vector<std::size_t>{0, 1, 5, 7}));
     // Sixteen diagrams do not fit one row: they wrap, and no diagram crosses the margins.
     std::vector<ChordSymbol> many;
     for (const char* chord : {"C", "D", "E", "F", "G", "A", "B", "Cm", "Dm", "Em", "Fm", "Gm", "Am", "Bm", "C7", "D7"})
