@@ -1,7 +1,6 @@
 #include "shell/SongReadBack.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "shell/SongsOnPage.h"
@@ -9,26 +8,23 @@
 
 namespace tonvela {
 
-ObjectRefs Picked(const ObjectRefs& objects, const std::vector<std::size_t>& indices) {
-    ObjectRefs picked;
-    for (const std::size_t i : indices)
-        if (i < objects.size()) picked.push_back(objects[i]);
-    return picked;
+EditableObjects::EditableObjects(const ObjectRefs& objects) {
+    for (CMuObj* object : objects) editable_.emplace(object, object);
+}
+
+ObjectRefs EditableObjects::Of(const std::vector<const CMuObj*>& found) const {
+    ObjectRefs refs;
+    refs.reserve(found.size());
+    for (const CMuObj* object : found)
+        if (auto it = editable_.find(object); it != editable_.end()) refs.push_back(it->second);
+    return refs;
 }
 
 SongsRead ReadSongsAsText(const ObjectRefs& objects) {
     const std::vector<const CMuObj*> given(objects.begin(), objects.end());
     SongsOfObjects read = ReadSongsOf(given);
-    // The reader hands back the objects it was given; these are the same objects, to edit.
-    std::unordered_map<const CMuObj*, CMuObj*> editable;
-    for (CMuObj* object : objects) editable.emplace(object, object);
-    const auto picked = [&editable](const std::vector<const CMuObj*>& found) {
-        ObjectRefs refs;
-        refs.reserve(found.size());
-        for (const CMuObj* object : found)
-            if (auto it = editable.find(object); it != editable.end()) refs.push_back(it->second);
-        return refs;
-    };
+    const EditableObjects editable(objects);
+    const auto picked = [&editable](const std::vector<const CMuObj*>& found) { return editable.Of(found); };
 
     SongsRead songs;
     if (!read.songs.empty()) {

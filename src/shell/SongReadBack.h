@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <unordered_map>
 #include <vector>
 
 #include "model/MuList.h"
@@ -22,7 +23,15 @@ struct SongsRead {
 
 SongsRead ReadSongsAsText(const ObjectRefs& objects);
 
-// The objects at `indices` (of a reading's result) among the `objects` read.
-ObjectRefs Picked(const ObjectRefs& objects, const std::vector<std::size_t>& indices);
+// The reader hands back the objects it was given as read-only; these are the same objects
+// of the score, to edit.
+class EditableObjects {
+public:
+    explicit EditableObjects(const ObjectRefs& objects);
+    ObjectRefs Of(const std::vector<const CMuObj*>& found) const;
+
+private:
+    std::unordered_map<const CMuObj*, CMuObj*> editable_;
+};
 
 }  // namespace tonvela
